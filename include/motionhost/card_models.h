@@ -613,7 +613,7 @@ MH_API uint16_t q7216_set_vector_profile(uint16_t card_no, double min_vel, doubl
 MH_API uint16_t q7216_get_vector_profile(uint16_t card_no, double* min_vel, double* max_vel, double* tacc, double* tdec,
                                          double* stop_vel);
 /* The card's vector speed and acceleration time (or acceleration) of a coordinate system; the
- * first output is not written.
+ * first output is not written and may be null.
  * A failed read gives max_vel 4294967.295 and tacc 0.001, and the call returns 0.
  * q7216_get_vector_profile_multicoor_acc: a failed read gives max_vel 4294967.295 and acc
  * 4294967295.0, and the call returns 0. */
@@ -802,7 +802,8 @@ MH_API uint16_t q7216_conti_override(uint16_t card_no, uint16_t crd, double perc
  * returns 0.
  * q7216_conti_get_profile: a failed read gives min_vel 4294967296.0, max_vel 4294967296.0, tacc
  * -0.001, tdec -0.001 and stop_vel 4294967296.0, and the call returns 0.
- * q7216_conti_get_s_profile: a failed read gives s_para -0.001, and the call returns 0. */
+ * q7216_conti_get_s_profile: a failed read gives s_para -0.001, and the call returns 0; s_mode is
+ * not used and may be null. */
 MH_API uint16_t q7216_conti_set_profile(uint16_t card_no, uint16_t crd, double min_vel, double max_vel, double tacc,
                                         double tdec, double stop_vel);
 MH_API uint16_t q7216_conti_get_profile(uint16_t card_no, uint16_t crd, double* min_vel, double* max_vel, double* tacc,
@@ -944,7 +945,8 @@ MH_API uint16_t q7216_write_outport_16X(uint16_t card_no, uint16_t portno, uint3
 MH_API uint16_t q7216_IO_TurnOutDelay(uint16_t card_no, uint16_t bitno, int32_t reverse_time);
 /* Input counters. The mode calls carry bitno in a byte: above 255 they give 2 and nothing is sent
  * or read; the getter returns 0 and reads 255 and -1 when the card cannot answer.
- * q7216_GetIoCountValue returns 0 and reads 0 when the count cannot be read (a failed read). */
+ * q7216_GetIoCountValue returns 0 and reads 0 when the count cannot be read (a failed read).
+ * q9623_GetIoCountValue: value may be null (the count is read and dropped). */
 MH_API uint16_t q7216_SetIoCountMode(uint16_t card_no, uint16_t bitno, uint16_t mode, int32_t filter);
 MH_API uint16_t q7216_GetIoCountMode(uint16_t card_no, uint16_t bitno, uint16_t* mode, int32_t* filter);
 MH_API uint16_t q7216_SetIoCountValue(uint16_t card_no, uint16_t bitno, int32_t value);
@@ -1058,6 +1060,7 @@ MH_API uint16_t q7216_get_errcode(uint16_t card_no, uint16_t axis, uint16_t* cod
  * q9623_get_axis_errcode: a failed read gives code 0xFFFF, and the call returns 0. */
 MH_API uint16_t q9623_get_errcode_fieldbus(uint16_t card_no, uint16_t port, uint16_t* code);
 MH_API uint16_t q9623_get_axis_errcode(uint16_t card_no, uint16_t axis, uint16_t* code);
+/* The CAN error word and its two data bytes. */
 MH_API uint16_t q7216_get_can_errcode_extern(uint16_t card_no, uint16_t* code, uint16_t* first, uint16_t* second);
 MH_API uint16_t q7216_clear_errcode(uint16_t card_no, uint16_t axis);
 MH_API uint16_t q9623_clear_axis_errcode(uint16_t card_no, uint16_t axis);
@@ -1444,7 +1447,10 @@ MH_API uint16_t q7216_LinkState(uint16_t card_no, int16_t* state);
  * above the card's axis count. The point calls accept, unless the card runs in
  * bus-axis mode, an axis below 64 or 255 on a card of at most 128 axes, else 2. The value
  * readers give 0 when their read fails; the multi readers give the card's code instead of the
- * value when their read fails; q7216_hcmp_get_liner reads the count 0xFFFF when its read fails. */
+ * value when their read fails; q7216_hcmp_get_liner reads the count 0xFFFF when its read fails.
+ * q7216_get_config_CMP_PIN, q7216_hcmp_get_mode, q7216_hcmp_get_config, q7216_hcmp_get_config_ex,
+ * q7216_hcmp_get_current_state, q7216_hcmp_get_config_extern, q7216_hcmp_get_current_state_extern
+ * and q7216_hcmp_get_enable_extern skip null outputs. */
 MH_API uint16_t q7216_set_cmp_config(uint16_t card_no, uint16_t axis, int32_t cmp_pos, uint16_t cmp_source,
                                      uint16_t cmp_logic);
 MH_API uint16_t q7216_get_cmp_config(uint16_t card_no, uint16_t axis, int32_t* cmp_pos, uint16_t* cmp_source,
@@ -1584,7 +1590,9 @@ MH_API uint16_t q7216_read_diagnoseData(uint16_t card_no);
  * getters read all three parameters before they write any output: the first failed read is the status, and the outputs
  * stay as they were. q7216_GetLtcOutMode: a failed read gives enable 255 and bitno 255, and the call returns 0.
  * q7216_get_config_LTC_PIN: a failed read gives ltc_mode 0 and filter 0.0, and the call returns 0.
- * q7216_get_config_latch_mode: a failed read gives mode 0, and the call returns 0. */
+ * q7216_get_config_latch_mode: a failed read gives mode 0, and the call returns 0.
+ * q7216_get_config_LTC_PIN, q7216_get_config_latch_mode and the home and EZ latch mode getters
+ * skip null outputs. */
 MH_API uint16_t q7216_config_LTC_PIN(uint16_t card_no, uint16_t axis, uint16_t ltc_logic, uint16_t ltc_mode,
                                      double filter);
 MH_API uint16_t q7216_get_config_LTC_PIN(uint16_t card_no, uint16_t axis, uint16_t* ltc_logic, uint16_t* ltc_mode,

@@ -58,7 +58,8 @@ MH_API uint16_t fex_stop_etc(uint16_t CardNo, uint16_t* ETCState);
 MH_API uint16_t fex_reset_canopen(uint16_t CardNo);
 MH_API uint16_t fex_reset_rtex(uint16_t CardNo);
 MH_API uint16_t fex_reset_etc(uint16_t CardNo);
-/* NodeId holds 16 entries. A reply with no entries gives NodeNum 0, and the call returns 0. */
+/* NodeId holds 16 entries. A reply with no entries gives NodeNum 0, and the call returns 0.
+ * NodeNum may be null. */
 MH_API uint16_t fex_get_slave_nodes(uint16_t CardNo, uint16_t PortNum, uint16_t Selector, uint16_t* NodeId,
                                     uint16_t* NodeNum);
 /* TotalSlaves holds 1 entries. */
@@ -248,7 +249,7 @@ MH_API uint16_t fex_torque_move(uint16_t CardNo, uint16_t axis, int32_t Torque, 
                                 double PosLimitValue, uint16_t PosMode);
 MH_API uint16_t fex_change_torque(uint16_t CardNo, uint16_t axis, int32_t Torque);
 MH_API uint16_t fex_torque_set_delay_cycle(uint16_t CardNo, uint16_t axis, int32_t delay_cycle);
-/* Torque holds 128 entries. */
+/* Torque holds 128 entries; Torque may be null (the values are read and dropped). */
 MH_API uint16_t fex_get_torque(uint16_t CardNo, uint16_t axis, int32_t* Torque);
 /* 1 to 32 axes, none named twice.
  * AxisList holds AxisNum entries.
@@ -532,13 +533,15 @@ MH_API uint16_t fex_set_fieldbus_error_switch(uint16_t CardNo, uint16_t Index, u
 MH_API uint16_t fex_get_fieldbus_error_switch(uint16_t CardNo, uint16_t Index, int16_t* Value);
 /* The error word of a port (255: the card). Port 2 of a card that keeps it in memory is read
  * there without a request. On the older command set the status is 0 whatever the exchange gave:
- * a failed read shows only in the value (0xFFFF). */
+ * a failed read shows only in the value (0xFFFF). A null Errcode gives 0; the newer command set
+ * then asks nothing. */
 MH_API uint16_t fex_get_errcode(uint16_t CardNo, uint16_t PortNum, int16_t* Errcode);
 MH_API uint16_t fex_get_card_errcode(uint16_t CardNo, int16_t* Errcode);
 /* The error word of a bus axis, or with axis 255 one per bus axis (at most 128). The status is 0
  * whatever the exchange gave: a failed read shows only in the value.
  * Errcode holds 128 entries.
- * A failed read gives Errcode -1, and the call returns 0. */
+ * A failed read gives Errcode -1, and the call returns 0. A null Errcode gives 0; the newer command
+ * set then asks nothing. */
 MH_API uint16_t fex_get_axis_errcode(uint16_t CardNo, uint16_t axis, int16_t* Errcode);
 /* Axis 255 clears every axis. */
 MH_API uint16_t fex_clear_axis_errcode(uint16_t CardNo, uint16_t axis);

@@ -265,6 +265,7 @@ MH_API uint16_t qxfex_get_slave_nodes(uint16_t ConnectNo, uint16_t PortNum, uint
  * its arrays then hold one entry per controller axis (the rest zero-filled). Out-parameters are
  * written on success only, unless a call says otherwise. */
 MH_API uint16_t fexs_clear_alarm_fieldbus(uint16_t ConnectNo, uint16_t PortNum);
+/* fexs_stop_etc, fexs_get_controller_workmode and fexs_get_cycletime: the output may be null. */
 MH_API uint16_t fexs_stop_etc(uint16_t ConnectNo, int16_t* state);
 MH_API uint16_t fexs_get_controller_workmode(uint16_t ConnectNo, int16_t* controller_mode);
 MH_API uint16_t fexs_set_controller_workmode(uint16_t ConnectNo, uint16_t controller_mode);
@@ -279,7 +280,7 @@ MH_API uint16_t fexs_set_data_offset_time(uint16_t ConnectNo, int32_t offset_us)
 /* A failed read gives its status and leaves offset_us as it was (no -1 is written). */
 MH_API uint16_t fexs_get_data_offset_time(uint16_t ConnectNo, int32_t* offset_us);
 MH_API uint16_t fexs_set_error_checktimes(uint16_t ConnectNo, uint16_t channel, int32_t enable);
-/* enable gets -1 on failure; always returns 0. */
+/* enable gets -1 on failure; returns 0 (2 for a null enable, with nothing sent). */
 MH_API uint16_t fexs_get_error_checktimes(uint16_t ConnectNo, uint16_t channel, int32_t* enable);
 MH_API uint16_t fexs_set_fieldbus_error_switch(uint16_t ConnectNo, uint16_t Channel, uint16_t Switch);
 MH_API uint16_t fexs_get_fieldbus_error_switch(uint16_t ConnectNo, uint16_t Channel, uint16_t* Switch);
@@ -314,7 +315,8 @@ MH_API uint16_t fexs_set_offset_pos(uint16_t ConnectNo, uint16_t axis, double of
 MH_API uint16_t fexs_get_offset_pos(uint16_t ConnectNo, uint16_t axis, double* offset_pos);
 /* count gets the slaves; pData their 24-byte records (an empty bus: count 0 and a zero first word).
  * pData holds 2036 bytes.
- * A reply with no entries gives count 0 and a zero first word of pData, and the call returns 0. */
+ * A reply with no entries gives count 0 and a zero first word of pData, and the call returns 0.
+ * pData and count may be null. */
 MH_API uint16_t fexs_start_connect(uint16_t ConnectNo, uint16_t PortNum, uint8_t* pData, uint16_t* count);
 /* The scan in packets of 32 records; at most 1024 records (more gives 100). A packet carrying
  * fewer records than its count, or packets that end before the total came, give 18 with pData
@@ -338,7 +340,7 @@ MH_API uint16_t fexs_get_slave_version_info(uint16_t ConnectNo, uint16_t PortNum
 MH_API uint16_t fexs_write_rxpdo_extra(uint16_t ConnectNo, uint16_t PortNum, uint16_t address, uint16_t DataLen,
                                        uint32_t Value);
 /* DataLen above 1019 gives 2; a reply shorter than DataLen words gives 18.
- * pData holds DataLen entries. */
+ * pData holds DataLen entries; pData may be null (the words are read and dropped). */
 MH_API uint16_t fexs_read_rxpdo_extra(uint16_t ConnectNo, uint16_t PortNum, uint16_t address, uint16_t DataLen,
                                       uint16_t* pData);
 /* pData holds DataLen entries. */
@@ -356,6 +358,7 @@ MH_API uint16_t fexs_config_atuo_log(uint16_t ConnectNo, uint16_t LogArg1, uint1
 /* A NULL record gives 2.
  * record holds 4 entries. */
 MH_API uint16_t fexs_get_log(uint16_t ConnectNo, uint16_t LogArg1, uint16_t LogArg2, uint64_t* record);
+/* state may be null. */
 MH_API uint16_t fexs_get_log_state(uint16_t ConnectNo, uint16_t LogArg1, int32_t* state);
 /* Num above 507, or a NULL item list, gives 2.
  * Item1 holds Num entries. Item2 holds Num entries. */
@@ -430,7 +433,7 @@ MH_API uint16_t fexs_generate_eni_config_file(uint16_t ConnectNo, const char* De
 MH_API uint16_t fexs_generate_ecat_config_file(uint16_t ConnectNo, const char* DeviceFile, const char* DownloadFile,
                                                const char* MapFile);
 /* The bit offset in the process image of a slave's object; PdoType 1 for outputs, 0 for inputs.
- * A failure leaves BitOffset as it was. */
+ * A failure leaves BitOffset as it was. BitOffset may be null. */
 MH_API uint16_t fexs_get_pdo_bitoffset(uint16_t ConnectNo, uint16_t PortNum, uint16_t NodeId, uint16_t Index,
                                        uint16_t SubIndex, uint16_t PdoType, int32_t* BitOffset);
 /* ---- end of the EtherCAT configuration files ---- */

@@ -100,7 +100,7 @@ MH_API uint16_t kar_get_connect_type(uint16_t card_no, uint16_t* connect_type);
 MH_API uint16_t kar_set_eth_init_para(uint16_t count, const char* const* texts);
 /* The kept texts, each with its terminator, into the caller's buffers (null buffers skipped).
  * texts holds 16 entries. Each entry is a buffer of 16 bytes, and all 16 of them are written. 0; 2
- * for a null count. */
+ * for a null count or a null texts. */
 MH_API uint16_t kar_get_eth_init_para(uint16_t* count, char* const* texts);
 
 /* ---- Call timing, point-to-point and velocity moves, axis positions ----------------------------
@@ -417,6 +417,7 @@ MH_API uint16_t kar_get_axis_io_map(uint16_t CardNo, uint16_t axis, uint16_t IoT
                                     uint16_t* MapIoIndex, double* Filter);
 MH_API uint16_t kar_set_io_map_virtual(uint16_t CardNo, uint16_t bitno, uint16_t MapIoType, uint16_t MapIoIndex,
                                        double Filter);
+/* MapIoIndex and Filter may be null. */
 MH_API uint16_t kar_get_io_map_virtual(uint16_t CardNo, uint16_t bitno, uint16_t* MapIoType, uint16_t* MapIoIndex,
                                        double* Filter);
 /* At most 32 inputs, each 0 to 255 (else 2); ioNum 0 sends nothing and returns 0.
@@ -458,7 +459,8 @@ MH_API uint16_t kar_reset_clear_flag(uint16_t CardNo);
  * older ones on a card that does not know them; filters are in seconds there, in ms in the
  * IoCountMode calls. kar_GetIoCountMode returns 0 (the values read 255 and -1 when the card
  * cannot answer).
- * kar_get_io_count_mode: a failed read gives mode 255 and filter -0.001, and the call returns 0. */
+ * kar_get_io_count_mode: a failed read gives mode 255 and filter -0.001, and the call returns 0.
+ * kar_GetIoCountValue: CountValue may be null (the count is read and dropped). */
 MH_API uint16_t kar_SetIoCountMode(uint16_t CardNo, uint16_t bitno, uint16_t mode, int32_t filter);
 MH_API uint16_t kar_GetIoCountMode(uint16_t CardNo, uint16_t bitno, uint16_t* mode, int32_t* filter);
 MH_API uint16_t kar_set_io_count_mode(uint16_t CardNo, uint16_t bitno, uint16_t mode, double filter);
@@ -497,6 +499,8 @@ typedef struct KarCtrlPoint {
     float t_ms;
 } KarCtrlPoint;
 
+/* Nothing is sent: the card number alone is checked (0, or 9). The other arguments are not used;
+ * pin may be null. */
 MH_API uint16_t kar_set_pwm_pin(uint16_t CardNo, uint16_t pwm_no, uint16_t pin);
 MH_API uint16_t kar_get_pwm_pin(uint16_t CardNo, uint16_t pwm_no, uint16_t* pin);
 MH_API uint16_t kar_set_pwm_enable(uint16_t CardNo, uint16_t enable);
@@ -507,7 +511,7 @@ MH_API uint16_t kar_set_pwm_output(uint16_t CardNo, uint16_t PwmNo, double fDuty
 MH_API uint16_t kar_get_pwm_output(uint16_t CardNo, uint16_t PwmNo, double* fDuty, double* fFre);
 MH_API uint16_t kar_set_pwm_onoff_duty(uint16_t CardNo, uint16_t PwmNo, double fOnDuty, double fOffDuty);
 /* On the older command set a failed read gives 4294967296.0 in each output, and the call
- * returns 0. */
+ * returns 0. Null outputs are skipped. */
 MH_API uint16_t kar_get_pwm_onoff_duty(uint16_t CardNo, uint16_t PwmNo, double* fOnDuty, double* fOffDuty);
 MH_API uint16_t kar_set_pwm_output_extern(uint16_t CardNo, uint16_t pwm, uint16_t enable, double width_us,
                                           double frequency, int32_t number);
@@ -535,7 +539,7 @@ MH_API uint16_t kar_get_axis_pwm_follow_speed_enable(uint16_t CardNo, uint16_t p
 MH_API uint16_t kar_set_pwm_curve(uint16_t CardNo, uint16_t Crd, uint16_t curve_no, uint16_t fl_mode,
                                   uint16_t ctrl_mode, float const_ctrl_value, uint16_t ctrl_point_num,
                                   const KarCtrlPoint* ctrl_points);
-/* fl_mode and const_ctrl_value are not filled.
+/* fl_mode and const_ctrl_value are not filled (either may be null).
  * ctrl_points holds 28 entries. */
 MH_API uint16_t kar_get_pwm_curve(uint16_t CardNo, uint16_t Crd, uint16_t curve_no, uint16_t* fl_mode,
                                   uint16_t* ctrl_mode, float* const_ctrl_value, uint16_t* ctrl_point_num,
@@ -544,7 +548,7 @@ MH_API uint16_t kar_get_pwm_curve(uint16_t CardNo, uint16_t Crd, uint16_t curve_
 MH_API uint16_t kar_set_da_enable(uint16_t CardNo, uint16_t enable);
 MH_API uint16_t kar_get_da_enable(uint16_t CardNo, uint16_t* enable);
 /* Older command set: see q7216_set_da_output; newer: millivolts (a voltage outside the 32-bit
- * millivolt range gives 2). */
+ * millivolt range gives 2). Vout may be null (the value is read and dropped). */
 MH_API uint16_t kar_set_da_output(uint16_t CardNo, uint16_t channel, double Vout);
 MH_API uint16_t kar_get_da_output(uint16_t CardNo, uint16_t channel, double* Vout);
 MH_API uint16_t kar_set_da_output_delaytime(uint16_t CardNo, uint16_t da_no, int32_t delay_time);
@@ -627,6 +631,7 @@ MH_API uint16_t kar_get_perline_time(uint16_t CardNo, uint16_t Index, int32_t* A
 MH_API uint16_t kar_pdo_buffer_enter(uint16_t CardNo, uint16_t axis);
 MH_API uint16_t kar_pdo_buffer_stop(uint16_t CardNo, uint16_t axis);
 MH_API uint16_t kar_pdo_buffer_clear(uint16_t CardNo, uint16_t axis);
+/* Each output may be null. */
 MH_API uint16_t kar_pdo_buffer_run_state(uint16_t CardNo, uint16_t axis, int32_t* RunState, int32_t* Remain,
                                          int32_t* NotRunned, int32_t* Runned);
 /* DataNum at most 100 (else 2).
@@ -971,7 +976,7 @@ MH_API uint8_t kar_check_done(uint16_t CardNo, uint16_t axis);
 /* The done flag of the axis in status[0], or with axis 255 one flag per axis of the card (bus-axis
  * numbers in bus-axis mode); 0. Where a flag is asked of the card by command, a failed query (a
  * reply short of the flag gives 18) ends the call with its status and leaves status as it was.
- * status holds 128 entries. */
+ * status holds 128 entries; a null status gives 0 and nothing is asked. */
 MH_API uint16_t kar_check_done_ex(uint16_t CardNo, uint16_t axis, int16_t* status);
 /* 1 when the coordinate system has finished its path. */
 MH_API uint8_t kar_check_done_multicoor(uint16_t CardNo, uint16_t Crd);
@@ -1049,7 +1054,8 @@ MH_API uint16_t kar_LinkState(uint16_t CardNo, int16_t* state);
  * count as 0.001 s, start and stop speeds above the maximum are lowered to it, and where the rate
  * a time gives (speed change / time) is below 1 the start or stop speed is the maximum; the rate
  * forms (kar_set_profile_unit_acc, kar_set_acc_profile) take rates below 1 as 1 and hold the
- * maximum to 1..4,000,000. */
+ * maximum to 1..4,000,000. kar_get_profile, kar_get_profile_unit, kar_get_profile_unit_acc and
+ * kar_get_acc_profile skip null outputs. */
 MH_API uint16_t kar_set_profile(uint16_t CardNo, uint16_t axis, double Min_Vel, double Max_Vel, double Tacc,
                                 double Tdec, double Stop_Vel);
 MH_API uint16_t kar_get_profile(uint16_t CardNo, uint16_t axis, double* Min_Vel, double* Max_Vel, double* Tacc,
@@ -1194,7 +1200,7 @@ MH_API uint16_t kar_get_vector_profile_unit_acc(uint16_t CardNo, uint16_t Crd, d
  * integers, so a time long enough sends a rate of 0, and one that does not fit gives 2 before the
  * card is asked anything. The setters send each parameter whatever the card answered the ones
  * before and return the first refusal's status. The getters fill Max_Vel and Tacc (or Acc) only;
- * the _acc pair uses Max_Vel and Acc only.
+ * the _acc pair uses Max_Vel and Acc only. The outputs a getter does not fill may be null there.
  * kar_get_vector_profile_multicoor: a failed read gives Max_Vel 4294967.295 and Tacc 0.001, and
  * the call returns 0.
  * kar_get_vector_profile_multicoor_acc: a failed read gives Max_Vel 4294967.295 and Acc
@@ -1235,8 +1241,8 @@ MH_API uint16_t kar_set_softlimit_unit(uint16_t CardNo, uint16_t axis, uint16_t 
 MH_API uint16_t kar_get_softlimit_unit(uint16_t CardNo, uint16_t axis, uint16_t* enable, uint16_t* source_sel,
                                        uint16_t* SL_action, double* N_limit, double* P_limit);
 /* Speed (x 1000 on the card) and acceleration limits with the even time in seconds. The axis
- * getter reports the fixed ceilings 2000000.0 and 200000000.0 and leaves EvenTime as it is; a
- * limit whose whole thousandths do not fit 32 bits gives 2. */
+ * getter reports the fixed ceilings 2000000.0 and 200000000.0 and leaves EvenTime as it is (so
+ * EvenTime may be null); a limit whose whole thousandths do not fit 32 bits gives 2. */
 MH_API uint16_t kar_set_profile_limit(uint16_t CardNo, uint16_t axis, double Max_Vel, double Max_Acc, double EvenTime);
 MH_API uint16_t kar_get_profile_limit(uint16_t CardNo, uint16_t axis, double* Max_Vel, double* Max_Acc,
                                       double* EvenTime);
@@ -1376,7 +1382,8 @@ MH_API uint16_t kar_cmd_buf_get_allow_error(uint16_t CardNo, uint16_t group, dou
  * A command-buffer group as a list of ready-made segments: moves of one or two axes (two-stage
  * forms with a soft-landing second stage), raising and lowering segments, segments released by an
  * input or by axes passing positions, output actions, waits and delays. A segment of more than 2
- * axes, 3 trigger axes or 5 trigger inputs gives 18 and sends nothing. Wait and delay times are
+ * axes, 3 trigger axes or 5 trigger inputs gives 18 and sends nothing; so does a missing array or
+ * output, as in the command buffer. Wait and delay times are
  * seconds; one that is not a number or does not fit the card's tick count gives 2. */
 MH_API uint16_t kar_m_add_sigaxis_moveseg_data(uint16_t CardNo, uint16_t group, uint16_t axis, double Target_pos,
                                                uint16_t process_mode, int32_t mark);
@@ -1983,7 +1990,7 @@ MH_API uint16_t kar_compare_add_point_cycle_2d(uint16_t CardNo, const uint16_t* 
                                                const uint16_t* dir, int32_t bitno, int32_t cycle, uint16_t level);
 /* Both current points of the two-axis list; 1 for a null output. pos holds 2 entries. */
 MH_API uint16_t kar_compare_get_current_point_extern_unit(uint16_t CardNo, double* pos);
-/* pos holds 2 entries. */
+/* 1 for a null output, as the unit form. pos holds 2 entries. */
 MH_API uint16_t kar_compare_get_current_point_extern(uint16_t CardNo, int32_t* pos);
 MH_API uint16_t kar_compare_get_points_runned_extern(uint16_t CardNo, int32_t* count);
 MH_API uint16_t kar_compare_get_points_remained_extern(uint16_t CardNo, int32_t* count);
@@ -1999,7 +2006,8 @@ MH_API uint32_t kar_compare_get_state_extern(uint16_t CardNo);
  * f64 user units in the _unit forms (a value that is not a finite number gives 2). A compare unit
  * whose parameter 78 has bit 0x10 set is busy: kar_set_HCMP_Mode gives 22. The one-point compare
  * calls (kar_set_cmp_config to kar_get_HCMP_Mode) give 2 for an axis at or above the card's axis
- * count. */
+ * count. kar_get_cmp_enable, kar_get_HCMP_Enable, kar_hcmp_get_mode, kar_hcmp_get_config and
+ * kar_hcmp_get_config_extern skip null outputs. */
 MH_API uint16_t kar_set_cmp_config(uint16_t CardNo, uint16_t axis, int32_t cmp_pos, uint16_t cmp_source,
                                    uint16_t cmp_logic);
 MH_API uint16_t kar_get_cmp_config(uint16_t CardNo, uint16_t axis, int32_t* cmp_pos, uint16_t* cmp_source,
@@ -2064,7 +2072,8 @@ MH_API uint16_t kar_hcmp_set_config_overlap(uint16_t CardNo, uint16_t hcmp, uint
                                             uint16_t cmp_logic, int32_t time, uint16_t overlap1, uint16_t overlap2,
                                             uint16_t overlap3);
 /* 2 for a card number above 15. The seven values are read in turn; the first failed read ends the
- * call with its status and leaves every output as it was. */
+ * call with its status and leaves every output as it was. Null
+ * outputs are skipped. */
 MH_API uint16_t kar_hcmp_get_config_overlap(uint16_t CardNo, uint16_t hcmp, uint16_t* axis, uint16_t* cmp_source,
                                             uint16_t* cmp_logic, int32_t* time, uint16_t* overlap1, uint16_t* overlap2,
                                             uint16_t* overlap3);
@@ -2260,7 +2269,8 @@ MH_API uint16_t kar_trace_reset_config_object(uint16_t CardNo);
  * outside -32768..65535 gives 2 and nothing is sent. */
 MH_API uint16_t kar_trace_add_config_object(uint16_t CardNo, int32_t data_type, int32_t data_index,
                                             int32_t data_sub_index, int32_t slave_id, int32_t data_bytes);
-/* One object's settings; each output is one value. data_bytes holds 1 entries. */
+/* One object's settings; each output is one value, and null outputs are skipped (so too in
+ * kar_trace_get_flag and kar_trace_get_state). data_bytes holds 1 entries. */
 MH_API uint16_t kar_trace_get_config_object(uint16_t CardNo, int32_t object_index, int16_t* data_type,
                                             int32_t* data_index, int32_t* data_sub_index, int16_t* slave_id,
                                             int16_t* data_bytes);
@@ -2284,7 +2294,8 @@ MH_API uint16_t kar_trace_data_reset(uint16_t CardNo);
 MH_API uint16_t kar_message_buffer_enable(uint16_t CardNo, uint16_t index, int32_t buffer_size,
                                           uint16_t console_enable);
 MH_API uint16_t kar_message_buffer_disable(uint16_t CardNo, uint16_t index);
-/* The read follows the rules of kar_trace_get_data. data holds bufsize bytes. */
+/* The read follows the rules of kar_trace_get_data. data holds bufsize bytes; recv_size may be
+ * null. */
 MH_API uint16_t kar_message_buffer_get_data(uint16_t CardNo, uint16_t index, int32_t bufsize, uint8_t* data,
                                             uint16_t* recv_size);
 /* PID auto-adjust over SampleCount samples (at most 5000, axis at most 127; else 2). The state is a
@@ -2477,7 +2488,7 @@ MH_API uint16_t kar_conti_set_crd_param_ex(uint16_t CardNo, uint16_t Crd, uint16
  * (the getters report 0). On the newer command set the latch mode is 0 or 2: another all_enable
  * gives 2 before anything is written.
  * kar_get_latch_mode: a failed read gives all_enable 0 and triger_chunnel 0, and the call returns
- * 0. */
+ * 0; each output may be null. */
 MH_API uint16_t kar_set_latch_mode(uint16_t CardNo, uint16_t axis, uint16_t all_enable, uint16_t latch_source,
                                    uint16_t triger_chunnel);
 MH_API uint16_t kar_get_latch_mode(uint16_t CardNo, uint16_t axis, uint16_t* all_enable, uint16_t* latch_source,
@@ -2505,7 +2516,8 @@ MH_API int32_t kar_get_latch_value_extern(uint16_t CardNo, uint16_t axis, int32_
  * answers its status and leaves pos as it was. The waiting captures are then taken one read each
  * in turn: the first failed read ends the walk with its status and leaves pos as it was (the
  * captures taken before it stay in the history).
- * kar_get_ltc_mode: a failed read gives ltc_mode 0 and filter 0.0, and the call returns 0. */
+ * kar_get_ltc_mode: a failed read gives ltc_mode 0 and filter 0.0, and the call returns 0; it
+ * skips null outputs. */
 MH_API uint16_t kar_get_latch_value_extern_unit(uint16_t CardNo, uint16_t axis, int32_t index, double* pos);
 MH_API uint16_t kar_set_ltc_mode(uint16_t CardNo, uint16_t axis, uint16_t ltc_logic, uint16_t ltc_mode, double filter);
 MH_API uint16_t kar_get_ltc_mode(uint16_t CardNo, uint16_t axis, uint16_t* ltc_logic, uint16_t* ltc_mode,
@@ -2578,6 +2590,7 @@ MH_API uint16_t kar_handwheel_set_ratiolist(uint16_t CardNo, uint16_t AxisSelInd
 MH_API uint16_t kar_handwheel_get_ratiolist(uint16_t CardNo, uint16_t AxisSelIndex, uint16_t StartIndex,
                                             uint16_t AxisNum, double* ratio_list);
 MH_API uint16_t kar_handwheel_set_mode(uint16_t CardNo, uint16_t inmode, uint16_t mode);
+/* Null outputs of the two readers below are skipped. */
 MH_API uint16_t kar_handwheel_get_mode(uint16_t CardNo, uint16_t* inmode, uint16_t* mode);
 MH_API uint16_t kar_handwheel_set_index(uint16_t CardNo, uint16_t index0, uint16_t index1);
 MH_API uint16_t kar_handwheel_get_index(uint16_t CardNo, uint16_t* index0, uint16_t* index1);
@@ -3096,7 +3109,9 @@ MH_API uint16_t kar_clear_crd_abnormal_state(uint16_t CardNo, uint16_t Crd, int3
 MH_API uint16_t kar_set_coordinate_remainspace_mode(uint16_t CardNo, uint16_t Crd, uint16_t enable);
 MH_API uint16_t kar_get_coordinate_remainspace_mode(uint16_t CardNo, uint16_t Crd, uint16_t* enable);
 /* Pulse / encoder count error: the threshold in pulses or user units, the check (Value1 and
- * Value2 are the card's two counts), and the card's two action settings.
+ * Value2 are the card's two counts; the checks return the card's flag, or 10000 + the status of a
+ * failure, 10002 for a null Value1 or Value2 with nothing sent), and the card's two action
+ * settings.
  * kar_get_pulse_encoder_count_error: a failed read gives error 0xFFFF, and the call returns 0.
  * kar_get_pulse_encoder_count_error_unit: a failed read gives error 4294967296.0, and the call
  * returns 0. */
@@ -3296,7 +3311,7 @@ typedef void (*kar_int_handler)(void* user_arg);
  * on are dropped (each card has its own time stamp). Every interrupt, passed on or dropped,
  * prints "g_dfMinus = <seconds since the card's last interrupt passed on>" on standard output.
  * 9 when the card is not open or a handler is already registered, 11 when the driver refuses the
- * interrupt. */
+ * interrupt, 2 for a null handler (nothing is touched); user_arg may be null. */
 MH_API uint16_t kar_int_enable(uint16_t CardNo, kar_int_handler handler, void* user_arg);
 /* Removes the registration: once it returns no handler call runs or starts (called from the
  * card's own handler it returns at once, and the handler is not called again). The last handler
@@ -3350,13 +3365,13 @@ MH_API uint16_t kar_upload_memfile(uint16_t CardNo, uint8_t* Buffer, int32_t Buf
  * FileName holds 260 characters. */
 MH_API uint16_t kar_download_firmware(uint16_t CardNo, const char* FileName);
 /* The running transfer's fraction done, 0..1 (0 when none runs).
- * progress holds 1 entries. */
+ * progress holds 1 entries; a null progress gives 0 and is skipped. */
 MH_API uint16_t kar_get_progress(uint16_t CardNo, float* progress);
 /* Runs the firmware-update program "DUVezuVureredoZozozi.exe" from the program's directory (or
  * the absolute path in MOTIONHOST_UPDATER) and waits for its end; 2 when it cannot be started. */
 MH_API uint16_t kar_firmware_auto_update(void);
 /* The text of section "DESCRIPTION", key ErrorCode, of "kar_errorcode.ini" in the current
- * directory, or a default text (GBK); always 0.
+ * directory, or a default text (GBK); 0 (2, reading nothing, for a null Description).
  * Description holds 2000 bytes. */
 MH_API uint16_t kar_get_error_description(int32_t ErrorCode, char* Description);
 /* ---- end of files, firmware and error descriptions ---- */
@@ -3530,7 +3545,7 @@ MH_API uint16_t kar_get_conti_smooth_contour_curve(uint16_t point_num, const dou
  * kar_get_pulse_outmode: a failed read gives outmode 255, and the call returns 0.
  * kar_get_rdy_mode: a failed read gives enable 255 and rdy_logic 255, and the call returns 0.
  * kar_get_erc_mode: a failed read gives 255 for enable and erc_logic and 65535 for erc_width and
- * erc_off_time, and the call returns 0. */
+ * erc_off_time, and the call returns 0; its outputs may be null. */
 MH_API uint16_t kar_set_pulse_outmode(uint16_t CardNo, uint16_t axis, uint16_t outmode);
 MH_API uint16_t kar_get_pulse_outmode(uint16_t CardNo, uint16_t axis, uint16_t* outmode);
 MH_API uint16_t kar_set_counter_inmode(uint16_t CardNo, uint16_t axis, uint16_t mode);
@@ -3658,7 +3673,8 @@ MH_API uint16_t kar_get_distance_to_start(uint16_t CardNo, uint16_t Crd, double*
  * system `axis` is the axis parameter at index `axis` with bit 7 set: a system of 128 or more
  * gives 2 to the setter and the reader, nothing sent and time untouched.
  * kar_get_dec_stop_dist_unit: a failed read gives dist 4294967.295, and the call returns 0.
- * kar_get_vector_dec_stop_time: a failed read gives time 4294967.295, and the call returns 0. */
+ * kar_get_vector_dec_stop_time: a failed read gives time 4294967.295, and the call returns 0;
+ * time may be null. */
 MH_API uint16_t kar_set_vector_dec_stop_time(uint16_t CardNo, uint16_t axis, double time);
 MH_API uint16_t kar_get_vector_dec_stop_time(uint16_t CardNo, uint16_t axis, double* time);
 MH_API uint16_t kar_set_dec_stop_dist_unit(uint16_t CardNo, uint16_t axis, double dist);
@@ -3773,7 +3789,8 @@ MH_API uint16_t kar_calculate_arclength_center(const double* start_pos, const do
 /* start_pos holds 3 entries. target_pos holds 3 entries. */
 MH_API uint16_t kar_calculate_arclength_radius(const double* start_pos, const double* target_pos, double arc_radius,
                                                uint16_t arc_dir, double circle, double* ArcLength);
-/* start_pos holds 3 entries. mid_pos holds 3 entries. target_pos holds 3 entries. */
+/* A null point gives the three-point calculator's 0xFFFF (a null output 2).
+ * start_pos holds 3 entries. mid_pos holds 3 entries. target_pos holds 3 entries. */
 MH_API uint16_t kar_calculate_arclength_3point(const double* start_pos, const double* mid_pos, const double* target_pos,
                                                double circle, double* ArcLength);
 /* The same with the start angle and the signed sweep, in degrees.
@@ -3785,7 +3802,8 @@ MH_API uint16_t kar_calculate_arcprofile_center(const double* start_pos, const d
 MH_API uint16_t kar_calculate_arcprofile_radius(const double* start_pos, const double* target_pos, double arc_radius,
                                                 uint16_t arc_dir, double circle, double* ArcLength, double* StartAngle,
                                                 double* TotalAngle);
-/* start_pos holds 3 entries. mid_pos holds 3 entries. target_pos holds 3 entries. */
+/* A null point gives the three-point calculator's 0xFFFF (a null output 2).
+ * start_pos holds 3 entries. mid_pos holds 3 entries. target_pos holds 3 entries. */
 MH_API uint16_t kar_calculate_arcprofile_3point(const double* start_pos, const double* mid_pos,
                                                 const double* target_pos, double circle, double* ArcLength,
                                                 double* StartAngle, double* TotalAngle);
@@ -3847,7 +3865,8 @@ MH_API uint16_t kar_set_el_home(uint16_t CardNo, uint16_t axis, uint16_t type);
  * of that switch does not stop the start); an axis that still moves gives 4. */
 MH_API uint16_t kar_home_move(uint16_t CardNo, uint16_t axis);
 /* Home speed in units: 0 < home_speed <= 4294967 (else 2). Read back in whole units; a failed
- * read gives its status and leaves home_speed as it was. */
+ * read gives its status and leaves home_speed as it was. A null home_speed gives 0 and nothing is
+ * read. */
 MH_API uint16_t kar_set_homespeed_unit(uint16_t CardNo, uint16_t axis, double home_speed);
 MH_API uint16_t kar_get_homespeed_unit(uint16_t CardNo, uint16_t axis, double* home_speed);
 /* The result of the last home search; a failed read gives its status and leaves state as it was. */
@@ -3858,7 +3877,7 @@ MH_API uint16_t kar_get_home_result(uint16_t CardNo, uint16_t axis, uint16_t* st
  * Elsewhere the search profile is the axis's profile with Low_Vel as start and stop speed; the
  * older command set holds it as kar_set_profile_unit does there (a maximum above 4,000,000 is
  * cut). The times read back cut to three decimals; a reply without all four values gives 18 and
- * leaves the outputs as they were. */
+ * leaves the outputs as they were. Null outputs of the reader are skipped. */
 MH_API uint16_t kar_set_home_profile_unit(uint16_t CardNo, uint16_t axis, double Low_Vel, double High_Vel, double Tacc,
                                           double Tdec);
 MH_API uint16_t kar_get_home_profile_unit(uint16_t CardNo, uint16_t axis, double* Low_Vel, double* High_Vel,
@@ -3892,8 +3911,8 @@ MH_API uint16_t kar_set_home_search_limit(uint16_t CardNo, uint16_t axis, uint16
                                           int32_t limit_length, int32_t org_length, int32_t ez_length);
 MH_API uint16_t kar_set_home_search_limit_unit(uint16_t CardNo, uint16_t axis, uint16_t enable, uint16_t stop_mode,
                                                double limit_length, double org_length, double ez_length);
-/* The drive object bit that ends the search. Every output of the reader is needed: at the first
- * null one it gives 2, the outputs before it filled. */
+/* The drive object bit that ends the search. Every output of the reader is needed: a null one
+ * gives 2 before anything is sent, without a log line. */
 MH_API uint16_t kar_set_home_finish_map(uint16_t CardNo, uint16_t axis, uint16_t enable, uint16_t mode, uint16_t index,
                                         uint16_t sub_index, uint16_t bit_index, uint16_t bit_logic);
 MH_API uint16_t kar_get_home_finish_map(uint16_t CardNo, uint16_t axis, uint16_t* enable, uint16_t* mode,
@@ -3901,7 +3920,7 @@ MH_API uint16_t kar_get_home_finish_map(uint16_t CardNo, uint16_t axis, uint16_t
 /* Home and EZ latches: the flag and value readers return the value (0 for a bad card number or a
  * failed read); the _unit readers give the position in units. The mode getters read logic, source
  * and enable before they write any: the first failed read is the status, the outputs as they
- * were. */
+ * were. Null outputs of the mode getters are skipped. */
 MH_API uint16_t kar_set_homelatch_mode(uint16_t CardNo, uint16_t axis, uint16_t enable, uint16_t logic,
                                        uint16_t source);
 MH_API uint16_t kar_get_homelatch_mode(uint16_t CardNo, uint16_t axis, uint16_t* enable, uint16_t* logic,
@@ -3972,7 +3991,8 @@ MH_API uint16_t kar_download_configfile_ex(uint16_t CardNo, const char* FileName
 MH_API uint16_t kar_download_configfile_address(uint16_t CardNo, const char* FileName);
 /* The last failure of a parameter-file load in this process: axis, step (1 to 32) and code (-1
  * a key missing or not a number, -24 the axis type unreadable, else the setter's status); all 0
- * before any failure. ErrReserved is always 0. Always returns 0. */
+ * before any failure. ErrReserved is always 0. Returns 0 (2, writing nothing, when an output is
+ * null). */
 MH_API uint16_t kar_get_config_error_info(uint16_t CardNo, int32_t* ErrAxis, int32_t* ErrReserved, int32_t* ErrStep,
                                           int32_t* ErrCode);
 /* ==== end of axis parameter files ==== */

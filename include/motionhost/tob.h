@@ -107,8 +107,9 @@ MH_API uint16_t tob_set_persistent_reg_float(uint16_t ConnectNo, uint32_t index,
 /* data holds count entries. */
 MH_API uint16_t tob_get_persistent_reg_float(uint16_t ConnectNo, uint32_t index, uint32_t count, float* data);
 
-/* 1 when the dotted IPv4 address answers an ICMP echo within three tries of 100 ms, else 0.
- * ip holds 15 characters (read no further than them and the byte after them). */
+/* 1 when the dotted IPv4 address answers an ICMP echo within three tries of 100 ms, else 0 (also
+ * for a null ip, with nothing sent). ip holds 15 characters (read no further than them and the
+ * byte after them). */
 MH_API uint16_t tob_ping_ip_status(const char* ip);
 
 /* Names kept for applications written against older releases: each takes any arguments,
@@ -257,7 +258,7 @@ MH_API uint16_t tob_format_flash(uint16_t ConnectNo);
 /* Loads the extension's register map from the [Main] section of pFileName (a name without a
  * backslash is taken from the application's directory) and looks for the extension on
  * ConnectNo. At most 255 bytes of pFileName are read: pFileName holds 254 characters (a longer
- * name gives 2). pFileName2 is not read. Returns 0. */
+ * name gives 2). pFileName2 is not read and may be null. Returns 0. */
 MH_API uint16_t tob_config_can_profile(uint16_t ConnectNo, const char* pFileName, const char* pFileName2);
 
 /* ---- Axis state, stops and positions (positions in user units; axis 255 = every axis) ---- */
@@ -361,7 +362,8 @@ MH_API uint16_t tob_get_pmove_change_pos_speed_enable(uint16_t ConnectNo, uint16
  * tob_get_pmove_change_pos_speed_inbit: enable and inbit are the low 16 bits of the first and the
  * second value the controller counts, 0 for one it does not count; a count above 2 gives 2. Both
  * are written only on success.
- * tob_get_start_distance_flag: a failed read gives flag 255, and the call returns 0. */
+ * tob_get_start_distance_flag: a failed read gives flag 255, and the call returns 0; a null flag
+ * reads nothing and gives 0. */
 MH_API uint16_t tob_get_pmove_change_pos_speed_state(uint16_t ConnectNo, uint16_t axis, uint16_t* trig_num,
                                                      double* trig_pos);
 MH_API uint16_t tob_pmove_change_pos_speed_inbit(uint16_t ConnectNo, uint16_t axis, uint16_t inbit, uint16_t enable);
@@ -424,8 +426,8 @@ MH_API int32_t tob_conti_read_current_mark(uint16_t ConnectNo, uint16_t Crd);
 MH_API uint16_t tob_conti_change_speed_ratio(uint16_t ConnectNo, uint16_t Crd, double percent);
 MH_API uint16_t tob_conti_set_override(uint16_t ConnectNo, uint16_t Crd, double Percent);
 MH_API uint16_t tob_conti_set_blend(uint16_t ConnectNo, uint16_t Crd, uint16_t enable);
-/* enable reads 255 when the controller cannot be asked. tob_get_vector_s_profile: a failed read
- * gives s_para 4294967.295, and the call returns 0. */
+/* enable reads 255 when the controller cannot be asked; a null enable reads nothing and gives 0.
+ * tob_get_vector_s_profile: a failed read gives s_para 4294967.295, and the call returns 0. */
 MH_API uint16_t tob_conti_get_blend(uint16_t ConnectNo, uint16_t Crd, uint16_t* enable);
 MH_API uint16_t tob_set_vector_s_profile(uint16_t ConnectNo, uint16_t Crd, uint16_t s_mode, double s_para);
 MH_API uint16_t tob_get_vector_s_profile(uint16_t ConnectNo, uint16_t Crd, uint16_t s_mode, double* s_para);
@@ -599,7 +601,7 @@ MH_API uint16_t tob_set_gear_follow_profile(uint16_t ConnectNo, uint16_t axis, u
 MH_API uint16_t tob_get_gear_follow_profile(uint16_t ConnectNo, uint16_t axis, uint16_t* enable, uint16_t* master_axis,
                                             double* ratio);
 /* Position-error limits (user units) for the decelerating and the emergency stop; a limit that is
-   not finite gives 2 and nothing is sent. */
+   not finite gives 2 and nothing is sent. The getter's enable may be null. */
 MH_API uint16_t tob_set_grant_error_protect_unit(uint16_t ConnectNo, uint16_t axis, uint16_t enable, double dstp_error,
                                                  double emg_error);
 MH_API uint16_t tob_get_grant_error_protect_unit(uint16_t ConnectNo, uint16_t axis, uint16_t* enable,
@@ -619,6 +621,7 @@ MH_API uint16_t tob_handwheel_set_ratiolist(uint16_t ConnectNo, uint16_t AxisSel
 /* RatioList holds RatioNum entries. */
 MH_API uint16_t tob_handwheel_get_ratiolist(uint16_t ConnectNo, uint16_t AxisSelIndex, uint16_t StartRatioIndex,
                                             uint16_t RatioNum, double* RatioList);
+/* The mode and index getters skip null outputs. */
 MH_API uint16_t tob_handwheel_set_mode(uint16_t ConnectNo, uint16_t InMode, uint16_t ModeOption);
 MH_API uint16_t tob_handwheel_get_mode(uint16_t ConnectNo, uint16_t* InMode, uint16_t* ModeOption);
 MH_API uint16_t tob_handwheel_set_index(uint16_t ConnectNo, uint16_t AxisSelIndex, uint16_t RatioSelIndex);
@@ -635,7 +638,7 @@ MH_API uint16_t tob_handwheel_set_emg_logic(uint16_t ConnectNo, uint16_t emg_log
 MH_API uint16_t tob_handwheel_get_emg_logic(uint16_t ConnectNo, uint16_t* emg_logic);
 /* One axis with one ratio (list 0) and the input mode in one call; vh is always 0.0. The getters
    read the mode, axis list 0 and its first ratio in turn: the first failed read ends the call with
-   its status and leaves every output as it was. */
+   its status and leaves every output as it was. The getters skip null outputs. */
 MH_API uint16_t tob_set_handwheel_inmode_decimals(uint16_t ConnectNo, uint16_t axis, uint16_t inmode, double multi);
 MH_API uint16_t tob_get_handwheel_inmode_decimals(uint16_t ConnectNo, uint16_t axis, uint16_t* inmode, double* multi,
                                                   double* vh);
@@ -703,7 +706,8 @@ MH_API uint16_t tob_upload_memfile(uint16_t ConnectNo, char* pbuffer, int32_t bu
 MH_API uint16_t tob_get_progress(uint16_t ConnectNo, float* process);
 MH_API uint16_t tob_delete_file(uint16_t CardNo, uint16_t FileType);
 /* USB storage attached to the controller. filename of the check reads at most 99 characters
- * (above 98: 2); the copy's two names together at most 98 characters (2 beyond). */
+ * (above 98: 2); the copy's two names together at most 98 characters (2 beyond). The state, the
+ * check's filesize and the outputs of the listing may be null. */
 MH_API uint16_t tob_udisk_get_state(uint16_t ConnectNo, uint16_t* state);
 /* filename holds 98 characters. filesize gets the 4-byte answer; fewer than 4 bytes give 18, more
  * give 100, and a failure leaves filesize as it was. */
@@ -763,7 +767,7 @@ MH_API uint16_t tob_write_array(uint16_t ConnectNo, const char* name, int32_t un
 MH_API uint16_t tob_write_array_ex(uint16_t ConnectNo, const char* name, int32_t unused, const double* var,
                                    int32_t num);
 /* The type of a name, asked in capitals; reads at most 100 characters of name (above 99: 2).
- * name holds 99 characters. */
+ * name holds 99 characters. second may be null. */
 MH_API uint16_t tob_get_stringtype(uint16_t ConnectNo, const char* name, int32_t* type, int32_t* second);
 MH_API uint16_t tob_basic_run(uint16_t ConnectNo);
 MH_API uint16_t tob_basic_pause(uint16_t ConnectNo);
@@ -800,7 +804,8 @@ MH_API uint16_t tob_basic_get_sub_program_line(uint16_t ConnectNo, const char* t
 /* pValid 0 when no such file exists, else 1 and pfile_id (optional) its id. Reads at most 2041
  * characters of pfilename (above 2040: 2). pfilename holds 2040 characters. */
 MH_API uint16_t tob_gcode_check_file(uint16_t ConnectNo, const char* pfilename, uint8_t* pValid, int32_t* pfile_id);
-/* The listing: first, next, and the current file. pfilename holds 256 characters. */
+/* The listing: first, next, and the current file. pfilename holds 256 characters. In the three
+ * listing calls pfilename and pfile_id may be null. */
 MH_API uint16_t tob_gcode_get_first_file(uint16_t ConnectNo, char* pfilename, int32_t* pfile_id);
 /* pfilename holds 256 characters. */
 MH_API uint16_t tob_gcode_get_next_file(uint16_t ConnectNo, char* pfilename, int32_t* pfile_id);
@@ -813,12 +818,13 @@ MH_API uint16_t tob_gcode_delete_file(uint16_t ConnectNo, const char* pfilename)
 /* Deletes every G-code file. */
 MH_API uint16_t tob_gcode_clear_file(uint16_t ConnectNo);
 /* The file of an id: its name and two values (a list short of the two values: 18, nothing
- * stored). pFileName holds 256 characters. */
+ * stored). pFileName holds 256 characters. pFileName, filesize and total_line may be null. */
 MH_API uint16_t tob_gcode_check_file_id(uint16_t ConnectNo, uint16_t file_id, char* pFileName, int32_t* filesize,
                                         int32_t* total_line);
 /* The file of a name: its id and two values; a failure (18 for a reply of fewer than 12 bytes)
  * leaves all three as they were. Reads at most 2040 characters
- * of pFileName (a name and its terminator above 2040 bytes: 2). pFileName holds 2039 characters. */
+ * of pFileName (a name and its terminator above 2040 bytes: 2). pFileName holds 2039 characters.
+ * file_id, filesize and total_line may be null. */
 MH_API uint16_t tob_gcode_check_file_name(uint16_t ConnectNo, const char* pFileName, int16_t* file_id,
                                           int32_t* filesize, int32_t* total_line);
 /* Exactly three values, else 2. */
@@ -828,6 +834,7 @@ MH_API uint16_t tob_gcode_start(uint16_t ConnectNo);
 MH_API uint16_t tob_gcode_pause(uint16_t ConnectNo);
 MH_API uint16_t tob_gcode_stop(uint16_t ConnectNo);
 MH_API uint16_t tob_gcode_state(uint16_t ConnectNo, int16_t* state);
+/* state may be null. */
 MH_API uint16_t tob_gcode_get_step_state(uint16_t ConnectNo, int16_t* state);
 /* state travels in one byte of the parameter value: above 255 gives 2 and nothing is sent. */
 MH_API uint16_t tob_gcode_set_step_state(uint16_t ConnectNo, uint16_t state);
@@ -847,7 +854,7 @@ MH_API uint16_t tob_gcode_modify_line_array(uint16_t ConnectNo, int32_t line, ui
 /* pLineData holds 2043 characters. */
 MH_API uint16_t tob_gcode_modify_line(uint16_t ConnectNo, int32_t line, const char* pLineData);
 MH_API uint16_t tob_gcode_delete_line(uint16_t ConnectNo, int32_t line);
-/* More than 100 words: 2. words holds 100 entries. */
+/* More than 100 words: 2. words holds 100 entries. count may be null. */
 MH_API uint16_t tob_gcode_get_line_array(uint16_t ConnectNo, int32_t line, uint32_t* count, uint32_t* words);
 /* pfilename holds 2043 characters. */
 MH_API uint16_t tob_gcode_create_file(uint16_t ConnectNo, const char* pfilename);
@@ -860,7 +867,7 @@ MH_API uint16_t tob_gcode_copy_file(uint16_t ConnectNo, const char* pSrcFileName
 MH_API uint16_t tob_gcode_rename_file(uint16_t ConnectNo, const char* pSrcFileName, const char* pDstFileName);
 MH_API uint16_t tob_gcode_delete_fileid(uint16_t ConnectNo, int32_t file_id);
 /* Raw reply bytes (more than 100: 100) and their count. pData holds 100 bytes. A reply with no
- * entries gives count 0, and the call returns 0. */
+ * entries gives count 0, and the call returns 0. count may be null. */
 MH_API uint16_t tob_gcode_get_fileid(uint16_t ConnectNo, int32_t index, char* pData, uint16_t* count);
 /* ---- end of G-code programs ---- */
 
@@ -1127,8 +1134,9 @@ MH_API uint16_t tob_get_cir_count_flag(uint16_t CardNo, uint16_t channel, int16_
  * and G-code lines. Readers that answer through their values give 255 (bytes), 0xFFFF or
  * 4294967.295 for a failed read and return 0. */
 /* MaxCenAcc and MaxArcError are logged only (MaxCenAcc and MaxArcError pass NaN and infinities);
- * the getter fills enable alone.
- * tob_get_arc_limit: a failed read gives enable 255, and the call returns 0. */
+ * the getter fills enable alone (its MaxCenAcc and MaxArcError are not used and may be null).
+ * tob_get_arc_limit: a failed read gives enable 255, and the call returns 0; a null enable reads
+ * nothing and gives 0. */
 MH_API uint16_t tob_set_arc_limit(uint16_t ConnectNo, uint16_t Crd, uint16_t enable, double MaxCenAcc,
                                   double MaxArcError);
 MH_API uint16_t tob_get_arc_limit(uint16_t ConnectNo, uint16_t Crd, uint16_t* enable, double* MaxCenAcc,
@@ -1143,7 +1151,8 @@ MH_API uint16_t tob_get_acuate_angle_config_params(uint16_t ConnectNo, uint16_t 
                                                    double* angle_trans_speed, uint16_t* enable);
 /* time in seconds, sent as whole milliseconds (at least 1); a time that is not finite or too long
  * gives 2 and sends nothing.
- * tob_get_vector_dec_stop_time: a failed read gives time 4294967.295, and the call returns 0. */
+ * tob_get_vector_dec_stop_time: a failed read gives time 4294967.295, and the call returns 0; a
+ * null time reads nothing and gives 0. */
 MH_API uint16_t tob_set_vector_dec_stop_time(uint16_t ConnectNo, uint16_t Crd, double time);
 MH_API uint16_t tob_get_vector_dec_stop_time(uint16_t ConnectNo, uint16_t Crd, double* time);
 /* AxisList holds AxisNum entries. Center holds AxisNum entries. */
@@ -1368,7 +1377,7 @@ MH_API uint16_t tob_conti_return_pausemode(uint16_t ConnectNo, uint16_t Crd, uin
    the controller's own IO. Without an extension a bit beyond the controller reads 1 and a port 0,
    with status 2. tob_read_inbit and tob_read_outbit return the state (1 for a bad connection),
    tob_read_inport and tob_read_outport the value (0xFFFFFFFF for a bad connection, 0 when the read
-   fails). Extension outputs are written by bit only. */
+   fails). Extension outputs are written by bit only. The output of an _ex reader may be null. */
 MH_API uint16_t tob_read_inbit(uint16_t ConnectNo, uint16_t bitno);
 MH_API uint16_t tob_read_inbit_ex(uint16_t ConnectNo, uint16_t bitno, uint16_t* state);
 MH_API uint16_t tob_read_outbit(uint16_t ConnectNo, uint16_t bitno);
@@ -1386,7 +1395,8 @@ MH_API uint16_t tob_reverse_outbit(uint16_t ConnectNo, uint16_t bitno, double re
 /* The pulse counter of an input: its mode and input filter (seconds, sent as whole milliseconds;
    a negative or too large filter gives 2), and its count (inputs 0 to 255, else 2).
    tob_get_io_count_mode reads the mode, then, when filter is given, the filter: the first failed
-   read ends the call with its status and writes nothing. */
+   read ends the call with its status and writes nothing. The mode getter's filter and the count
+   getter's CountValue may be null. */
 MH_API uint16_t tob_set_io_count_mode(uint16_t ConnectNo, uint16_t bitno, uint16_t mode, double filter);
 MH_API uint16_t tob_get_io_count_mode(uint16_t ConnectNo, uint16_t bitno, uint16_t* mode, double* filter);
 MH_API uint16_t tob_set_io_count_value(uint16_t ConnectNo, uint16_t bitno, int32_t CountValue);
@@ -1396,7 +1406,7 @@ MH_API uint16_t tob_get_io_count_value(uint16_t ConnectNo, uint16_t bitno, int32
    field (negative or larger gives 2). Reading back, outputs are 0 when the read
    fails.
  * tob_get_io_map_virtual: a failed read returns its status with MapIoType 0, MapIoIndex 0 and
- * Filter 0.0. */
+ * Filter 0.0; each of its outputs may be null. */
 MH_API uint16_t tob_set_io_map_virtual(uint16_t ConnectNo, uint16_t bitno, uint16_t MapIoType, uint16_t MapIoIndex,
                                        double Filter);
 MH_API uint16_t tob_get_io_map_virtual(uint16_t ConnectNo, uint16_t bitno, uint16_t* MapIoType, uint16_t* MapIoIndex,
@@ -1485,9 +1495,10 @@ MH_API uint16_t tob_conti_write_pwm(uint16_t ConnectNo, uint16_t Crd, uint16_t p
    a pulse when the axis passes a queued point. Positions go out as whole thousandths rounded half
    away from zero (a position that is not finite, or beyond 64 bits, gives 2 and nothing is sent),
    except tob_compare_add_point_cycle, which sends its position unscaled (and gives 2 for one that
-   is not finite). The point counters read 0 after a failed read and, like the current point of an
-   axis, return 0 whatever the read gave (also for a connection number above 254). The two-axis
-   calls refuse equal axes with 2. */
+   is not finite). The point counters read 0 after a failed read (a null count gives 2 with nothing
+   sent) and, like the current point of an axis, return 0 whatever the read gave (also for a
+   connection number above 254). The two-axis calls refuse equal axes with 2.
+   tob_compare_get_current_point_unit's pos may be null (the point is read and dropped). */
 MH_API uint16_t tob_compare_set_config(uint16_t ConnectNo, uint16_t axis, uint16_t enable, uint16_t cmp_source);
 MH_API uint16_t tob_compare_get_config(uint16_t ConnectNo, uint16_t axis, uint16_t* enable, uint16_t* cmp_source);
 MH_API uint16_t tob_compare_clear_points(uint16_t ConnectNo, uint16_t axis);
@@ -1515,7 +1526,9 @@ MH_API uint16_t tob_compare_get_points_runned_extern(uint16_t ConnectNo, int32_t
 MH_API uint16_t tob_compare_get_points_remained_extern(uint16_t ConnectNo, int32_t* count);
 /* 1-D high-speed comparators 0 to 3: positions as 32-bit floats. The getters of mode, configuration
    and linear series, like tob_hcmp_2d_get_enable, return 0 and show a failed read (a connection
-   number above 254 included) as 255, -1 or a NaN increment. */
+   number above 254 included) as 255, -1 or a NaN increment. tob_hcmp_get_config and
+   tob_hcmp_get_current_state_unit skip null outputs; tob_hcmp_get_liner_unit's Count may be
+   null. */
 MH_API uint16_t tob_hcmp_set_mode(uint16_t ConnectNo, uint16_t hcmp, uint16_t cmp_mode);
 MH_API uint16_t tob_hcmp_get_mode(uint16_t ConnectNo, uint16_t hcmp, uint16_t* cmp_mode);
 MH_API uint16_t tob_hcmp_set_config(uint16_t ConnectNo, uint16_t hcmp, uint16_t axis, uint16_t cmp_source,
@@ -1531,7 +1544,8 @@ MH_API uint16_t tob_hcmp_get_current_state_unit(uint16_t ConnectNo, uint16_t hcm
                                                 double* current_point, int32_t* runned_points);
 MH_API uint16_t tob_hcmp_clear_points(uint16_t ConnectNo, uint16_t hcmp);
 /* 2-D high-speed comparators: an X and a Y axis, each with a source and an error band.
- * tob_hcmp_2d_get_enable: a failed read gives cmp_enable 255, and the call returns 0. */
+ * tob_hcmp_2d_get_enable: a failed read gives cmp_enable 255, and the call returns 0.
+ * tob_hcmp_2d_get_config_unit skips null outputs. */
 MH_API uint16_t tob_hcmp_2d_set_enable(uint16_t ConnectNo, uint16_t hcmp, uint16_t cmp_enable);
 MH_API uint16_t tob_hcmp_2d_get_enable(uint16_t ConnectNo, uint16_t hcmp, uint16_t* cmp_enable);
 MH_API uint16_t tob_hcmp_2d_set_config_unit(uint16_t ConnectNo, uint16_t hcmp, uint16_t cmp_mode, uint16_t x_axis,
@@ -1716,12 +1730,12 @@ MH_API uint16_t tob_get_ez_map_input(uint16_t ConnectNo, uint16_t axis, uint16_t
                                      uint16_t* index, uint16_t* sub_index);
 MH_API uint16_t tob_set_home_finish_map(uint16_t ConnectNo, uint16_t axis, uint16_t enable, uint16_t mode,
                                         uint16_t index, uint16_t sub_index, uint16_t bit_index, uint16_t bit_logic);
-/* Written only on success, in order; an output not given makes the call return 2 after the
-   command was sent (the outputs before it are filled). */
+/* Written only on success; an output not given makes the call return 2 before anything is sent,
+   without a log line. */
 MH_API uint16_t tob_get_home_finish_map(uint16_t ConnectNo, uint16_t axis, uint16_t* enable, uint16_t* mode,
                                         uint16_t* index, uint16_t* sub_index, uint16_t* bit_index, uint16_t* bit_logic);
 MH_API uint16_t tob_set_home_position_unit(uint16_t ConnectNo, uint16_t axis, uint16_t enable, double position);
-/* Written only on success. */
+/* Written only on success; enable may be null. */
 MH_API uint16_t tob_get_home_position_unit(uint16_t ConnectNo, uint16_t axis, uint16_t* enable, double* position);
 /* The extra encoder calls write no log line. The mode is a parameter indexed by the axis with
    bit 7 set (the extra encoder's mark), so the axis travels in seven bits: an axis above 127
@@ -1754,12 +1768,13 @@ MH_API uint16_t tob_get_axis_io_map(uint16_t ConnectNo, uint16_t axis, uint16_t 
    2 and nothing is sent); axis 255 sets every axis
    where stated. ALM, EL and EMG of an axis beyond the controller's own go to the extension (255
    never does). Getters return 0 and mark a failed read: 255 for a byte setting, -1 for the latch
-   stop time, 4294967.295 for the decelerate-stop time and distance. */
+   stop time, 4294967.295 for the decelerate-stop time and distance; they skip null outputs (a
+   null output's parameter is not read). */
 /* axis 255: every axis. alm_action is not sent to the controller. */
 MH_API uint16_t tob_set_alm_mode(uint16_t ConnectNo, uint16_t axis, uint16_t enable, uint16_t alm_logic,
                                  uint16_t alm_action);
-/* alm_action is left as it is for the controller's own axes. A failed read gives enable 255 and
- * alm_logic 255, and the call returns 0. */
+/* alm_action is left as it is for the controller's own axes. A failed read gives
+ * enable 255 and alm_logic 255, and the call returns 0. */
 MH_API uint16_t tob_get_alm_mode(uint16_t ConnectNo, uint16_t axis, uint16_t* enable, uint16_t* alm_logic,
                                  uint16_t* alm_action);
 /* axis 255: every axis. Each value above 3 gives 2. tob_get_el_mode: a failed read gives enable
@@ -1868,7 +1883,8 @@ MH_API uint16_t tob_set_pulse_encoder_count_error_unit(uint16_t ConnectNo, uint1
 /* Written only when the read succeeds. Returns 0. */
 MH_API uint16_t tob_get_pulse_encoder_count_error_unit(uint16_t ConnectNo, uint16_t axis, double* error);
 /* Returns the controller's count-error state (0: no error), or 10000 + the status of a failed
-   command; 0 for a bad connection number. */
+   command (10002 for a null pulse_error or encoder_error, with nothing sent); 0 for a bad
+   connection number. */
 MH_API uint16_t tob_check_pulse_encoder_count_error_unit(uint16_t ConnectNo, uint16_t axis, double* pulse_error,
                                                          double* encoder_error);
 MH_API uint16_t tob_set_encoder_count_error_action_config(uint16_t ConnectNo, uint16_t mode, uint16_t action);
@@ -1922,7 +1938,9 @@ MH_API uint16_t tob_t_pmove_extern_softstart_unit(uint16_t ConnectNo, uint16_t a
    The axis latch of the latch input, the home latch and the EZ latch of each axis, the encoder
    counter settings, the numbered hardware latches with the axes they stop, and the soft latches
    on a general input bit. Mode getters return 0 and mark a failed read with 255; flag getters
-   return the flag itself, 0 when the read fails. */
+   return the flag itself, 0 when the read fails. The home, EZ and axis latch mode getters,
+   tob_get_counter_inmode and the getters of the numbered and soft latches (tob_ltc_get_* and
+   tob_softltc_get_*) skip null outputs. */
 MH_API uint16_t tob_set_homelatch_mode(uint16_t ConnectNo, uint16_t axis, uint16_t enable, uint16_t logic,
                                        uint16_t source);
 MH_API uint16_t tob_get_homelatch_mode(uint16_t ConnectNo, uint16_t axis, uint16_t* enable, uint16_t* logic,
@@ -2022,14 +2040,15 @@ MH_API uint16_t tob_get_conti_smooth_contour_curve(uint16_t PosNum, const double
    when the port cannot be bound, or 64 sockets are open), -1 for a null sock. */
 MH_API int32_t tob_eth_server_init(uint16_t port, int32_t* sock);
 /* Connects to ip (dotted IPv4 text) and port: 0 with the socket stored in sock, or -1 (bad
-   address, refused, 64 sockets open) with nothing left open. ip holds 15 characters (read no
+   address, refused, 64 sockets open, a null ip or sock) with nothing left open. ip holds 15 characters (read no
    further than them and the byte after them). */
 MH_API int32_t tob_eth_client_init(const char* ip, uint16_t port, int32_t* sock);
-/* One send of len bytes: the count sent, or -1 (also when the peer has gone; the process gets no
-   signal). data holds len bytes. */
+/* One send of len bytes: the count sent, or -1 (also when the peer has gone, the process getting no
+   signal, and for a null data with len above 0). data holds len bytes. */
 MH_API int32_t tob_eth_send(int32_t sock, int32_t len, const char* data);
 /* One receive of at most size bytes, blocking until something arrives: the count, 0 when the
-   peer closed or the socket was closed meanwhile, or -1. buf holds size bytes. */
+   peer closed or the socket was closed meanwhile, or -1 (also for a null buf). buf holds size
+   bytes. */
 MH_API int32_t tob_eth_recv(int32_t sock, int32_t size, char* buf);
 /* Shuts the socket down (a call blocked on it returns) and closes it: 0, or -1. */
 MH_API int32_t tob_eth_close(int32_t sock);
@@ -2116,7 +2135,7 @@ MH_API uint16_t tob_trace_set_source(uint16_t ConnectNo, uint16_t source);
 /* Reads up to Count records of a channel: time stamps and three values. ReadCount gets the
    number of records the controller had, which may exceed Count.
    Time holds Count entries. Value1 holds Count entries. Value2 holds Count entries.
-   Value3 holds Count entries. */
+   Value3 holds Count entries. ReadCount may be null. */
 MH_API uint16_t tob_read_trace_data(uint16_t ConnectNo, uint16_t Channel, int32_t Count, double* Time, double* Value1,
                                     double* Value2, double* Value3, int32_t* ReadCount);
 /* The object trace: its configuration, the objects it records, recording and its data. Every
@@ -2143,12 +2162,12 @@ MH_API uint16_t tob_trace_get_state(uint16_t ConnectNo, int32_t* valid_num, int3
                                     int32_t* object_total_bytes, int32_t* object_total_num);
 /* The recorded bytes; more than bufsize gives 100 with byte_size 0, a bufsize of 0 or a null data
    gives 2. A reply with no data gives byte_size 0, and the call returns 0. data holds bufsize
-   bytes. */
+   bytes. byte_size may be null. */
 MH_API uint16_t tob_trace_get_data(uint16_t ConnectNo, uint16_t bufsize, uint8_t* data, int32_t* byte_size);
 MH_API uint16_t tob_trace_reset_lost_flag(uint16_t ConnectNo);
 MH_API uint16_t tob_trace_data_reset(uint16_t ConnectNo);
 /* The communication watchdogs: the main one and indexed further ones. The event-mask getters
-   return 0 and store 255 when the read failed. */
+   return 0 and store 255 when the read failed; a null event_mask reads nothing. */
 MH_API uint16_t tob_set_watchdog_action_event(uint16_t ConnectNo, uint16_t event_mask);
 MH_API uint16_t tob_get_watchdog_action_event(uint16_t ConnectNo, uint16_t* event_mask);
 MH_API uint16_t tob_set_watchdog_enable(uint16_t ConnectNo, double timer_period, uint16_t enable);
@@ -2177,10 +2196,10 @@ MH_API uint16_t tob_fpga_set_uint16(uint16_t ConnectNo, uint32_t regaddr, uint16
 MH_API uint16_t tob_fpga_get_uint16(uint16_t ConnectNo, uint32_t regaddr, uint16_t* regvalue);
 /* Acquisition data; more than BufSize bytes give 100 with RecvSize 0, a BufSize of 0 or a null
    pData gives 2. A reply with no data gives RecvSize 0, and the call returns 0. pData holds
-   BufSize bytes. */
+   BufSize bytes. RecvSize may be null. */
 MH_API uint16_t tob_daq_get_data(uint16_t ConnectNo, uint16_t BufSize, uint8_t* pData, int32_t* RecvSize);
 /* As tob_daq_get_data: more than BufSize bytes give 100 with RecvSize 0; a reply with no data
-   gives RecvSize 0, and the call returns 0. pData holds BufSize bytes. */
+   gives RecvSize 0, and the call returns 0. pData holds BufSize bytes. RecvSize may be null. */
 MH_API uint16_t tob_daq_get_data_smaller(uint16_t ConnectNo, uint16_t BufSize, uint8_t* pData, int32_t* RecvSize);
 /* ---- end of the trace and watchdog block ---- */
 

@@ -22,6 +22,8 @@ using mh::cardapi::all_axes_count;
 using mh::cardapi::all_axes_number;
 using mh::cardapi::all_bytes;
 using mh::cardapi::all_finite;
+using mh::cardapi::all_given;
+using mh::cardapi::arrays_given;
 using mh::cardapi::axis_valid;
 using mh::cardapi::by_route;
 using mh::cardapi::by_route_via_unit;

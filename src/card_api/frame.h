@@ -33,6 +33,7 @@
 #include "card_api/status.h"
 #include "platform/numeric.h"
 #include "wire/bytes.h"
+#include "wire/given.h"
 
 namespace mh::cardapi {
 
@@ -40,6 +41,12 @@ using card::CardContext;
 
 // Every value is a finite number: all_finite({a, b}) or all_finite(values, n).
 using platform::all_finite;
+
+// Every pointer the call reads or writes is set (all_given(a, b)), and the arrays of a count are
+// set unless the count is 0 (arrays_given(n, a, b)): asked with the argument checks, before the
+// first request, so a null one gives 2 with nothing sent.
+using wire::all_given;
+using wire::arrays_given;
 
 // Every value fits a byte field: a call that sends several requests asks it before the first,
 // so a caller's number beyond its byte is refused (2) with nothing sent.

@@ -9,6 +9,7 @@
 #include "card_access/card_status.h"
 #include "card_access/card_transact.h"
 #include "card_access/packet_codec.h"
+#include "wire/given.h"
 
 namespace mh::cardcmd {
 
@@ -30,12 +31,6 @@ inline void put_f64s(card::PacketWriter& w, size_t off, const double* v, uint32_
 template <class T>
 inline void put(T* array, size_t i, T v) {
     if (array != nullptr) array[i] = v;
-}
-
-// Every pointer given.
-template <class... T>
-inline bool all_arrays_given(const T*... p) {
-    return ((p != nullptr) && ...);
 }
 
 // One exchange of a built request; its status.

@@ -16,7 +16,7 @@ size_t gantry_length(uint32_t n) { return 16 + 4 * static_cast<size_t>(n / 2); }
 }  // namespace
 
 uint16_t Motion_UmoveUnit(CardContext* ctx, const UmoveArgs& a) {
-    if (a.move_num > kSixSlots || !all_arrays_given(a.move_axis_list, a.move_pos_list, a.move_param_list))
+    if (a.move_num > kSixSlots || !wire::all_given(a.move_axis_list, a.move_pos_list, a.move_param_list))
         return kCardBadArgument;
     card::Request<> request(kCmdUmoveUnit, 160);
     request.u16(6, a.group).u16(8, a.mode).u16(10, a.sources).u16(12, a.io_index).u16(14, a.io_value);
@@ -59,7 +59,7 @@ uint16_t Motion_LineMultiLine(CardContext* ctx, uint16_t crd, uint16_t posi_mode
 
 uint16_t CmdBuf_AddSigAxisMoveSegMulti(CardContext* ctx, uint16_t group, uint16_t axis_num, const uint16_t* axis_list,
                                        const double* target, const int32_t* mark) {
-    if (axis_num > kAxisMoveMultiMax || (axis_num != 0 && !all_arrays_given(axis_list, target, mark)))
+    if (axis_num > kAxisMoveMultiMax || (axis_num != 0 && !wire::all_given(axis_list, target, mark)))
         return kCardBadArgument;
     card::Request<> request(kCmdCmdBufAddAxisMoveMulti, 236);
     request.u16(6, group).u16(8, axis_num);

@@ -29,8 +29,8 @@ template <class Word>
 uint16_t Motion_SetTrackConfigUnit(CardContext* ctx, const TrackConfig& t) {
     const uint32_t n = t.slave_axis_num;
     if (n > kTrackSlots) return kCardBadArgument;
-    if (n != 0 && !all_arrays_given(t.master_axis, t.slave_axis, t.coordinate_axis, t.angle, t.start_distance,
-                                    t.master_vel, t.start_time, t.sync_distance))
+    if (n != 0 && !wire::all_given(t.master_axis, t.slave_axis, t.coordinate_axis, t.angle, t.start_distance,
+                                   t.master_vel, t.start_time, t.sync_distance))
         return kCardBadArgument;
     card::Request<> request(kCmdSetTrackConfig, 516);
     request.u16(6, t.slave_axis_num);
@@ -47,7 +47,7 @@ uint16_t Motion_SetTrackConfigUnit(CardContext* ctx, const TrackConfig& t) {
 
 uint16_t Comp_InputShaperOn(CardContext* ctx, uint16_t axis, const double* values, const int32_t* integers,
                             uint16_t num) {
-    if (num > kShaperSlots || (num != 0 && !all_arrays_given(values, integers))) return kCardBadArgument;
+    if (num > kShaperSlots || (num != 0 && !wire::all_given(values, integers))) return kCardBadArgument;
     card::Request<> request(kCmdInputShaperOn, 72);
     request.u16(8, axis).u16(10, num);
     put_i32s(request, 12, integers, num);

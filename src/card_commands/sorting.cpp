@@ -19,8 +19,8 @@ constexpr uint16_t kInitConfigLength = 184;
 
 uint16_t send_line(CardContext* ctx, const SortingLine& line, bool with_module, uint16_t module) {
     if (line.camera_count > kSortingCameras || line.blow_count > kSortingValves) return kCardBadArgument;
-    if (line.camera_count != 0 && !all_arrays_given(line.camera_pos, line.camera_io)) return kCardBadArgument;
-    if (line.blow_count != 0 && !all_arrays_given(line.blow_pos, line.blow_io)) return kCardBadArgument;
+    if (line.camera_count != 0 && !wire::all_given(line.camera_pos, line.camera_io)) return kCardBadArgument;
+    if (line.blow_count != 0 && !wire::all_given(line.blow_pos, line.blow_io)) return kCardBadArgument;
     card::Request<> request(kCmdSortingInitConfig, kInitConfigLength);
     put_i32s(request, 8, line.camera_pos, line.camera_count);
     request.i32(80, line.camera_time);

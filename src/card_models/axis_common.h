@@ -10,6 +10,7 @@
 #include "card_access/command_set.h"
 #include "card_access/debug_log.h"
 #include "platform/numeric.h"
+#include "wire/given.h"
 
 namespace mh::models {
 
@@ -36,6 +37,11 @@ inline constexpr double kSpeedCeiling = 4000000.0;
 inline constexpr uint16_t kDaChannelMax = 2;
 // The pause before a command the older firmware asked to try again.
 inline constexpr uint32_t kRetryPauseMs = 1;
+
+// The pointers a back-end reads or writes, asked after the card (and axis) checks and before the
+// first request: a null one gives 2 with nothing sent, unless the header lets it be null.
+using wire::all_given;
+using wire::arrays_given;
 
 // Stores v where the caller asked for it (a null output is skipped).
 template <class T>

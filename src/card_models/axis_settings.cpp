@@ -133,6 +133,7 @@ MH_API uint16_t mh::models::q7216_set_backlash(uint16_t card_no, uint16_t axis, 
 MH_API uint16_t mh::models::q7216_get_backlash(uint16_t card_no, uint16_t axis, int32_t* backlash) {
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_axis(c, axis); s != 0) return s;
+    if (!all_given(backlash)) return models::kStatusBadArgument;
     models::put(backlash, card::MSetting_GetBacklash(c, axis));
     return 0;
 }
@@ -148,6 +149,7 @@ MH_API uint16_t mh::models::q7216_set_backlashTime(uint16_t card_no, uint16_t ax
 MH_API uint16_t mh::models::q7216_get_backlashTime(uint16_t card_no, uint16_t axis, double* backlash_time) {
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_axis(c, axis); s != 0) return s;
+    if (!all_given(backlash_time)) return models::kStatusBadArgument;
     models::put(backlash_time, models::unsigned_param(c, cardcmd::param::kBacklashTime, axis, 1000.0));
     return 0;
 }
@@ -167,6 +169,7 @@ MH_API uint16_t mh::models::q7216_set_backlash_unit(uint16_t card_no, uint16_t a
 MH_API uint16_t mh::models::q7216_get_backlash_unit(uint16_t card_no, uint16_t axis, double* backlash) {
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_axis(c, axis); s != 0) return s;
+    if (!all_given(backlash)) return models::kStatusBadArgument;
     models::put(backlash, card::MSetting_GetParamF32(c, cardcmd::param::kBacklash, axis));
     return 0;
 }
@@ -181,6 +184,7 @@ MH_API uint16_t mh::models::q7216_set_backlash_new(uint16_t card_no, uint16_t ax
 MH_API uint16_t mh::models::q7216_get_backlash_new(uint16_t card_no, uint16_t axis, double* backlash) {
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_axis(c, axis); s != 0) return s;
+    if (!all_given(backlash)) return models::kStatusBadArgument;
     return models::read_then_put(
         backlash, [&](double* v) { return card::MSetting_ReadParamF32(c, cardcmd::param::kBacklashNew, axis, v); });
 }
@@ -200,6 +204,7 @@ MH_API uint16_t mh::models::q7216_get_pid(uint16_t card_no, uint16_t axis, doubl
                                           double* p4, double* p5, double* p6, double* p7) {
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_axis_byte(c, axis); s != 0) return s;
+    if (!all_given(p1, p2, p3, p4, p5, p6, p7)) return models::kStatusBadArgument;
     models::put(p1, card::MSetting_GetPidParam100(c, axis));
     models::put(p2, card::MSetting_GetPidParam101(c, axis));
     models::put(p3, card::MSetting_GetPidParam102(c, axis));
@@ -233,6 +238,7 @@ MH_API uint16_t mh::models::q7216_get_pid_adjust_mode(uint16_t card_no, int32_t*
                                                       int32_t* third) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
+    if (!all_given(first, second, third)) return models::kStatusBadArgument;
     int32_t words[cardcmd::kPidAdjustModeWords] = {};
     const uint16_t s = cardcmd::Axis_PidAdjustMode(c, words);
     if (s != 0) return s;
@@ -300,6 +306,7 @@ MH_API uint16_t mh::models::q7216_set_profile_limit(uint16_t card_no, uint16_t a
 MH_API uint16_t mh::models::q7216_get_profile_limit(uint16_t card_no, uint16_t axis, double* max_vel, double* max_acc) {
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_axis(c, axis); s != 0) return s;
+    if (!all_given(max_vel, max_acc)) return models::kStatusBadArgument;
     models::put(max_vel, models::kProfileLimitVel);
     models::put(max_acc, models::kProfileLimitAcc);
     return 0;
@@ -327,6 +334,7 @@ MH_API uint16_t mh::models::q7216_get_vector_profile_limit(uint16_t card_no, uin
                                                            double* max_acc, double* even_time) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
+    if (!all_given(max_vel, max_acc, even_time)) return models::kStatusBadArgument;
     if (!models::vector_limit_crd(*c, crd)) return models::kStatusBadArgument;
     const uint16_t index = card::param_vector_index(*c, crd);
     models::put(max_vel, card::MSetting_GetMaxVelLimit(c, index) / 1000.0);
@@ -338,6 +346,7 @@ MH_API uint16_t mh::models::q7216_get_vector_profile_limit(uint16_t card_no, uin
 MH_API uint16_t mh::models::q7216_get_move_curve(uint16_t card_no, uint16_t index, int16_t* mode, double* time) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusBadArgument;
+    if (!all_given(mode, time)) return models::kStatusBadArgument;
     if (index >= uint32_t{c->m_byAxisNum} + c->m_byCrdNum) return models::kStatusBadArgument;
     return models::read_curve(c, index, mode, time);
 }
@@ -345,6 +354,7 @@ MH_API uint16_t mh::models::q7216_get_move_curve(uint16_t card_no, uint16_t inde
 MH_API uint16_t mh::models::q7216_get_move_vector_curve(uint16_t card_no, uint16_t crd, int16_t* mode, double* time) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
+    if (!all_given(mode, time)) return models::kStatusBadArgument;
     // The index is computed in 16 bits and checked, so a large crd never wraps onto an axis.
     const std::optional<uint16_t> index = wire::checked_field<uint16_t>(uint32_t{c->m_byAxisNum} + crd);
     if (crd >= c->m_byCrdNum || !index) return models::kStatusBadArgument;
@@ -398,6 +408,7 @@ MH_API uint16_t mh::models::q7216_set_count_source(uint16_t card_no, uint16_t ax
 MH_API uint16_t mh::models::q7216_get_count_source(uint16_t card_no, uint16_t axis, uint16_t* source) {
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_bus_axis(c, axis); s != 0) return s;
+    if (!all_given(source)) return models::kStatusBadArgument;
     // not sent: an output handed to the caller
     models::put(source, static_cast<uint16_t>(card::MSetting_GetCountSource(c, axis)));
     return 0;
@@ -412,6 +423,7 @@ MH_API uint16_t mh::models::q7216_set_trace(uint16_t card_no, uint16_t index, ui
 MH_API uint16_t mh::models::q7216_get_trace(uint16_t card_no, uint16_t index, int16_t* value) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
+    if (!all_given(value)) return models::kStatusBadArgument;
     uint8_t v = 0;
     card::MSetting_ReadParamU8(c, cardcmd::param::kTrace, index, &v);
     // not sent: an output handed to the caller
@@ -423,6 +435,7 @@ uint16_t mh::models::read_trace_data(uint16_t card_no, uint16_t a, uint16_t b, i
                                      double* second, int32_t* extra) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
+    if (!all_given(count, first, second, extra)) return models::kStatusBadArgument;
     return cardcmd::Diag_ReadTraceData(c, a, b, count, first, second, extra);
 }
 MH_API uint16_t mh::models::q7216_read_trace_data(uint16_t card_no, uint8_t a, uint8_t b, int32_t* count, double* first,
@@ -434,6 +447,7 @@ MH_API uint16_t mh::models::q9623_read_trace_data(uint16_t card_no, uint16_t ind
                                                   double* a, double* b, int32_t* count) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
+    if (!all_given(a, b, count)) return models::kStatusBadArgument;
     // The card's third and fourth value of each sample are not passed on.
     return cardcmd::Diag_ReadTraceDataFloat(c, index, capacity, a, b, nullptr, nullptr, count);
 }
@@ -460,6 +474,7 @@ MH_API uint16_t mh::models::q7216_set_s_down_profile(uint16_t axis_id, double ra
 MH_API uint16_t mh::models::q7216_get_s_down_profile(uint16_t axis_id, double* ratio) {
     uint16_t axis = 0;
     if (models::card_of_axis_id(axis_id, &axis) == nullptr) return models::kStatusBadArgument;
+    if (!all_given(ratio)) return models::kStatusBadArgument;
     models::put(ratio, 0.0);
     return 0;
 }
@@ -476,6 +491,7 @@ MH_API uint16_t mh::models::q7216_get_SCurveSwitch(uint16_t axis_id, int16_t* on
     uint16_t axis = 0;
     card::CardContext* c = models::card_of_axis_id(axis_id, &axis);
     if (c == nullptr) return models::kStatusBadArgument;
+    if (!all_given(on_off)) return models::kStatusBadArgument;
     // not sent: an output handed to the caller
     models::put(on_off, static_cast<int16_t>(card::MSetting_GetSCurveSwitch(c, axis)));
     return 0;
@@ -535,6 +551,7 @@ MH_API uint16_t mh::models::q7216_get_config_softlimit(uint16_t card_no, uint16_
                                                        int32_t* p_limit) {
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_axis(c, axis); s != 0) return s;
+    if (!all_given(enable, source_sel, sl_action, n_limit, p_limit)) return models::kStatusBadArgument;
     if (card::card_on_platform_7339(*c)) {
         uint8_t en = 0, src = 0, act = 0;
         double n = 0, p = 0;
@@ -562,6 +579,7 @@ MH_API uint16_t mh::models::q9623_get_config_softlimit(uint16_t card_no, uint16_
                                                        int32_t* p_limit) {
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_axis(c, axis); s != 0) return s;
+    if (!all_given(enable, source_sel, sl_action, n_limit, p_limit)) return models::kStatusBadArgument;
     models::put(enable, uint16_t{0});
     models::put(source_sel, uint16_t{0});
     models::put(sl_action, uint16_t{0});

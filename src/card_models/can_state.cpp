@@ -28,11 +28,11 @@ MH_API uint16_t mh::models::q7216_set_can_state(uint16_t card_no, uint16_t node_
 MH_API uint16_t mh::models::q7216_get_can_state(uint16_t card_no, int16_t* node_num, uint16_t* state) {
     mh::card::CardContext* c = mh::models::card_of(card_no);
     if (c == nullptr) return mh::models::kStatusNotOpen;
-    if (state == nullptr) return mh::models::kStatusBadArgument;
+    if (!mh::models::all_given(node_num, state)) return mh::models::kStatusBadArgument;
     // not sent: the card's byte read as signed
     const auto v = static_cast<int8_t>(mh::card::MSetting_GetParamU8(c, mh::cardcmd::param::kCanState, 0));
     const int16_t nodes = v > 0 ? v : 0;
-    if (node_num != nullptr) *node_num = nodes;
+    *node_num = nodes;
     *state = v > 0 ? kConnected : (v == 0 ? kNotConnected : kFaulted);
     return mh::models::kStatusOk;
 }

@@ -182,6 +182,7 @@ MH_API uint16_t mh::models::q7216_set_cmp_config(uint16_t card_no, uint16_t axis
 MH_API uint16_t mh::models::q7216_get_cmp_config(uint16_t card_no, uint16_t axis, int32_t* cmp_pos,
                                                  uint16_t* cmp_source, uint16_t* cmp_logic) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
+        if (!all_given(cmp_pos, cmp_source, cmp_logic)) return kStatusBadArgument;
         if (!axis_in(*c, axis)) return kStatusBadArgument;
         int32_t pos = 0;
         uint16_t source = 0, logic = 0;
@@ -227,6 +228,7 @@ MH_API uint16_t mh::models::q7216_set_cmp_config_extern(uint16_t card_no, uint16
 MH_API uint16_t mh::models::q7216_get_cmp_config_extern(uint16_t card_no, uint16_t axis, uint16_t* cmp_axis,
                                                         uint16_t* config_mode, uint16_t* cmp_source, int32_t* time) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
+        if (!all_given(cmp_axis, config_mode, cmp_source, time)) return kStatusBadArgument;
         if (!axis_in(*c, axis)) return kStatusBadArgument;
         uint16_t a = 0, mode = 0, source = 0;
         int32_t t = 0;
@@ -253,6 +255,7 @@ MH_API uint16_t mh::models::q7216_set_CmpLiner(uint16_t card_no, uint16_t axis, 
 MH_API uint16_t mh::models::q7216_get_CmpLiner_extern(uint16_t card_no, uint16_t axis, int32_t* first,
                                                       int32_t* second) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
+        if (!all_given(first, second)) return kStatusBadArgument;
         return compare_in_order(
             [&] { return read_i32_into(c, cardcmd::param::kCmpPos, axis, first); },
             [&] { return read_i32_into(c, cardcmd::param::kCmpPos, axis | kSecondLinerValue, second); });
@@ -303,6 +306,7 @@ MH_API uint16_t mh::models::q7216_compare_config(uint16_t card_no, uint16_t axis
 MH_API uint16_t mh::models::q7216_compare_get_config(uint16_t card_no, uint16_t axis, uint16_t* enable,
                                                      uint16_t* cmp_source) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
+        if (!all_given(enable, cmp_source)) return kStatusBadArgument;
         uint8_t e = 0, s = 0;
         const uint16_t status = cc::Compare_GetConfig(c, axis, &e, &s);
         if (status != kStatusOk) return status;
@@ -434,6 +438,7 @@ MH_API uint16_t mh::models::q7216_compare_config_multi(uint16_t card_no, uint16_
 MH_API uint16_t mh::models::q7216_compare_get_config_multi(uint16_t card_no, uint16_t first, uint16_t* o1, uint16_t* o2,
                                                            uint16_t* o3) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
+        if (!all_given(o1, o2, o3)) return kStatusBadArgument;
         uint8_t a = 0, b = 0, d = 0;
         const uint16_t status = cc::Compare_GetMultiConfig(c, first, &a, &b, &d);
         if (status != kStatusOk) return status;
@@ -522,6 +527,7 @@ MH_API uint16_t mh::models::q7216_hcmp_set_liner(uint16_t card_no, uint16_t hcmp
 }
 MH_API uint16_t mh::models::q7216_hcmp_get_liner(uint16_t card_no, uint16_t hcmp, int32_t* Increment, int32_t* Count) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
+        if (!all_given(Increment, Count)) return kStatusBadArgument;
         // Newer cards off the 0x7339 platform hold the increment as f32; an unreadable one reads
         // -1 in either form, as a 32-bit parameter does.
         const bool as_float = !older_set(*c) && !card::card_on_platform_7339(*c);
@@ -574,6 +580,7 @@ MH_API uint16_t mh::models::q7216_hcmp_get_current_state(uint16_t card_no, uint1
 MH_API uint16_t mh::models::q9623_hcmp_get_current_state(uint16_t card_no, uint16_t hcmp, int32_t* remained_points,
                                                          int32_t* current_point, int32_t* current_state) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
+        if (!all_given(remained_points, current_point, current_state)) return kStatusBadArgument;
         int32_t r = 0, s = 0;
         int64_t cur = 0;
         const uint16_t status = cc::Compare_GetHcmpState64(c, hcmp, &r, &cur, &s);

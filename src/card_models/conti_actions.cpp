@@ -204,6 +204,7 @@ MH_API uint16_t mh::models::q7216_conti_get_da_follow_speed(uint16_t card_no, ui
     uint16_t k = 0;
     if (const uint16_t s = models::list_card(card_no, crd, &c, &k); s != models::kStatusOk) return s;
     if (da_no > models::kDaFollowMax) return kStatusBadArgument;
+    if (!all_given(max_vel, max_value, acc_offset, dec_offset, acc_time, dec_time)) return kStatusBadArgument;
     cardcmd::DaFollowSpeed f{};
     const uint16_t s = cardcmd::Conti_GetDaFollowSpeed(c, k, da_no, &f);
     if (s != models::kStatusOk) return s;

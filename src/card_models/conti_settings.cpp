@@ -129,6 +129,7 @@ uint16_t mh::models::read_list_profile(card::CardContext* c, uint16_t k, double*
 MH_API uint16_t mh::models::q7216_conti_get_profile(uint16_t card_no, uint16_t crd, double* min_vel, double* max_vel,
                                                     double* tacc, double* tdec, double* stop_vel) {
     MH_LIST_CARD(card_no, crd);
+    if (!all_given(min_vel, max_vel, tacc, tdec, stop_vel)) return kStatusBadArgument;
     models::put(min_vel, card::MSetting_GetParamF32(c, cardcmd::param::kStartVel, k));
     models::put(max_vel, card::MSetting_GetParamF32(c, cardcmd::param::kCrdMaxVel, k));
     models::put(stop_vel, card::MSetting_GetParamF32(c, cardcmd::param::kCrdStopVel, k));
@@ -159,6 +160,7 @@ MH_API uint16_t mh::models::q7216_conti_set_s_profile(uint16_t card_no, uint16_t
 
 MH_API uint16_t mh::models::q7216_conti_get_s_profile(uint16_t card_no, uint16_t crd, uint16_t*, double* s_para) {
     MH_LIST_CARD(card_no, crd);
+    if (!all_given(s_para)) return kStatusBadArgument;
     models::put(s_para, card::MSetting_GetParamI32(c, cardcmd::param::kCrdSmoothTime, k) / 1000.0);
     return kStatusOk;
 }
@@ -176,6 +178,7 @@ MH_API uint16_t mh::models::q7216_conti_set_pause_output(uint16_t card_no, uint1
 MH_API uint16_t mh::models::q7216_conti_get_pause_output(uint16_t card_no, uint16_t crd, uint16_t* action,
                                                          int32_t* mask, int32_t* state) {
     MH_LIST_CARD(card_no, crd);
+    if (!all_given(action, mask, state)) return kStatusBadArgument;
     models::put(action, uint16_t{card::MSetting_GetParamU8(c, cardcmd::param::kPauseAction, k)});
     models::put(mask, card::MSetting_GetParamI32(c, cardcmd::param::kPauseMask, k));
     models::put(state, card::MSetting_GetParamI32(c, cardcmd::param::kPauseState, k));
@@ -202,6 +205,7 @@ MH_API uint16_t mh::models::q7216_conti_get_lookahead_mode(uint16_t card_no, uin
                                                            int32_t* segments, double* path_error,
                                                            double* lookahead_acc) {
     MH_LIST_CARD(card_no, crd);
+    if (!all_given(enable, segments, path_error, lookahead_acc)) return kStatusBadArgument;
     models::put(enable, uint16_t{card::MSetting_GetParamU8(c, cardcmd::param::kLookaheadEnable, k)});
     models::put(segments, card::MSetting_GetParamI32(c, cardcmd::param::kLookaheadSegments, k));
     models::put(path_error, card::card_newer_by_type_or_info(*c)
@@ -262,8 +266,9 @@ MH_API uint16_t mh::models::q7216_conti_set_involute_mode(uint16_t card_no, uint
 MH_API uint16_t mh::models::q7216_conti_get_involute_mode(uint16_t card_no, uint16_t crd, uint16_t* mode) {
     CardContext* c = models::card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
+    if (!all_given(mode)) return kStatusBadArgument;
     uint16_t k = 0;
-    if (mode != nullptr && models::mapped_list_crd(*c, crd, &k))
+    if (models::mapped_list_crd(*c, crd, &k))
         *mode = static_cast<uint16_t>(models::g_anContiInvoluteMode[k].load());  // not sent: a host flag
     return kStatusOk;
 }

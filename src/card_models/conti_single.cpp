@@ -102,11 +102,11 @@ double length2(const Vec& v) {
 
 bool vector_speed_set(CardContext* c) { return std::trunc(card::MSetting_GetVectorMaxVel(c, kCrd0)) != 0.0; }
 
-// The card, the vector speed of coordinate system 0 and the mode: 9, 2, or 0.
-uint16_t segment_gate(uint16_t card_no, CardContext** c) {
+// The card, the caller's arrays, the vector speed of coordinate system 0 and the mode: 9, 2, or 0.
+uint16_t segment_gate(uint16_t card_no, bool arrays_given, CardContext** c) {
     *c = card_of(card_no);
     if (*c == nullptr) return kStatusNotOpen;
-    if (!vector_speed_set(*c) || (*c)->m_wContiExtMode > kModePass) return kStatusBadArgument;
+    if (!arrays_given || !vector_speed_set(*c) || (*c)->m_wContiExtMode > kModePass) return kStatusBadArgument;
     return kStatusOk;
 }
 
@@ -181,10 +181,11 @@ MH_API uint16_t mh::models::q7216_conti_get_mode(uint16_t card_no, uint16_t* mod
                                                  double* corner_angle, double* corner_acc) {
     const CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
-    if (mode != nullptr) *mode = c->m_wContiExtMode;
-    if (corner_vel != nullptr) *corner_vel = c->m_dContiExtCornerVel;
-    if (corner_angle != nullptr) *corner_angle = c->m_dContiExtCornerAngle;
-    if (corner_acc != nullptr) *corner_acc = c->m_dContiExtCornerAcc;
+    if (!all_given(mode, corner_vel, corner_angle, corner_acc)) return kStatusBadArgument;
+    *mode = c->m_wContiExtMode;
+    *corner_vel = c->m_dContiExtCornerVel;
+    *corner_angle = c->m_dContiExtCornerAngle;
+    *corner_acc = c->m_dContiExtCornerAcc;
     return kStatusOk;
 }
 
@@ -286,8 +287,8 @@ MH_API uint16_t mh::models::q7216_conti_clear_all_outbit(uint16_t card_no) {
 MH_API uint16_t mh::models::q7216_conti_extern_lines(uint16_t card_no, uint16_t count, const uint16_t* axis_list,
                                                      const int32_t* values, uint16_t posi_mode, int32_t mark) {
     CardContext* c = nullptr;
-    if (const uint16_t s = models::segment_gate(card_no, &c); s != kStatusOk) return s;
-    if (count == 0 || axis_list == nullptr || values == nullptr) return kStatusBadArgument;
+    if (const uint16_t s = models::segment_gate(card_no, all_given(axis_list, values), &c); s != kStatusOk) return s;
+    if (count == 0) return kStatusBadArgument;
     for (uint16_t i = 0; i < count; ++i)
         if (axis_list[i] >= models::kCornerAxes) return kStatusBadArgument;
     const uint8_t relative = posi_mode == 0 ? 1 : 0;
@@ -325,8 +326,7 @@ MH_API uint16_t mh::models::q7216_conti_extern_arc(uint16_t card_no, const uint1
                                                    const int32_t* centre, uint16_t arc_dir, uint16_t posi_mode,
                                                    int32_t mark) {
     CardContext* c = nullptr;
-    if (const uint16_t s = models::segment_gate(card_no, &c); s != kStatusOk) return s;
-    if (axis == nullptr || end == nullptr || centre == nullptr) return kStatusBadArgument;
+    if (const uint16_t s = models::segment_gate(card_no, all_given(axis, end, centre), &c); s != kStatusOk) return s;
     if (axis[0] >= models::kCornerAxes || axis[1] >= models::kCornerAxes) return kStatusBadArgument;
     const uint8_t relative = posi_mode == 0 ? 1 : 0;
     const auto send = [&] {

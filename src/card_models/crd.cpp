@@ -145,7 +145,7 @@ template <class Segment>
 uint16_t extern_single_move(uint16_t card_no, uint16_t crd, uint16_t count, const uint16_t* axes, Segment segment) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusBadArgument;
-    if (!crd_plain_ok(*c, crd) || count < 2) return kStatusBadArgument;
+    if (!crd_plain_ok(*c, crd) || count < 2 || !all_given(axes)) return kStatusBadArgument;
     if (std::trunc(card::MSetting_GetMaxVel(c, card::param_vector_index(*c, crd))) <= 0.0) return kStatusBadArgument;
     if (const uint16_t s = models::q7216_set_crd(card_no, crd, count, axes); s != kStatusOk) return s;
     uint16_t list[card::kMaxAxes];
@@ -239,11 +239,12 @@ MH_API uint16_t mh::models::q7216_get_vector_profile(uint16_t card_no, double* m
                                                      double* tdec, double* stop_vel) {
     const CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
-    if (min_vel != nullptr) *min_vel = c->m_dVecMinVel;
-    if (max_vel != nullptr) *max_vel = c->m_dVecMaxVel;
-    if (tacc != nullptr) *tacc = c->m_dVecTacc;
-    if (tdec != nullptr) *tdec = c->m_dVecTdec;
-    if (stop_vel != nullptr) *stop_vel = c->m_dVecStopVel;
+    if (!all_given(min_vel, max_vel, tacc, tdec, stop_vel)) return kStatusBadArgument;
+    *min_vel = c->m_dVecMinVel;
+    *max_vel = c->m_dVecMaxVel;
+    *tacc = c->m_dVecTacc;
+    *tdec = c->m_dVecTdec;
+    *stop_vel = c->m_dVecStopVel;
     return kStatusOk;
 }
 
@@ -259,10 +260,11 @@ MH_API uint16_t mh::models::q7216_get_vector_profile_multicoor(uint16_t card_no,
                                                                double* tacc) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
+    if (!all_given(max_vel, tacc)) return kStatusBadArgument;
     double vmax = 0, acc = 0;
     vector_max_and_acc(c, crd, &vmax, &acc);
-    if (max_vel != nullptr) *max_vel = vmax;
-    if (tacc != nullptr) *tacc = acc == 0.0 ? 1.0 : std::trunc(vmax / acc * 1000.0) / 1000.0;
+    *max_vel = vmax;
+    *tacc = acc == 0.0 ? 1.0 : std::trunc(vmax / acc * 1000.0) / 1000.0;
     return kStatusOk;
 }
 
@@ -270,10 +272,11 @@ MH_API uint16_t mh::models::q7216_get_vector_profile_multicoor_acc(uint16_t card
                                                                    double* max_vel, double* acc) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
+    if (!all_given(max_vel, acc)) return kStatusBadArgument;
     double vmax = 0, a = 0;
     vector_max_and_acc(c, crd, &vmax, &a);
-    if (max_vel != nullptr) *max_vel = vmax;
-    if (acc != nullptr) *acc = a;
+    *max_vel = vmax;
+    *acc = a;
     return kStatusOk;
 }
 
@@ -306,17 +309,16 @@ MH_API uint16_t mh::models::q7216_get_arc_limit(uint16_t card_no, uint16_t crd, 
                                                 double* limit_b) {
     CardContext* c = card_of(card_no);
     if (c == nullptr || !models::crd_plain_ok(*c, crd)) return kStatusBadArgument;
+    if (!all_given(enable, limit_a, limit_b)) return kStatusBadArgument;
     const uint16_t mapped = models::map_legacy_crd(*c, crd);
     // The enable byte is signed: a failed read (255) reads 0xFFFF. A failed limit reads 2^32 - 1.
-    if (enable != nullptr) {
-        const uint8_t byte = card::MSetting_GetParamU8(c, cardcmd::param::kArcLimitEnable, mapped);
-        *enable = static_cast<uint16_t>(static_cast<int8_t>(byte));  // not sent: read back
-    }
+    const uint8_t byte = card::MSetting_GetParamU8(c, cardcmd::param::kArcLimitEnable, mapped);
+    *enable = static_cast<uint16_t>(static_cast<int8_t>(byte));  // not sent: read back
     uint32_t a = UINT32_MAX, b = UINT32_MAX;
     if (card::MSetting_GetParam(c, cardcmd::param::kArcLimitA, mapped, &a) != kStatusOk) a = UINT32_MAX;
     if (card::MSetting_GetParam(c, cardcmd::param::kArcLimitB, mapped, &b) != kStatusOk) b = UINT32_MAX;
-    if (limit_a != nullptr) *limit_a = a;
-    if (limit_b != nullptr) *limit_b = b;
+    *limit_a = a;
+    *limit_b = b;
     return kStatusOk;
 }
 

@@ -78,14 +78,18 @@ MH_API uint16_t mh::models::q7216_set_axis_contrlword(uint16_t card_no, uint16_t
 
 MH_API uint16_t mh::models::q7216_get_axis_contrlword(uint16_t card_no, uint16_t axis, int32_t* value) {
     return on_card_record(card_no, [&](CardContext& c) {
+        if (!mh::models::all_given(value)) return mh::models::kStatusBadArgument;
         const int32_t v = mh::card::MSetting_GetParamI32(&c, cardcmd::param::kControlWord, axis);
-        if (value != nullptr) *value = v;
+        *value = v;
         return mh::models::kStatusOk;
     });
 }
 
 MH_API uint16_t mh::models::q9623_get_axis_contrlword(uint16_t card_no, uint16_t axis, uint16_t* value) {
-    return on_card_record(card_no, [&](CardContext& c) { return cardcmd::Bus_GetControlWord(&c, axis, value); });
+    return on_card_record(card_no, [&](CardContext& c) {
+        if (!mh::models::all_given(value)) return mh::models::kStatusBadArgument;
+        return cardcmd::Bus_GetControlWord(&c, axis, value);
+    });
 }
 
 MH_API uint16_t mh::models::q7216_set_axis_contrlmode(uint16_t card_no, uint16_t axis, int32_t mode) {
@@ -104,8 +108,9 @@ MH_API uint16_t mh::models::q9623_set_axis_contrlmode(uint16_t card_no, uint16_t
 
 MH_API uint16_t mh::models::q7216_get_axis_contrlmode(uint16_t card_no, uint16_t axis, int32_t* mode) {
     return on_card_record(card_no, [&](CardContext& c) {
+        if (!mh::models::all_given(mode)) return mh::models::kStatusBadArgument;
         const int32_t v = mh::card::MSetting_GetParamI32(&c, cardcmd::param::kControlMode, axis);
-        if (mode != nullptr) *mode = v;
+        *mode = v;
         return mh::models::kStatusOk;
     });
 }
@@ -125,10 +130,11 @@ MH_API uint16_t mh::models::q7216_set_manager_para(uint16_t card_no, uint16_t in
 
 MH_API uint16_t mh::models::q7216_get_manager_para(uint16_t card_no, uint16_t index, int32_t* value, uint16_t* value2) {
     return on_card_record(card_no, [&](CardContext& c) {
+        if (!mh::models::all_given(value, value2)) return mh::models::kStatusBadArgument;
         const int32_t v = mh::card::MSetting_GetParamI32(&c, cardcmd::param::kManagerValue, index);
         const uint8_t v2 = mh::card::MSetting_GetParamU8(&c, cardcmd::param::kManagerMode, index);
-        if (value != nullptr) *value = v;
-        if (value2 != nullptr) *value2 = v2;
+        *value = v;
+        *value2 = v2;
         return mh::models::kStatusOk;
     });
 }
@@ -144,8 +150,10 @@ MH_API uint16_t mh::models::q7216_set_master_para(uint16_t card_no, uint16_t por
 
 MH_API uint16_t mh::models::q7216_get_master_para(uint16_t card_no, uint16_t port, uint8_t* para1, uint16_t* word,
                                                   uint8_t* para2) {
-    return on_card_record(card_no,
-                          [&](CardContext& c) { return cardcmd::Bus_GetMasterPara(&c, port, para1, word, para2); });
+    return on_card_record(card_no, [&](CardContext& c) {
+        if (!mh::models::all_given(para1, word, para2)) return mh::models::kStatusBadArgument;
+        return cardcmd::Bus_GetMasterPara(&c, port, para1, word, para2);
+    });
 }
 
 // ---- object dictionary of the master and of the nodes ----
@@ -160,6 +168,7 @@ MH_API uint16_t mh::models::q7216_set_manager_od(uint16_t card_no, uint16_t port
 MH_API uint16_t mh::models::q7216_get_manager_od(uint16_t card_no, uint16_t port, uint16_t index, uint16_t subindex,
                                                  uint16_t valuelength, int32_t* value) {
     return on_card_record(card_no, [&](CardContext& c) {
+        if (!mh::models::all_given(value)) return mh::models::kStatusBadArgument;
         return cardcmd::Bus_GetManagerOd(&c, port, index, subindex, valuelength, value);
     });
 }
@@ -181,6 +190,7 @@ MH_API uint16_t mh::models::q9623_set_node_od(uint16_t card_no, uint16_t port, u
 MH_API uint16_t mh::models::q7216_get_node_od(uint16_t card_no, uint16_t port, uint16_t nodenum, uint16_t index,
                                               uint16_t subindex, uint16_t valuelength, int32_t* value) {
     return on_card_record(card_no, [&](CardContext& c) {
+        if (!mh::models::all_given(value)) return mh::models::kStatusBadArgument;
         return cardcmd::Bus_GetNodeOd(&c, port, nodenum, index, subindex, valuelength, value);
     });
 }
@@ -188,6 +198,7 @@ MH_API uint16_t mh::models::q7216_get_node_od(uint16_t card_no, uint16_t port, u
 MH_API uint16_t mh::models::q9623_get_node_od(uint16_t card_no, uint16_t port, uint16_t nodenum, uint16_t index,
                                               uint16_t subindex, uint16_t valuelength, int32_t* value) {
     return on_card_record(card_no, [&](CardContext& c) {
+        if (!mh::models::all_given(value)) return mh::models::kStatusBadArgument;
         return cardcmd::Bus_GetNodeOdWide(&c, port, nodenum, index, subindex, valuelength, value);
     });
 }
@@ -196,8 +207,9 @@ MH_API uint16_t mh::models::q9623_get_node_od(uint16_t card_no, uint16_t port, u
 
 MH_API uint16_t mh::models::q7216_get_errcode(uint16_t card_no, uint16_t axis, uint16_t* code) {
     return on_card_record(card_no, [&](CardContext& c) {
+        if (!mh::models::all_given(code)) return mh::models::kStatusBadArgument;
         const uint16_t v = mh::card::card_query_errcode(&c, axis);
-        if (code != nullptr) *code = v;
+        *code = v;
         return mh::models::kStatusOk;
     });
 }
@@ -221,6 +233,7 @@ MH_API uint16_t mh::models::q9623_get_axis_errcode(uint16_t card_no, uint16_t ax
 MH_API uint16_t mh::models::q7216_get_can_errcode_extern(uint16_t card_no, uint16_t* code, uint16_t* first,
                                                          uint16_t* second) {
     return on_card_record(card_no, [&](CardContext& c) {
+        if (!mh::models::all_given(code, first, second)) return mh::models::kStatusBadArgument;
         uint16_t w = 0;
         uint8_t b1 = 0;
         uint8_t b2 = 0;
@@ -228,9 +241,9 @@ MH_API uint16_t mh::models::q7216_get_can_errcode_extern(uint16_t card_no, uint1
         uint64_t r2 = 0;
         const uint16_t status = cardcmd::Bus_GetCanErrcodeExtern(&c, &w, &b1, &b2, &r1, &r2);
         if (status != mh::models::kStatusOk) return status;
-        if (code != nullptr) *code = w;
-        if (first != nullptr) *first = b1;
-        if (second != nullptr) *second = b2;
+        *code = w;
+        *first = b1;
+        *second = b2;
         return status;
     });
 }
@@ -258,11 +271,9 @@ MH_API uint16_t mh::models::q7216_enable_axis(uint16_t card_no, const uint8_t* b
 
 MH_API uint16_t mh::models::q7216_get_total_ionum(uint16_t card_no, uint16_t* first, uint16_t* second) {
     CardContext* c = mh::models::card_of(card_no);
-    if (c == nullptr) return mh::models::kStatusBadArgument;
-    const uint16_t a = mh::card::MSetting_GetIoCountA(c);
-    const uint16_t b = mh::card::MSetting_GetIoCountB(c);
-    if (first != nullptr) *first = a;
-    if (second != nullptr) *second = b;
+    if (c == nullptr || !mh::models::all_given(first, second)) return mh::models::kStatusBadArgument;
+    *first = mh::card::MSetting_GetIoCountA(c);
+    *second = mh::card::MSetting_GetIoCountB(c);
     return mh::models::kStatusOk;
 }
 
@@ -339,13 +350,17 @@ MH_API uint16_t mh::models::q7216_fex_set_da_output(uint16_t card_no, uint16_t n
 }
 
 MH_API uint16_t mh::models::q7216_fex_get_da_output(uint16_t card_no, uint16_t node, uint16_t channel, int32_t* value) {
-    return on_card_record(card_no,
-                          [&](CardContext& c) { return cardcmd::Io_GetNodeDaOutput(&c, node, channel, value); });
+    return on_card_record(card_no, [&](CardContext& c) {
+        if (!mh::models::all_given(value)) return mh::models::kStatusBadArgument;
+        return cardcmd::Io_GetNodeDaOutput(&c, node, channel, value);
+    });
 }
 
 MH_API uint16_t mh::models::q7216_fex_get_ad_input(uint16_t card_no, uint16_t node, uint16_t channel, int32_t* value) {
-    return on_card_record(card_no,
-                          [&](CardContext& c) { return cardcmd::Io_GetNodeAdInput(&c, node, channel, value); });
+    return on_card_record(card_no, [&](CardContext& c) {
+        if (!mh::models::all_given(value)) return mh::models::kStatusBadArgument;
+        return cardcmd::Io_GetNodeAdInput(&c, node, channel, value);
+    });
 }
 
 MH_API uint16_t mh::models::q7216_set_alias_address_enable(uint16_t card_no, uint16_t enable) {

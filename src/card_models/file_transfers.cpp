@@ -56,6 +56,7 @@ MH_API uint16_t q7216_download_configfile(uint16_t card_no, uint16_t port_type, 
 MH_API uint16_t q7216_modify_slaveid(uint16_t card_no, int32_t port_num, int32_t old_id, uint16_t new_id,
                                      const char* file_name) {
     (void)card_no;
+    if (file_name == nullptr) return kStatusBadArgument;
     std::string path;
     if (!cardcmd::card_host_path(file_name, &path)) return kNoEntryMatched;
     const std::string head = "STRUCT_ETC_MAP";

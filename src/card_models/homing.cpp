@@ -164,8 +164,8 @@ MH_API uint16_t mh::models::q7216_config_home_mode(uint16_t card_no, uint16_t ax
     return first.status;
 }
 
-MH_API uint16_t mh::models::q7216_get_config_home_mode(uint16_t card_no, uint16_t axis, uint16_t* home_dir,
-                                                       double* vel_mode, uint16_t* mode, uint16_t* ez_count) {
+uint16_t mh::models::config_home_mode(uint16_t card_no, uint16_t axis, uint16_t* home_dir, double* vel_mode,
+                                      uint16_t* mode, uint16_t* ez_count) {
     CardContext* c = models::card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     if (!models::axis_in(*c, axis)) return models::kStatusBadArgument;
@@ -175,6 +175,13 @@ MH_API uint16_t mh::models::q7216_get_config_home_mode(uint16_t card_no, uint16_
     if (vel_mode != nullptr) *vel_mode = card::MSetting_GetParamI32(c, cardcmd::param::kHomeSpeed, axis) & 1;
     if (ez_count != nullptr) *ez_count = card::MSetting_GetParamU16(c, cardcmd::param::kHomeEzCount, axis);
     return models::kStatusOk;
+}
+
+MH_API uint16_t mh::models::q7216_get_config_home_mode(uint16_t card_no, uint16_t axis, uint16_t* home_dir,
+                                                       double* vel_mode, uint16_t* mode, uint16_t* ez_count) {
+    if (models::card_of(card_no) != nullptr && !models::all_given(home_dir, vel_mode, mode, ez_count))
+        return models::kStatusBadArgument;
+    return models::config_home_mode(card_no, axis, home_dir, vel_mode, mode, ez_count);
 }
 
 MH_API uint16_t mh::models::q9623_config_home_mode(uint16_t card_no, uint16_t axis, uint16_t home_dir, double vel_mode,

@@ -10,6 +10,7 @@
 #include "card_models/models.h"
 #include "card_models/startup.h"
 #include "motionhost/kar.h"
+#include "wire/given.h"
 
 namespace mh::models {
 namespace {
@@ -102,7 +103,10 @@ uint16_t mh::models::card_inf_list(uint16_t* count, uint32_t* types, uint16_t* n
     return models::q7216_get_CardIdList(count, types, numbers);
 }
 
-uint16_t mh::models::card_id_list(uint16_t* numbers) { return models::q7216_get_CardIdList(nullptr, nullptr, numbers); }
+uint16_t mh::models::card_id_list(uint16_t* numbers) {
+    if (numbers == nullptr) return card::kCardBadArgument;
+    return models::q7216_get_CardIdList(nullptr, nullptr, numbers);
+}
 
 // ---- Identity ----
 
@@ -144,6 +148,7 @@ uint16_t mh::models::card_hardware_version(uint16_t card_no, int32_t* hardware_i
 MH_API uint16_t mh::models::q7216_get_card_soft_version(uint16_t card_no, uint32_t* firmware_type,
                                                         uint32_t* firmware_version) {
     if (!card::card_no_valid(card_no)) return card::kCardNotOpen;
+    if (!wire::all_given(firmware_type, firmware_version)) return card::kCardBadArgument;
     card::CardContext* c = main_card(card_no);
     // Everything is read first; the result is the type query's (and on a legacy card the
     // hardware id's), and the outputs are written only when it is 0 (the version only when its
@@ -160,8 +165,8 @@ MH_API uint16_t mh::models::q7216_get_card_soft_version(uint16_t card_no, uint32
         type &= 0xFFFF;
     }
     if (status != card::kCardOk) return status;
-    if (firmware_version != nullptr && version_status == card::kCardOk) *firmware_version = version;
-    if (firmware_type != nullptr) *firmware_type = type;
+    if (version_status == card::kCardOk) *firmware_version = version;
+    *firmware_type = type;
     return card::kCardOk;
 }
 
@@ -226,9 +231,10 @@ MH_API int32_t mh::models::q7216_get_card_num(void) { return static_cast<int16_t
 
 uint16_t mh::models::platform_version(uint16_t card_no, uint32_t* platform) {
     if (!card::card_no_valid(card_no)) return card::kCardNotOpen;
+    if (platform == nullptr) return card::kCardBadArgument;
     uint32_t value = 0;
     const uint16_t status = cardcmd::TOBGetSoftPlatformVersion(main_card(card_no), &value);
-    if (platform != nullptr && status == card::kCardOk) *platform = value;
+    if (status == card::kCardOk) *platform = value;
     return status;
 }
 
@@ -254,9 +260,9 @@ uint16_t mh::models::set_eth_init_para(uint16_t count, const char* const* texts)
 }
 
 uint16_t mh::models::get_eth_init_para(uint16_t* count, char* const* texts) {
-    if (count == nullptr) return card::kCardBadArgument;
+    if (count == nullptr || texts == nullptr) return card::kCardBadArgument;
     *count = models::g_nEthInitParaCount;
-    for (uint16_t i = 0; texts != nullptr && i < models::g_nEthInitParaCount; ++i) {
+    for (uint16_t i = 0; i < models::g_nEthInitParaCount; ++i) {
         // not a reply: a text the host keeps, copied to the caller
         if (texts[i] != nullptr) std::memcpy(texts[i], models::g_aszEthInitPara[i], models::kEthInitParaText);
     }

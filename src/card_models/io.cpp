@@ -240,9 +240,10 @@ MH_API uint16_t mh::models::q7216_GetIoCountMode(uint16_t card_no, uint16_t bitn
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (bitno > UINT8_MAX) return kStatusBadArgument;  // the parameters' index is a byte
+    if (!all_given(mode, filter)) return kStatusBadArgument;
     uint8_t m = 0;
     const uint16_t s = io::Io_GetIoCountModeWide(c, bitno, &m, filter);
-    if (mode != nullptr) *mode = m;
+    *mode = m;
     return s;
 }
 MH_API uint16_t mh::models::q7216_SetIoCountValue(uint16_t card_no, uint16_t bitno, int32_t value) {
@@ -330,6 +331,7 @@ MH_API uint16_t mh::models::q7216_set_IoFilter(uint16_t card_no, uint16_t bitno,
 MH_API uint16_t mh::models::q7216_get_IoFilter(uint16_t card_no, uint16_t bitno, int32_t* filter) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
+    if (!all_given(filter)) return kStatusBadArgument;
     if (!io_filter_card(*c)) return kStatusOk;
     if (bitno > UINT8_MAX) return kStatusBadArgument;
     return io::Io_GetIoFilter(c, bitno, filter);
@@ -420,13 +422,14 @@ MH_API uint16_t mh::models::q7216_conti_get_pwm_follow_speed(uint16_t card_no, u
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (!crd_masked_ok(*c, crd) || pwm_no >= kPwmChannels) return kStatusBadArgument;
+    if (!all_given(mode, MaxVel, MaxValue, OutValue)) return kStatusBadArgument;
     io::PwmFollowSpeed f{};
     const uint16_t s = io::Conti_GetPwmFollowSpeed(c, map_legacy_crd(*c, crd), pwm_no, &f);
     if (s != kStatusOk) return s;
-    if (mode != nullptr) *mode = f.mode;
-    if (MaxVel != nullptr) *MaxVel = f.max_vel;
-    if (MaxValue != nullptr) *MaxValue = f.max_value;
-    if (OutValue != nullptr) *OutValue = f.out_value;
+    *mode = f.mode;
+    *MaxVel = f.max_vel;
+    *MaxValue = f.max_value;
+    *OutValue = f.out_value;
     return s;
 }
 MH_API uint16_t mh::models::q7216_set_pwm_onoff_duty(uint16_t card_no, uint16_t PwmNo, double fOnDuty,

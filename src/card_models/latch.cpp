@@ -179,11 +179,11 @@ MH_API uint16_t mh::models::q7216_SetLtcOutMode(uint16_t card_no, uint16_t axis,
 
 MH_API uint16_t mh::models::q7216_GetLtcOutMode(uint16_t card_no, uint16_t axis, uint16_t* enable, uint16_t* bitno) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
-        if (!axis_in(*c, axis)) return kStatusBadArgument;
+        if (!axis_in(*c, axis) || !all_given(enable, bitno)) return kStatusBadArgument;
         const uint16_t index = ltc_index(axis, !group_k(*c));
         // Both bytes are read; one the card does not give reads 255, and the call still succeeds.
-        if (enable != nullptr) *enable = card::MSetting_GetParamU8(c, cardcmd::param::kLatchOutEnable, index);
-        if (bitno != nullptr) *bitno = card::MSetting_GetParamU8(c, cardcmd::param::kLatchOutBit, index);
+        *enable = card::MSetting_GetParamU8(c, cardcmd::param::kLatchOutEnable, index);
+        *bitno = card::MSetting_GetParamU8(c, cardcmd::param::kLatchOutBit, index);
         return kStatusOk;
     });
 }
@@ -245,6 +245,7 @@ MH_API uint16_t mh::models::q7216_config_latch_mode_extern(uint16_t card_no, uin
 MH_API uint16_t mh::models::q7216_get_config_latch_mode_extern(uint16_t card_no, uint16_t axis, uint16_t* ltc_logic,
                                                                uint16_t* latch_source) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
+        if (!all_given(ltc_logic, latch_source)) return kStatusBadArgument;
         return compare_in_order([&] { return read_u8(c, cardcmd::param::kLatchSource, axis, latch_source); },
                                 [&] { return read_u8(c, cardcmd::param::kLtcLogic, axis, ltc_logic); });
     });

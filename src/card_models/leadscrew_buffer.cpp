@@ -85,13 +85,14 @@ MH_API uint16_t q7216_get_leadscrew_comp_datasheet_enable(uint16_t card_no, uint
                                                           int32_t* capacity) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
-    if (enable != nullptr) *enable = 0;
-    if (capacity != nullptr) *capacity = 0;
+    if (!all_given(enable, capacity)) return kStatusBadArgument;
+    *enable = 0;
+    *capacity = 0;
     cmd::LeadscrewDatasheetEnable v;
     const uint16_t status = cmd::Comp_GetLeadscrewDatasheetEnable(c, axis, &v);
     if (status != card::kCardOk) return status;
-    if (enable != nullptr) *enable = static_cast<int16_t>(v.enable);  // not sent: read back
-    if (capacity != nullptr) *capacity = v.point_num;
+    *enable = static_cast<int16_t>(v.enable);  // not sent: read back
+    *capacity = v.point_num;
     return status;
 }
 
@@ -110,9 +111,10 @@ MH_API uint16_t q7216_get_leadscrew_comp_config_buffer(uint16_t card_no, uint16_
                                                        int32_t* lenpos, int32_t* positive, int32_t* negative) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
-    if (n != nullptr) *n = 0;
-    if (startpos != nullptr) *startpos = 0;
-    if (lenpos != nullptr) *lenpos = 0;
+    if (!all_given(n, startpos, lenpos, positive, negative)) return kStatusBadArgument;
+    *n = 0;
+    *startpos = 0;
+    *lenpos = 0;
     // Both tables are read before anything reaches the caller: a failure of either leaves the
     // tables (and the scalars past their preset) as they were.
     Table pos;
@@ -120,11 +122,9 @@ MH_API uint16_t q7216_get_leadscrew_comp_config_buffer(uint16_t card_no, uint16_
     uint16_t status = read_table(c, cmd::LeadscrewSide::kPositive, axis, &pos);
     if (status == card::kCardOk) status = read_table(c, cmd::LeadscrewSide::kNegative, axis, &neg);
     if (status != card::kCardOk) return status;
-    if ((!pos.values.empty() && positive == nullptr) || (!neg.values.empty() && negative == nullptr))
-        return card::kCardBadArgument;
-    if (n != nullptr) *n = pos.total;
-    if (startpos != nullptr) *startpos = pos.startpos;
-    if (lenpos != nullptr) *lenpos = pos.lenpos;
+    *n = pos.total;
+    *startpos = pos.startpos;
+    *lenpos = pos.lenpos;
     cmd::copy_carried(pos.values.data(), pos.carried, cmd::kDatasheetReadBlock, positive);
     cmd::copy_carried(neg.values.data(), neg.carried, cmd::kDatasheetReadBlock, negative);
     return status;

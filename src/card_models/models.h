@@ -45,5 +45,9 @@ uint16_t set_camerablow_config(uint16_t card_no, uint16_t p1, int32_t p2, uint16
                                int32_t p6);
 uint16_t set_manager_para(uint16_t card_no, uint16_t index, int32_t value, uint16_t value2);
 uint16_t set_master_para(uint16_t card_no, uint16_t port, uint16_t para1, uint16_t word, uint16_t para2);
+// The home mode settings of q7216_get_config_home_mode, reading only the outputs given (card_api's
+// readers that want the mode alone ask nothing else of the card).
+uint16_t config_home_mode(uint16_t card_no, uint16_t axis, uint16_t* home_dir, double* vel_mode, uint16_t* mode,
+                          uint16_t* ez_count);
 
 }  // namespace mh::models

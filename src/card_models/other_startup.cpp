@@ -185,6 +185,7 @@ int16_t mh::models::board_init_eth(uint16_t card_no, const char* ip_address) {
 
 uint16_t mh::models::bus_total_axes(uint16_t card_no, uint32_t* count) {
     if (!card::card_no_valid(card_no)) return card::kCardNotOpen;
+    if (count == nullptr) return card::kCardBadArgument;
     uint8_t first[2] = {};
     uint32_t available = 0;
     const uint16_t status = cardcmd::Card_GetBusAxisCount(&card::g_aCardMain[card_no], reinterpret_cast<char*>(first),

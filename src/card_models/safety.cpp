@@ -31,11 +31,6 @@ constexpr uint32_t kByteMax = 0xFF;
 constexpr int64_t kLscScale = 1000;  // value2 goes to the card in thousandths
 
 bool fits_byte(uint32_t v) { return v <= kByteMax; }
-bool all_given(const void* a) { return a != nullptr; }
-template <class... P>
-bool all_given(const void* a, P... rest) {
-    return a != nullptr && all_given(rest...);
-}
 
 uint16_t set_switch(uint16_t card_no, uint16_t id, uint16_t enable) {
     CardContext* c = card_of(card_no);

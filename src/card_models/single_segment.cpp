@@ -45,16 +45,17 @@ bool newer_arc_fits(const CardContext& c, const cardcmd::ContiArcUnit& a) {
 }
 
 // The arcs and the ellipse: plain crd check, look-ahead parameter first, then the sequence; the
-// list is closed once more in every case, except when a value of the segment does not fit its
-// field (`fits`, asked before the first request): then nothing is sent.
+// list is closed once more in every case, except when one of the caller's arrays is missing
+// (`given`) or a value of the segment does not fit its field (`fits`, asked before the first
+// request): then nothing is sent.
 template <class Fits, class Segment>
-uint16_t newer_arc_move(uint16_t card_no, uint16_t crd, uint16_t axis_num, const uint16_t* axis_list, uint8_t lookahead,
-                        Fits fits, Segment segment) {
+uint16_t newer_arc_move(uint16_t card_no, uint16_t crd, uint16_t axis_num, const uint16_t* axis_list, bool given,
+                        uint8_t lookahead, Fits fits, Segment segment) {
     uint16_t s = kStatusOk;
     CardContext* c = card_of(card_no);
     if (c == nullptr) s = kStatusNotOpen;
     else if (!crd_plain_ok(*c, crd)) s = kStatusBadArgument;
-    else if (!fits(*c)) return kStatusBadArgument;
+    else if (!given || !fits(*c)) return kStatusBadArgument;
     if (s == kStatusOk) {
         card::MSetting_SetParamU8(c, cardcmd::param::kLookaheadEnable, crd, lookahead);  // its answer is not used
         s = newer_sequence(card_no, crd, axis_num, axis_list, [&] { return segment(one_command(*c)); });
@@ -63,9 +64,12 @@ uint16_t newer_arc_move(uint16_t card_no, uint16_t crd, uint16_t axis_num, const
     return s;
 }
 
-// The older-set single move with the list's smoothing time restored after the start.
+// The older-set single move with the list's smoothing time restored after the start; the
+// caller's arrays (`given`) are checked before the run-state query.
 template <class Segment>
-uint16_t older_move(uint16_t card_no, uint16_t crd, uint16_t axis_num, const uint16_t* axis_list, Segment segment) {
+uint16_t older_move(uint16_t card_no, uint16_t crd, uint16_t axis_num, const uint16_t* axis_list, bool given,
+                    Segment segment) {
+    if (card_of(card_no) != nullptr && !given) return kStatusBadArgument;
     return older_list_move(
         card_no, crd, axis_num, axis_list, [](CardContext&, uint16_t) { return kStatusOk; },
         [](CardContext& c, uint16_t k) {
@@ -89,7 +93,7 @@ MH_API uint16_t mh::models::q9623_line_unit(uint16_t card_no, uint16_t crd, uint
                                             const uint16_t* axis_list, const double* pos, uint16_t posi_mode) {
     CardContext* c = models::card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
-    if (!models::crd_masked_ok(*c, crd)) return kStatusBadArgument;
+    if (!models::crd_masked_ok(*c, crd) || !models::arrays_given(axis_num, axis_list, pos)) return kStatusBadArgument;
     const uint16_t s = models::newer_sequence(card_no, crd, axis_num, axis_list, [&] {
         return models::one_command(*c)
                    ? models::qxtob_line_unit(card_no, crd, axis_num, axis_list, pos, posi_mode, 0)
@@ -106,12 +110,14 @@ MH_API uint16_t mh::models::q9623_arc_move_center_unit(uint16_t card_no, uint16_
     const cardcmd::ContiArcUnit a = models::arc_segment(crd, axis_num, axis_list, cardcmd::kArcByCentre, Arc_Dir,
                                                         posi_mode, 0.0, Circle, Target_Pos, Cen_Pos);
     const auto fits = [&](const CardContext& c) { return models::newer_arc_fits(c, a); };
-    return models::newer_arc_move(card_no, crd, axis_num, axis_list, models::kLookaheadCentre, fits, [&](bool one) {
-        return one ? models::qxtob_arc_move_center_unit(card_no, crd, axis_num, axis_list, Target_Pos, Cen_Pos, Arc_Dir,
-                                                        Circle, posi_mode, 0)
-                   : models::qxtob_conti_arc_move_center_unit(card_no, crd, axis_num, axis_list, Target_Pos, Cen_Pos,
-                                                              Arc_Dir, Circle, posi_mode, 0);
-    });
+    return models::newer_arc_move(
+        card_no, crd, axis_num, axis_list, models::arrays_given(axis_num, axis_list, Target_Pos, Cen_Pos),
+        models::kLookaheadCentre, fits, [&](bool one) {
+            return one ? models::qxtob_arc_move_center_unit(card_no, crd, axis_num, axis_list, Target_Pos, Cen_Pos,
+                                                            Arc_Dir, Circle, posi_mode, 0)
+                       : models::qxtob_conti_arc_move_center_unit(card_no, crd, axis_num, axis_list, Target_Pos,
+                                                                  Cen_Pos, Arc_Dir, Circle, posi_mode, 0);
+        });
 }
 
 MH_API uint16_t mh::models::q9623_circle_move_center_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
@@ -121,12 +127,14 @@ MH_API uint16_t mh::models::q9623_circle_move_center_unit(uint16_t card_no, uint
     const cardcmd::ContiArcUnit a = models::arc_segment(crd, axis_num, axis_list, cardcmd::kCircleByCentre, Arc_Dir,
                                                         posi_mode, 0.0, Circle, Target_Pos, Cen_Pos);
     const auto fits = [&](const CardContext& c) { return models::newer_arc_fits(c, a); };
-    return models::newer_arc_move(card_no, crd, axis_num, axis_list, models::kLookaheadCentre, fits, [&](bool one) {
-        return one ? models::qxtob_circle_move_center_unit(card_no, crd, axis_num, axis_list, Target_Pos, Cen_Pos,
-                                                           Arc_Dir, Circle, posi_mode, 0)
-                   : models::qxtob_conti_circle_move_center_unit(card_no, crd, axis_num, axis_list, Target_Pos, Cen_Pos,
-                                                                 Arc_Dir, Circle, posi_mode, 0);
-    });
+    return models::newer_arc_move(
+        card_no, crd, axis_num, axis_list, models::arrays_given(axis_num, axis_list, Target_Pos, Cen_Pos),
+        models::kLookaheadCentre, fits, [&](bool one) {
+            return one ? models::qxtob_circle_move_center_unit(card_no, crd, axis_num, axis_list, Target_Pos, Cen_Pos,
+                                                               Arc_Dir, Circle, posi_mode, 0)
+                       : models::qxtob_conti_circle_move_center_unit(card_no, crd, axis_num, axis_list, Target_Pos,
+                                                                     Cen_Pos, Arc_Dir, Circle, posi_mode, 0);
+        });
 }
 
 MH_API uint16_t mh::models::q9623_arc_move_radius_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
@@ -136,12 +144,14 @@ MH_API uint16_t mh::models::q9623_arc_move_radius_unit(uint16_t card_no, uint16_
     const cardcmd::ContiArcUnit a = models::arc_segment(crd, axis_num, axis_list, cardcmd::kArcByRadius, Arc_Dir,
                                                         posi_mode, Arc_Radius, Circle, Target_Pos, Target_Pos);
     const auto fits = [&](const CardContext& c) { return models::newer_arc_fits(c, a); };
-    return models::newer_arc_move(card_no, crd, axis_num, axis_list, models::kLookaheadPoints, fits, [&](bool one) {
-        return one ? models::qxtob_arc_move_radius_unit(card_no, crd, axis_num, axis_list, Target_Pos, Arc_Radius,
-                                                        Arc_Dir, Circle, posi_mode, 0)
-                   : models::qxtob_conti_arc_move_radius_unit(card_no, crd, axis_num, axis_list, Target_Pos, Arc_Radius,
-                                                              Arc_Dir, Circle, posi_mode, 0);
-    });
+    return models::newer_arc_move(
+        card_no, crd, axis_num, axis_list, models::arrays_given(axis_num, axis_list, Target_Pos),
+        models::kLookaheadPoints, fits, [&](bool one) {
+            return one ? models::qxtob_arc_move_radius_unit(card_no, crd, axis_num, axis_list, Target_Pos, Arc_Radius,
+                                                            Arc_Dir, Circle, posi_mode, 0)
+                       : models::qxtob_conti_arc_move_radius_unit(card_no, crd, axis_num, axis_list, Target_Pos,
+                                                                  Arc_Radius, Arc_Dir, Circle, posi_mode, 0);
+        });
 }
 
 MH_API uint16_t mh::models::q9623_arc_move_3points_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
@@ -150,12 +160,14 @@ MH_API uint16_t mh::models::q9623_arc_move_3points_unit(uint16_t card_no, uint16
     const cardcmd::ContiArcUnit a = models::arc_segment(crd, axis_num, axis_list, cardcmd::kArcThreePoints, 0,
                                                         posi_mode, 0.0, Circle, Target_Pos, Mid_Pos);
     const auto fits = [&](const CardContext& c) { return models::newer_arc_fits(c, a); };
-    return models::newer_arc_move(card_no, crd, axis_num, axis_list, models::kLookaheadPoints, fits, [&](bool one) {
-        return one ? models::qxtob_arc_move_3points_unit(card_no, crd, axis_num, axis_list, Target_Pos, Mid_Pos, Circle,
-                                                         posi_mode, 0)
-                   : models::qxtob_conti_arc_move_3points_unit(card_no, crd, axis_num, axis_list, Target_Pos, Mid_Pos,
-                                                               Circle, posi_mode, 0);
-    });
+    return models::newer_arc_move(
+        card_no, crd, axis_num, axis_list, models::arrays_given(axis_num, axis_list, Target_Pos, Mid_Pos),
+        models::kLookaheadPoints, fits, [&](bool one) {
+            return one ? models::qxtob_arc_move_3points_unit(card_no, crd, axis_num, axis_list, Target_Pos, Mid_Pos,
+                                                             Circle, posi_mode, 0)
+                       : models::qxtob_conti_arc_move_3points_unit(card_no, crd, axis_num, axis_list, Target_Pos,
+                                                                   Mid_Pos, Circle, posi_mode, 0);
+        });
 }
 
 MH_API uint16_t mh::models::q9623_ellipse_move(uint16_t card_no, uint16_t crd, uint16_t axis_num,
@@ -165,24 +177,26 @@ MH_API uint16_t mh::models::q9623_ellipse_move(uint16_t card_no, uint16_t crd, u
         return cardcmd::Motion_EllipseFits(crd, axis_num, axis_list, target, centre, A_Axis_Len, B_Axis_Len, dir,
                                            posi_mode);
     };
-    return models::newer_arc_move(card_no, crd, axis_num, axis_list, models::kLookaheadPoints, fits, [&](bool) {
-        return models::newer_ellipse(card_no, crd, axis_num, axis_list, target, centre, A_Axis_Len, B_Axis_Len, dir,
-                                     posi_mode, nullptr);
-    });
+    return models::newer_arc_move(card_no, crd, axis_num, axis_list,
+                                  models::arrays_given(axis_num, axis_list, target, centre), models::kLookaheadPoints,
+                                  fits, [&](bool) {
+                                      return models::newer_ellipse(card_no, crd, axis_num, axis_list, target, centre,
+                                                                   A_Axis_Len, B_Axis_Len, dir, posi_mode, nullptr);
+                                  });
 }
 
 // ---- older command set ----
 
 MH_API uint16_t mh::models::q7216_line_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
                                             const uint16_t* axis_list, const double* pos, uint16_t posi_mode) {
-    return models::older_move(card_no, crd, axis_num, axis_list, [&] {
+    return models::older_move(card_no, crd, axis_num, axis_list, models::arrays_given(axis_num, axis_list, pos), [&] {
         return models::q7216_conti_line_unit(card_no, crd, axis_num, axis_list, pos, posi_mode, 0);
     });
 }
 
 MH_API uint16_t mh::models::q7216_line_unit_follow(uint16_t card_no, uint16_t crd, uint16_t axis_num,
                                                    const uint16_t* axis_list, const double* pos, uint16_t posi_mode) {
-    return models::older_move(card_no, crd, axis_num, axis_list, [&] {
+    return models::older_move(card_no, crd, axis_num, axis_list, models::arrays_given(axis_num, axis_list, pos), [&] {
         return models::q7216_conti_line_unit_follow(card_no, crd, axis_num, axis_list, pos, posi_mode, 0);
     });
 }
@@ -191,20 +205,22 @@ MH_API uint16_t mh::models::q7216_arc_move_center_unit(uint16_t card_no, uint16_
                                                        const uint16_t* axis_list, const double* Target_Pos,
                                                        const double* Cen_Pos, uint16_t Arc_Dir, int32_t Circle,
                                                        uint16_t posi_mode) {
-    return models::older_move(card_no, crd, axis_num, axis_list, [&] {
-        return models::q7216_conti_arc_move_center_unit(card_no, crd, axis_num, axis_list, Target_Pos, Cen_Pos, Arc_Dir,
-                                                        Circle, posi_mode, 0);
-    });
+    return models::older_move(
+        card_no, crd, axis_num, axis_list, models::arrays_given(axis_num, axis_list, Target_Pos, Cen_Pos), [&] {
+            return models::q7216_conti_arc_move_center_unit(card_no, crd, axis_num, axis_list, Target_Pos, Cen_Pos,
+                                                            Arc_Dir, Circle, posi_mode, 0);
+        });
 }
 
 MH_API uint16_t mh::models::q7216_circle_move_center_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
                                                           const uint16_t* axis_list, const double* Target_Pos,
                                                           const double* Cen_Pos, uint16_t Arc_Dir, int32_t Circle,
                                                           uint16_t posi_mode) {
-    return models::older_move(card_no, crd, axis_num, axis_list, [&] {
-        return models::q7216_conti_circle_move_center_unit(card_no, crd, axis_num, axis_list, Target_Pos, Cen_Pos,
-                                                           Arc_Dir, Circle, posi_mode, 0);
-    });
+    return models::older_move(
+        card_no, crd, axis_num, axis_list, models::arrays_given(axis_num, axis_list, Target_Pos, Cen_Pos), [&] {
+            return models::q7216_conti_circle_move_center_unit(card_no, crd, axis_num, axis_list, Target_Pos, Cen_Pos,
+                                                               Arc_Dir, Circle, posi_mode, 0);
+        });
 }
 
 MH_API uint16_t mh::models::q7216_arc_move_radius_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
@@ -214,17 +230,19 @@ MH_API uint16_t mh::models::q7216_arc_move_radius_unit(uint16_t card_no, uint16_
     // The radius is checked before the run-state query.
     if (const CardContext* c = models::card_of(card_no); c != nullptr && !models::older_radius_fits(*c, Arc_Radius))
         return kStatusBadArgument;
-    return models::older_move(card_no, crd, axis_num, axis_list, [&] {
-        return models::q7216_conti_arc_move_radius_unit(card_no, crd, axis_num, axis_list, Target_Pos, Arc_Radius,
-                                                        Arc_Dir, Circle, posi_mode, 0);
-    });
+    return models::older_move(
+        card_no, crd, axis_num, axis_list, models::arrays_given(axis_num, axis_list, Target_Pos), [&] {
+            return models::q7216_conti_arc_move_radius_unit(card_no, crd, axis_num, axis_list, Target_Pos, Arc_Radius,
+                                                            Arc_Dir, Circle, posi_mode, 0);
+        });
 }
 
 MH_API uint16_t mh::models::q7216_arc_move_3points_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
                                                         const uint16_t* axis_list, const double* Target_Pos,
                                                         const double* Mid_Pos, int32_t Circle, uint16_t posi_mode) {
-    return models::older_move(card_no, crd, axis_num, axis_list, [&] {
-        return models::q7216_conti_arc_move_3points_unit(card_no, crd, axis_num, axis_list, Target_Pos, Mid_Pos, Circle,
-                                                         posi_mode, 0);
-    });
+    return models::older_move(card_no, crd, axis_num, axis_list,
+                              models::arrays_given(axis_num, axis_list, Target_Pos, Mid_Pos), [&] {
+                                  return models::q7216_conti_arc_move_3points_unit(
+                                      card_no, crd, axis_num, axis_list, Target_Pos, Mid_Pos, Circle, posi_mode, 0);
+                              });
 }

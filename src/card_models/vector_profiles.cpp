@@ -114,6 +114,7 @@ MH_API uint16_t mh::models::q7216_get_vector_profile_unit(uint16_t card_no, uint
     if (c == nullptr) return models::kStatusNotOpen;
     uint16_t row = 0;
     if (!models::mapped_list_crd(*c, crd, &row)) return models::kStatusBadArgument;
+    if (!models::all_given(min_vel, max_vel, tacc, tdec, stop_vel)) return models::kStatusBadArgument;
     // A failed read is its status: the host's copy of the last profile set is no answer of the card.
     return models::read_list_profile(c, row, min_vel, max_vel, tacc, tdec, stop_vel);
 }
@@ -132,8 +133,8 @@ MH_API uint16_t mh::models::q7216_get_smoothtime_multicoor(uint16_t card_no, uin
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     uint16_t row = 0;
-    if (!models::mapped_list_crd(*c, crd, &row)) return models::kStatusBadArgument;
-    if (time_ms != nullptr) *time_ms = static_cast<uint32_t>(c->m_nVectorSmoothTime[row]);
+    if (!models::mapped_list_crd(*c, crd, &row) || !models::all_given(time_ms)) return models::kStatusBadArgument;
+    *time_ms = static_cast<uint32_t>(c->m_nVectorSmoothTime[row]);
     return models::kStatusOk;
 }
 

@@ -85,9 +85,10 @@ MH_API uint16_t tob_set_factor_error_unit(uint16_t ConnectNo, uint16_t axis, dou
 
 MH_API uint16_t tob_get_factor_error_unit(uint16_t ConnectNo, uint16_t axis, double* factor, double* error) {
     if (!axis_known(ConnectNo, axis)) return kNotOpen;
+    if (!all_given(factor, error)) return kBadArgument;
     const ControllerInfo& info = controller_info(ConnectNo);
-    if (factor != nullptr) *factor = info.m_adFactor[axis];
-    if (error != nullptr) *error = info.m_adErrorBand[axis];
+    *factor = info.m_adFactor[axis];
+    *error = info.m_adErrorBand[axis];
     return kOk;
 }
 
@@ -146,6 +147,7 @@ MH_API uint16_t tob_set_pulse_encoder_count_error_unit(uint16_t ConnectNo, uint1
 
 MH_API uint16_t tob_get_pulse_encoder_count_error_unit(uint16_t ConnectNo, uint16_t axis, double* error) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
+    if (!all_given(error)) return kBadArgument;
     float value = 0;
     if (ctrlcmd::QXTOB_Param_Get32(ConnectNo, param::kPulseEncoderCountError, axis, &value) == kOk && error != nullptr)
         *error = value;
@@ -155,6 +157,8 @@ MH_API uint16_t tob_get_pulse_encoder_count_error_unit(uint16_t ConnectNo, uint1
 MH_API uint16_t tob_check_pulse_encoder_count_error_unit(uint16_t ConnectNo, uint16_t axis, double* pulse_error,
                                                          double* encoder_error) {
     if (!connect_no_valid(ConnectNo)) return 0;
+    // A null output is a refusal in the form of the other failures: 10000 + 2.
+    if (!all_given(pulse_error, encoder_error)) return kCountErrorBase + kBadArgument;
     uint16_t state = 0;
     const int32_t status =
         ctrlcmd::QXTOB_Axis_CheckEncoderCountError(ConnectNo, axis, &state, pulse_error, encoder_error);
@@ -170,6 +174,7 @@ MH_API uint16_t tob_set_encoder_count_error_action_config(uint16_t ConnectNo, ui
 
 MH_API uint16_t tob_get_encoder_count_error_action_config(uint16_t ConnectNo, uint16_t* mode, uint16_t* action) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
+    if (!all_given(mode, action)) return kBadArgument;
     uint8_t m = 0, a = 0;
     const uint16_t status = to_status(ctrlcmd::QXTOB_Axis_GetEncoderCountErrorAction(ConnectNo, &m, &a));
     if (status == kShortReply) return status;  // a short reply leaves the caller's values
@@ -235,6 +240,7 @@ MH_API uint16_t tob_set_interp_compensation(uint16_t ConnectNo, uint16_t axis, d
 
 MH_API uint16_t tob_get_interp_compensation(uint16_t ConnectNo, uint16_t axis, double* comp_value, double* comp_time) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
+    if (!all_given(comp_value, comp_time)) return kBadArgument;
     if (comp_value != nullptr) *comp_value = signed_thousandths(ConnectNo, param::kInterpCompValue, axis);
     if (comp_time != nullptr) *comp_time = signed_thousandths(ConnectNo, param::kInterpCompTime, axis);
     return kOk;
@@ -254,10 +260,12 @@ uint16_t read_ex_unit(uint16_t connect_no, uint16_t axis, const ctrlcmd::RowComm
 }  // namespace
 
 MH_API uint16_t tob_get_position_ex_unit(uint16_t ConnectNo, uint16_t axis, double* position) {
+    if (connect_no_valid(ConnectNo) && !all_given(position)) return kBadArgument;
     return read_ex_unit(ConnectNo, axis, ctrlcmd::QXTOB_Axis_GetPositionExUnit, position);
 }
 
 MH_API uint16_t tob_get_encoder_ex_unit(uint16_t ConnectNo, uint16_t axis, double* encoder) {
+    if (connect_no_valid(ConnectNo) && !all_given(encoder)) return kBadArgument;
     return read_ex_unit(ConnectNo, axis, ctrlcmd::QXTOB_Axis_GetEncoderExUnit, encoder);
 }
 
@@ -274,6 +282,7 @@ MH_API uint16_t tob_set_position_range_limit(uint16_t ConnectNo, uint16_t Axis, 
 MH_API uint16_t tob_get_position_range_limit(uint16_t ConnectNo, uint16_t Axis, uint16_t* enable) {
     uint16_t status = kOk;
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
+    else if (!all_given(enable)) status = kBadArgument;
     else if (enable != nullptr) *enable = param_low_byte(ConnectNo, param::kPositionRangeLimit, Axis);
     TOB_CALL_LOG(status, "tob_get_position_range_limit:ConnectNo:%d,Axis:%d,enable:%d", ConnectNo, Axis,
                  logged(enable));
@@ -296,6 +305,8 @@ MH_API uint16_t tob_get_modulo_profile(uint16_t ConnectNo, uint16_t axis, uint16
     double vel = 0;
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
+    } else if (!all_given(enable, Modulo_Vel)) {
+        status = kBadArgument;
     } else {
         status = to_status(ctrlcmd::QXTOB_Axis_GetModuloProfile(ConnectNo, axis, &en, &vel));
         if (status == kOk) {
@@ -321,6 +332,7 @@ MH_API uint16_t tob_set_tangent_follow(uint16_t ConnectNo, uint16_t crd, uint16_
 MH_API uint16_t tob_get_tangent_follow_param(uint16_t ConnectNo, uint16_t crd, uint16_t* axis, uint16_t* follow_mode,
                                              uint16_t* dir, double* angle) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
+    if (!all_given(axis, follow_mode, dir, angle)) return kBadArgument;
     uint8_t a = 0, m = 0, d = 0;
     double v = 0;
     const uint16_t status = to_status(ctrlcmd::QXTOB_Motion_GetTangentFollow(ConnectNo, crd, &a, &m, &d, &v));

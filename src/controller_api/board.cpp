@@ -593,6 +593,7 @@ uint16_t bus_get_total_ionum(uint16_t ConnectNo, uint16_t* TotalIn, uint16_t* To
 }
 
 MH_API uint16_t fexs_get_total_ionum(uint16_t ConnectNo, uint16_t* TotalIn, uint16_t* TotalOut) {
+    if (connect_no_valid(ConnectNo) && !all_given(TotalIn, TotalOut)) return kBadArgument;
     return bus_get_total_ionum(ConnectNo, TotalIn, TotalOut);
 }
 

@@ -29,6 +29,7 @@
 #include "link/log.h"
 #include "link/settings.h"
 #include "wire/bytes.h"
+#include "wire/given.h"
 
 namespace mh::ctrlapi {
 
@@ -51,6 +52,12 @@ inline constexpr double kUnreadThousandths = 4294967.295;
 
 // Step 1.
 inline bool connect_no_valid(uint16_t connect_no) { return ctrlcmd::connect_no_valid(connect_no); }
+
+// Step 2 for pointers: every pointer the call reads or writes is set (all_given(a, b)), and the
+// arrays of a count are set unless the count is 0 (arrays_given(n, a, b)); a null one gives 2
+// (9 where the header names it) before anything is sent.
+using wire::all_given;
+using wire::arrays_given;
 
 // The statuses the encoders return as i32; an export returns the low 16 bits.
 // not sent: a status handed back to the caller

@@ -298,11 +298,13 @@ MH_API uint16_t tob_cir_count_reset(uint16_t CardNo, uint16_t channel) {
 
 MH_API uint16_t tob_get_cir_count_value(uint16_t CardNo, uint16_t channel, int16_t* value) {
     uint16_t status = kNotOpen;
-    if (connect_no_valid(CardNo)) {
+    if (connect_no_valid(CardNo) && !all_given(value)) {
+        status = kBadArgument;
+    } else if (connect_no_valid(CardNo)) {
         uint16_t v = 0;
         status = to_status(ctrlcmd::QXTOB_Counter_GetValue(CardNo, channel, &v));
         // not sent: a value read from the reply, handed to the caller
-        if (status == kOk && value != nullptr) *value = static_cast<int16_t>(v);
+        if (status == kOk) *value = static_cast<int16_t>(v);
     }
     TOB_CALL_LOG(status, "tob_get_cir_count_value:CardNo:%d,Channel%d,,Flag:%d", CardNo, channel,
                  value != nullptr ? *value : 0);
@@ -311,10 +313,12 @@ MH_API uint16_t tob_get_cir_count_value(uint16_t CardNo, uint16_t channel, int16
 
 MH_API uint16_t tob_get_cir_count_flag(uint16_t CardNo, uint16_t channel, int16_t* flag) {
     uint16_t status = kNotOpen;
-    if (connect_no_valid(CardNo)) {
+    if (connect_no_valid(CardNo) && !all_given(flag)) {
+        status = kBadArgument;
+    } else if (connect_no_valid(CardNo)) {
         uint8_t f = 0;
         status = to_status(ctrlcmd::QXTOB_Counter_GetFlag(CardNo, channel, &f));
-        if (status == kOk && flag != nullptr) *flag = f;
+        if (status == kOk) *flag = f;
     }
     TOB_CALL_LOG(status, "tob_get_cir_count_flag:CardNo:%d,Channel%d,Flag:%d", CardNo, channel,
                  flag != nullptr ? *flag : 0);

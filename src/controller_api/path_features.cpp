@@ -9,6 +9,7 @@
 #include "controller_api/controller_info.h"
 #include "controller_api/export_prelude.h"
 #include "controller_api/lists/list_common.h"
+#include "controller_api/out_values.h"
 #include "controller_commands/path_features.h"
 #include "motionhost/tob.h"
 #include "platform/numeric.h"
@@ -95,17 +96,18 @@ MH_API uint16_t tob_set_acuate_angle_config_params(uint16_t ConnectNo, uint16_t 
 MH_API uint16_t tob_get_acuate_angle_config_params(uint16_t ConnectNo, uint16_t Crd, double* acuate_angle,
                                                    double* angle_trans_speed, uint16_t* enable) {
     uint16_t status = kNotOpen;
-    if (connect_no_valid(ConnectNo)) {
-        if (enable != nullptr) *enable = 0;
+    if (connect_no_valid(ConnectNo) && !all_given(acuate_angle, angle_trans_speed, enable)) {
+        status = kBadArgument;
+    } else if (connect_no_valid(ConnectNo)) {
+        *enable = 0;
         uint8_t e = 0;
         status =
             to_status(ctrlcmd::QXTOB_Conti_GetAcuteAngleConfig(ConnectNo, Crd, &e, acuate_angle, angle_trans_speed));
-        if (status == kOk && enable != nullptr) *enable = e;
+        if (status == kOk) *enable = e;
     }
     TOB_CALL_LOG(status,
                  "tob_get_acuate_angle_config_params:CardNo:%d,Crd:%d,acuate_angle:%f,angle_trans_speed:%f,enable:%d",
-                 ConnectNo, Crd, acuate_angle != nullptr ? *acuate_angle : 0.0,
-                 angle_trans_speed != nullptr ? *angle_trans_speed : 0.0, enable != nullptr ? *enable : 0);
+                 ConnectNo, Crd, logged(acuate_angle), logged(angle_trans_speed), logged(enable));
     return status;
 }
 
@@ -213,8 +215,8 @@ MH_API uint16_t tob_set_arc_zone_limit_enable(uint16_t ConnectNo, uint16_t enabl
 
 MH_API uint16_t tob_get_arc_zone_limit_enable(uint16_t ConnectNo, uint16_t* enable) {
     // A refused connection returns 0 with the value untouched, and is logged like every answer.
-    if (connect_no_valid(ConnectNo) && enable != nullptr)
-        *enable = param_low_byte(ConnectNo, param::kArcZoneLimitEnable, 0);
+    if (connect_no_valid(ConnectNo) && !all_given(enable)) return kBadArgument;
+    if (connect_no_valid(ConnectNo)) *enable = param_low_byte(ConnectNo, param::kArcZoneLimitEnable, 0);
     TOB_CALL_LOG_ITEM(kOk, "tob_get_arc_zone_limit_enable:ConnectNo:%d,enable:%d", ConnectNo,
                       enable != nullptr ? *enable : 0);
     return kOk;
@@ -227,7 +229,8 @@ MH_API uint16_t tob_axis_follow_line_enable(uint16_t ConnectNo, uint16_t axis, u
 
 MH_API uint16_t tob_get_axis_follow_line_enable(uint16_t ConnectNo, uint16_t axis, uint16_t* enable) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    if (enable != nullptr) *enable = param_low_byte(ConnectNo, param::kAxisFollowLineEnable, axis);
+    if (!all_given(enable)) return kBadArgument;
+    *enable = param_low_byte(ConnectNo, param::kAxisFollowLineEnable, axis);
     return kOk;
 }
 
@@ -325,13 +328,13 @@ MH_API uint16_t tob_conti_get_da_follow_speed(uint16_t ConnectNo, uint16_t Crd, 
     ctrlcmd::DaFollowSpeed v;
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
-    } else if (!crd_ok(ConnectNo, Crd) || !io_byte_fits(da_no)) {
+    } else if (!crd_ok(ConnectNo, Crd) || !io_byte_fits(da_no) ||
+               !all_given(MaxVel, MaxValue, acc_offset, dec_offset, acc_time, dec_time)) {
         status = kBadArgument;
     } else if ((status = to_status(ctrlcmd::QXTOB_Conti_GetDaFollowSpeed(ConnectNo, Crd, da_no, &v))) == kOk) {
         const double values[] = {v.MaxVel, v.MaxValue, v.acc_offset, v.dec_offset, v.acc_time, v.dec_time};
         double* const outs[] = {MaxVel, MaxValue, acc_offset, dec_offset, acc_time, dec_time};
-        for (size_t i = 0; i < 6; ++i)
-            if (outs[i] != nullptr) *outs[i] = values[i];
+        for (size_t i = 0; i < 6; ++i) *outs[i] = values[i];
     }
     TOB_CALL_LOG(status,
                  "tob_conti_get_da_follow_speed:ConnectNo:%d,Crd:%d,da_no:%d,MaxVel:%f,MaxValue:%f,acc_offset:%f,"

@@ -6,6 +6,7 @@
 
 #include "controller_commands/net_frame.h"
 #include "platform/sync.h"
+#include "wire/given.h"
 
 namespace mh::ctrlcmd {
 
@@ -106,10 +107,7 @@ private:
 };
 
 // The arrays an entry of n axes reads (none are read for n 0).
-template <class... P>
-bool arrays_given(uint16_t n, const P*... arrays) {
-    return n == 0 || ((arrays != nullptr) && ...);
-}
+using wire::arrays_given;
 
 // Entries of lines, centre arcs and circles.
 int32_t append_centre_arc(uint16_t c, uint16_t subcmd, uint16_t crd, uint16_t n, const uint16_t* axes,

@@ -340,8 +340,10 @@ TEST_F(AxisParamFile, FileNamesAndCardNumbers) {
     EXPECT_EQ(q7216_download_parafile_ex(16, given.c_str()), 9);
     EXPECT_EQ(q7216_download_parafile_alias_ex(16, given.c_str()), 9);
     EXPECT_TRUE(requests().empty());
-    int32_t step = -9;
-    EXPECT_EQ(kar_get_config_error_info(99, nullptr, nullptr, &step, nullptr), 0);
+    int32_t axis = -9, reserved = -9, step = -9, code = -9;
+    EXPECT_EQ(kar_get_config_error_info(99, &axis, &reserved, &step, &code), 0);
+    // A null output: 2, nothing written.
+    EXPECT_EQ(kar_get_config_error_info(99, nullptr, &reserved, &step, &code), 2);
 }
 
 // The 0x80017E51 card keeps fewer keys: no in-position, counter, EZ, alarm, soft-limit,

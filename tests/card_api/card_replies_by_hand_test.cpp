@@ -1171,7 +1171,8 @@ TEST_F(RepliesByHand, PositionAndTwoAxisCompare) {
         {"linear increment in units", Kind::kPlatform, 471, Data().f64(-0.001), Packet(8, 471).u16(6, 4),
          [](Shown& s) {
              double inc = 9;
-             const uint16_t r = kar_hcmp_get_liner_unit(kCard, 4, &inc, nullptr);
+             int32_t count = 9;
+             const uint16_t r = kar_hcmp_get_liner_unit(kCard, 4, &inc, &count);
              s("inc", inc);
              return r;
          },

@@ -126,11 +126,13 @@ TEST_F(HandwheelExports, PerAxisViewOnTheListsOfDecimalFirmware) {
 
     uint16_t inmode = 0;
     int32_t multi = 0;
-    EXPECT_EQ(kar_get_handwheel_inmode(kCard, 5, &inmode, &multi, nullptr), 0);
+    double vh = 7;
+    EXPECT_EQ(kar_get_handwheel_inmode(kCard, 5, &inmode, &multi, &vh), 0);
     EXPECT_EQ(inmode, 2);
     EXPECT_EQ(multi, -3);
+    EXPECT_EQ(vh, 0.0);
     double ratio = 0;
-    EXPECT_EQ(kar_get_handwheel_inmode_decimals(kCard, 7, &inmode, &ratio, nullptr), 0);  // any axis: the first
+    EXPECT_EQ(kar_get_handwheel_inmode_decimals(kCard, 7, &inmode, &ratio, &vh), 0);  // any axis: the first
     EXPECT_DOUBLE_EQ(ratio, -3.0);
 
     const uint16_t axes[] = {1, 4};
@@ -189,11 +191,12 @@ TEST_F(HandwheelExports, ShortRatioReplyLeavesTheRatiosAlone) {
         uint16_t inmode = 0, count = 0, axes[128] = {};
         int32_t multi = 77;
         short_reply();
-        EXPECT_EQ(kar_get_handwheel_inmode(kCard, 5, &inmode, &multi, nullptr), 18);
+        double vh = 0;
+        EXPECT_EQ(kar_get_handwheel_inmode(kCard, 5, &inmode, &multi, &vh), 18);
         EXPECT_EQ(multi, 77);
         double ratio = 7.5;
         short_reply();
-        EXPECT_EQ(kar_get_handwheel_inmode_decimals(kCard, 5, &inmode, &ratio, nullptr), 18);
+        EXPECT_EQ(kar_get_handwheel_inmode_decimals(kCard, 5, &inmode, &ratio, &vh), 18);
         EXPECT_EQ(ratio, 7.5);
         int32_t multis[128];
         std::fill(std::begin(multis), std::end(multis), 66);

@@ -543,11 +543,14 @@ TEST_F(Homing, FinishMapNeedsEveryOutput) {
     ASSERT_EQ(kar_get_home_finish_map(kCard, 2, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5]), 0);
     EXPECT_EQ(std::vector<uint16_t>(v, v + 6), std::vector<uint16_t>({1, 2, 0x6041, 0, 12, 1}));
 
+    // A null output: 2 before anything is sent, no output written and no line.
     uint16_t w[4] = {9, 9, 9, 9};
     mh::test::set_output_enable(OutputEnable::kOne);
     output_.clear();
+    firmware().clear_requests();
     EXPECT_EQ(kar_get_home_finish_map(kCard, 2, &w[0], &w[1], &w[2], &w[3], nullptr, &v[5]), 2);
-    EXPECT_EQ(std::vector<uint16_t>(w, w + 4), std::vector<uint16_t>({1, 2, 0x6041, 0}));
+    EXPECT_EQ(std::vector<uint16_t>(w, w + 4), std::vector<uint16_t>({9, 9, 9, 9}));
+    EXPECT_TRUE(requests().empty());
     EXPECT_TRUE(output_.lines().empty());
 }
 

@@ -227,13 +227,17 @@ TEST_F(LeadscrewComp, ExtendedGridsOverTheLargeExchange) {
     firmware().clear_requests();
     ASSERT_EQ(kar_set_leadscrew_comp_2D_config_unit_ex(0, 6, 3, two, starts, lens, none, nullptr), 0);
     EXPECT_EQ(ranges(933), (std::vector<std::pair<uint32_t, uint32_t>>{{0, 0xFFFFFFFFu}}));
-    // The readers mirror it: a header of no values is followed by the one empty block.
-    ASSERT_EQ(kar_get_leadscrew_comp_2D_config_unit_ex(0, 6, &axis, t2, s2, l2, c2, nullptr), 0);
+    // The readers mirror it: a header of no values is followed by the one empty block. The grid is
+    // given all the same (the counts are the card's); a null one gives 2 before anything is sent.
+    ASSERT_EQ(kar_get_leadscrew_comp_2D_config_unit_ex(0, 6, &axis, t2, s2, l2, c2, back.data()), 0);
     EXPECT_EQ(ranges(935), (std::vector<std::pair<uint32_t, uint32_t>>{{0, 0xFFFFFFFFu}}));
+    firmware().clear_requests();
+    EXPECT_EQ(kar_get_leadscrew_comp_2D_config_unit_ex(0, 6, &axis, t2, s2, l2, c2, nullptr), 2);
+    EXPECT_TRUE(requests().empty());
     EXPECT_EQ(c2[0], 0);
     EXPECT_EQ(c2[1], 7);
     ASSERT_EQ(kar_set_leadscrew_comp_2D_config_unit(0, 3, two, starts, lens, none, nullptr), 0);
-    ASSERT_EQ(kar_get_leadscrew_comp_2D_config_unit(0, 3, t2, s2, l2, c2, nullptr), 0);
+    ASSERT_EQ(kar_get_leadscrew_comp_2D_config_unit(0, 3, t2, s2, l2, c2, back.data()), 0);
     EXPECT_EQ(ranges(893), (std::vector<std::pair<uint32_t, uint32_t>>{{0, 0xFFFFFFFFu}}));
     EXPECT_EQ(kar_set_leadscrew_comp_2D_config_unit_ex(16, 6, 3, two, starts, lens, none, nullptr), 9);
 }

@@ -454,8 +454,10 @@ TEST_F(ContiSettings, DaActionsInTheList) {
     EXPECT_EQ(request_of(525), Bytes(Packet(36, 525).u8(12, kList).u8(13, 3)));
     const double expected[6] = {120.5, -2.5, 0.25, -0.125, 0.05, 0.1};
     for (int i = 0; i < 6; ++i) EXPECT_DOUBLE_EQ(v[i], expected[i]) << i;
-    // Null outputs are skipped; a failed query leaves the outputs as they were.
-    EXPECT_EQ(q7216_conti_get_da_follow_speed(kCard, 1, 3, nullptr, &v[1], nullptr, nullptr, nullptr, nullptr), 0);
+    // A null output gives 2 before anything is sent; a failed query leaves the outputs as they were.
+    firmware().clear_requests();
+    EXPECT_EQ(q7216_conti_get_da_follow_speed(kCard, 1, 3, nullptr, &v[1], nullptr, nullptr, nullptr, nullptr), 2);
+    EXPECT_TRUE(firmware().requests().empty());
     firmware().script_once(525, CardAnswer{17, {}});
     v[0] = 42;
     EXPECT_EQ(q7216_conti_get_da_follow_speed(kCard, 1, 3, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5]), 17);

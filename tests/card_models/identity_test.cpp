@@ -142,8 +142,11 @@ TEST_F(StartupTest, EthernetStartUpParametersAreKeptInBoundedTexts) {
     EXPECT_EQ(kar_set_eth_init_para(1, nullptr), card::kCardBadArgument);
     EXPECT_EQ(kar_get_eth_init_para(nullptr, out), card::kCardBadArgument);
     EXPECT_EQ(kar_set_eth_init_para(0, nullptr), 0);
-    EXPECT_EQ(kar_get_eth_init_para(&count, nullptr), 0);
+    EXPECT_EQ(kar_get_eth_init_para(&count, out), 0);
     EXPECT_EQ(count, 0);
+    count = 7;
+    EXPECT_EQ(kar_get_eth_init_para(&count, nullptr), card::kCardBadArgument);
+    EXPECT_EQ(count, 7);
 }
 
 // ---- identity of a started card ----
@@ -167,7 +170,8 @@ TEST_F(StartupTest, IdentityOfAnOlderCard) {
     EXPECT_EQ(q7216_get_card_soft_version(3, &type, &version), 0);
     EXPECT_EQ(type, 0x9414u);
     EXPECT_EQ(version, 0x00020A03u);
-    EXPECT_EQ(kar_get_card_soft_version(3, nullptr, nullptr), 0);
+    EXPECT_EQ(kar_get_card_soft_version(3, nullptr, &version), card::kCardBadArgument);
+    EXPECT_EQ(kar_get_card_soft_version(3, &type, nullptr), card::kCardBadArgument);
     sim_card.model().identity().switch_off(74);
     EXPECT_EQ(q7216_get_card_soft_version(3, &type, &version), card::kCardUnknownCommand);
     EXPECT_EQ(type, 0x9414u);  // untouched
@@ -185,8 +189,8 @@ TEST_F(StartupTest, IdentityOfANewerCard) {
     p.identity.client_id = 0x42;
     plug(p);
     ASSERT_EQ(kar_board_init(), 1);
-    uint32_t type = 0;
-    EXPECT_EQ(q7216_get_card_soft_version(1, &type, nullptr), 0);
+    uint32_t type = 0, version = 0;
+    EXPECT_EQ(q7216_get_card_soft_version(1, &type, &version), 0);
     EXPECT_EQ(type, 0x9A14u);  // the low 16 bits of command 73
     int32_t axes = 0;
     EXPECT_EQ(kar_get_total_axes(1, &axes), 0);

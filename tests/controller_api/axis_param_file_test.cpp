@@ -267,10 +267,10 @@ TEST_F(ParaFileTest, MissingKeysTakeTheDownloadDefaults) {
     EXPECT_EQ(tob_get_home_profile_unit(kConn, 0, &lo, &hi, &acc, &dec), 0);
     EXPECT_EQ(tob_get_equiv(kConn, 0, &pu), 0);
     EXPECT_EQ(tob_get_vector_profile_unit(kConn, 0, &lo, &run, &tacc, &tdec, &hi), 0);
-    uint16_t en = 0, src = 0, act = 0, el = 9, alm = 9, logic = 0, mode = 0;
+    uint16_t en = 0, src = 0, act = 0, el = 9, alm = 9, logic = 0, mode = 0, action = 0;
     EXPECT_EQ(tob_get_softlimit_unit(kConn, 0, &en, &src, &act, &np, &pp), 0);
     EXPECT_EQ(tob_get_el_mode(kConn, 0, &el, &logic, &mode), 0);
-    EXPECT_EQ(tob_get_alm_mode(kConn, 0, &alm, &logic, nullptr), 0);
+    EXPECT_EQ(tob_get_alm_mode(kConn, 0, &alm, &logic, &action), 0);
     EXPECT_DOUBLE_EQ(acc, 1.0);
     EXPECT_DOUBLE_EQ(dec, 1.0);
     EXPECT_DOUBLE_EQ(pu, 1.0);

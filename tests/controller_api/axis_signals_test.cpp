@@ -261,7 +261,8 @@ TEST_F(AxisSignalTest, UnnamedMapCodesTakeTheSignalsDefault) {
         SCOPED_TRACE(testing::Message() << "code " << int{c.code} << ", IoType " << c.IoType);
         ctl.signals.set_io_map(0, static_cast<uint8_t>(c.IoType), {c.code, 3, 0});
         uint16_t type = 77, index = 0;
-        ASSERT_EQ(tob_get_axis_io_map(kConn, 0, c.IoType, &type, &index, nullptr), 0);
+        double filter = 0;
+        ASSERT_EQ(tob_get_axis_io_map(kConn, 0, c.IoType, &type, &index, &filter), 0);
         EXPECT_EQ(type, c.expected);
     }
     // A failed read gives its status and zeros, the signal's default map included.

@@ -140,9 +140,9 @@ TEST_F(HomingTest, BusAxisWritesOnlyModeAndDirection) {
     ASSERT_EQ(tob_set_homemode(kConn, bus_axis, 0, 1.5, 0, 1), 0);
     const std::string idx = "/" + std::to_string(bus_axis);
     EXPECT_EQ(writes(), (std::vector<std::string>{"154" + idx + "=1", "12" + idx + "=0"}));
-    uint16_t source = 9;
+    uint16_t source = 9, dir = 9, mode = 9;
     double vel = 9;
-    ASSERT_EQ(tob_get_homemode(kConn, bus_axis, nullptr, &vel, nullptr, &source), 0);
+    ASSERT_EQ(tob_get_homemode(kConn, bus_axis, &dir, &vel, &mode, &source), 0);
     EXPECT_EQ(vel, 0.0);
     EXPECT_EQ(source, 0);
     // On a bus axis the speed mode is not sent, so it is not checked either.
@@ -404,14 +404,14 @@ TEST_F(HomingTest, MapsRetractAndHomePosition) {
     uint16_t v[6] = {};
     ASSERT_EQ(tob_get_home_finish_map(kConn, 1, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5]), 0);
     EXPECT_EQ(std::vector<uint16_t>(v, v + 6), (std::vector<uint16_t>{1, 2, 0x6041, 3, 10, 1}));
-    // An output not given: 2 after the command, the outputs before it filled, no log line.
+    // An output not given: 2 before anything is sent, no output written, no log line.
     DebugCapture log;
     mh::link::g_nCtrlLogMode = 1;
-    uint16_t w[3] = {};
+    uint16_t w[3] = {7, 7, 7};
     ctl.sim.clear_requests();
     EXPECT_EQ(tob_get_home_finish_map(kConn, 1, &w[0], &w[1], &w[2], nullptr, nullptr, nullptr), 2);
-    EXPECT_EQ(command_ids(ctl.sim), (std::vector<uint16_t>{643}));
-    EXPECT_EQ(w[2], 0x6041);
+    EXPECT_TRUE(command_ids(ctl.sim).empty());
+    EXPECT_EQ(std::vector<uint16_t>(w, w + 3), (std::vector<uint16_t>{7, 7, 7}));
     EXPECT_TRUE(log.calls().empty());
     mh::link::g_nCtrlLogMode = mh::link::kCtrlLogFailures;
 
@@ -479,8 +479,9 @@ TEST_F(HomingTest, WholeHomeSearch) {
         double pos = 0;
         ASSERT_EQ(tob_get_position_unit(kConn, 2, &pos), 0);
         EXPECT_EQ(pos, -7.25);
-        uint16_t mode = 0;
-        ASSERT_EQ(tob_get_homemode(kConn, 2, nullptr, nullptr, &mode, nullptr), 0);
+        uint16_t mode = 0, dir = 0, source = 0;
+        double vel = 0;
+        ASSERT_EQ(tob_get_homemode(kConn, 2, &dir, &vel, &mode, &source), 0);
         EXPECT_EQ(mode, 1);
         tob_board_close(kConn);
     }
@@ -491,8 +492,9 @@ TEST_F(HomingTest, LogLines) {
     DebugCapture log;
     mh::link::g_nCtrlLogMode = 1;
     tob_set_homemode(kConn, 1, 1, 0.5, 2, 0);
-    uint16_t mode = 0;
-    tob_get_homemode(kConn, 1, nullptr, nullptr, &mode, nullptr);
+    uint16_t dir = 0, mode = 0, source = 0;
+    double vel = 0;
+    tob_get_homemode(kConn, 1, &dir, &vel, &mode, &source);
     int32_t v = 0;
     tob_set_extra_encoder(kConn, 1, 1);
     tob_get_extra_encoder(kConn, 1, &v);
@@ -500,7 +502,7 @@ TEST_F(HomingTest, LogLines) {
         log.calls(),
         (std::vector<std::string>{
             "tob_set_homemode:ConnectNo:5,axis:1,home_dir:1,vel_mode:0.500000,home_mode:2,pos_source:0,return:0\r\n",
-            "tob_get_homemode:ConnectNo:5,axis:1,home_dir:0,vel_mode:0.000000,mode:2,pos_source:0,return:0\r\n"}));
+            "tob_get_homemode:ConnectNo:5,axis:1,home_dir:1,vel_mode:0.000000,mode:2,pos_source:0,return:0\r\n"}));
     mh::link::g_nCtrlLogMode = mh::link::kCtrlLogFailures;
     EXPECT_EQ(tob_set_homemode(255, 1, 1, 0.5, 2, 0), 9);
 }

@@ -185,6 +185,12 @@ TEST_F(InterpolationTest, CircleCounter) {
     EXPECT_EQ(value, 77);
     EXPECT_EQ(tob_get_cir_count_value(255, 2, &value), 9);
     EXPECT_EQ(value, 77);
+    // A null output: 2 before anything is sent (a bad connection number still gives 9).
+    ctl.sim.clear_requests();
+    EXPECT_EQ(tob_get_cir_count_value(kConn, 2, nullptr), 2);
+    EXPECT_EQ(tob_get_cir_count_flag(kConn, 2, nullptr), 2);
+    EXPECT_TRUE(ctl.sim.requests().empty());
+    EXPECT_EQ(tob_get_cir_count_flag(255, 2, nullptr), 9);
 }
 
 TEST_F(InterpolationTest, LogLines) {

@@ -66,11 +66,22 @@ TEST_F(TraceWatchdogTest, RequestBytes) {
         {"reset lost", [] { return tob_trace_reset_lost_flag(kConn); }, 740, {}},
         {"data reset", [] { return tob_trace_data_reset(kConn); }, 741, {}},
         {"watchdog", [] { return tob_set_watchdog_enable(kConn, 0.5, 1); }, 438, cat({f64le(0.5), {0x01}})},
-        {"watchdog get", [] { return tob_get_watchdog_enable(kConn, nullptr, nullptr); }, 439, Bytes(9, 0)},
+        {"watchdog get",
+         [] {
+             double period = 0;
+             uint16_t on = 0;
+             return tob_get_watchdog_enable(kConn, &period, &on);
+         },
+         439, Bytes(9, 0)},
         {"watchdog extern", [] { return tob_set_watchdog_enable_extern(kConn, 3, 2.25, 1); }, 418,
          cat({le(3, 2), f64le(2.25), {0x01}})},
-        {"watchdog extern get", [] { return tob_get_watchdog_enable_extern(kConn, 3, nullptr, nullptr); }, 419,
-         le(3, 2)},
+        {"watchdog extern get",
+         [] {
+             double period = 0;
+             uint16_t on = 0;
+             return tob_get_watchdog_enable_extern(kConn, 3, &period, &on);
+         },
+         419, le(3, 2)},
         {"io check",
          [] { return tob_set_io_check_control(kConn, 0x1234, 0x56, 0x789A, 0xBCDE, 0x0F01, 0x23); },
          440,
@@ -98,8 +109,10 @@ TEST_F(TraceWatchdogTest, RequestBytes) {
     // The fixed lengths: the start 2 x Num + 10, the watchdog reads 15 and 8, the IO check 16.
     ctl.sim.clear_requests();
     ASSERT_EQ(tob_trace_start(kConn, 3, sources), 0);
-    ASSERT_EQ(tob_get_watchdog_enable(kConn, nullptr, nullptr), 0);
-    ASSERT_EQ(tob_get_watchdog_enable_extern(kConn, 1, nullptr, nullptr), 0);
+    double period = 0;
+    uint16_t on = 0;
+    ASSERT_EQ(tob_get_watchdog_enable(kConn, &period, &on), 0);
+    ASSERT_EQ(tob_get_watchdog_enable_extern(kConn, 1, &period, &on), 0);
     EXPECT_EQ(ctl.sim.requests_for(5300).back().payload().size(), 16u);
     EXPECT_EQ(ctl.sim.requests_for(439).back().payload().size(), 15u);
     EXPECT_EQ(ctl.sim.requests_for(419).back().payload().size(), 8u);
@@ -467,7 +480,8 @@ TEST_F(TraceWatchdogTest, LogLines) {
     mh::link::g_nCtrlLogMode = mh::link::kCtrlLogFailures;
     DebugCapture quiet;
     ctl.sim.script(1, Reply::status(17));
-    ASSERT_EQ(tob_fpga_get_uint16(kConn, 1, nullptr), 0);
+    uint16_t v16 = 0;
+    ASSERT_EQ(tob_fpga_get_uint16(kConn, 1, &v16), 0);
     // The register getters log only in the modes that log every call, a refused number included.
     EXPECT_EQ(tob_fpga_get_uint16(255, 1, nullptr), 9);
     EXPECT_EQ(tob_fpga_get_uint32(255, 1, &v), 9);

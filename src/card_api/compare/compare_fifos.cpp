@@ -29,9 +29,10 @@ uint16_t fifo_value(CardContext& c, const Query& query, uint16_t unit, int32_t* 
 template <class Query>
 uint16_t fifo_mode_of(uint16_t CardNo, const Query& query, uint16_t hcmp, uint16_t* fifo_mode) {
     return with_card(CardNo, [&](CardContext& c) -> uint16_t {
+        if (!all_given(fifo_mode)) return kBadArgument;
         uint8_t m = 0;
         const uint16_t s = query(&c, hcmp, &m);
-        if (s == kOk && fifo_mode != nullptr) *fifo_mode = m;
+        if (s == kOk) *fifo_mode = m;
         return s;
     });
 }
@@ -66,8 +67,10 @@ uint16_t stream_segment(uint16_t CardNo, uint16_t Crd, const cc::CmpFifoSegment&
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     const CardMutexHold hold = hold_card_mutex();
-    if (seg.axis_num > max_axes || (CmpNum != 0 && CmpPos == nullptr) ||
-        (seg.axis_num != 0 && (seg.axes == nullptr || seg.target == nullptr)))
+    // An arc's second point is read as the targets are.
+    const bool arc = max_axes == cc::kCmpFifoArcAxesMax;
+    if (seg.axis_num > max_axes || !arrays_given(CmpNum, CmpPos) || !arrays_given(seg.axis_num, seg.axes, seg.target) ||
+        (arc && !arrays_given(seg.axis_num, seg.second)))
         return kBadArgument;
     if (!segment_sendable(seg, CmpPos, CmpNum)) return kBadArgument;
     int32_t free = 0;
@@ -158,6 +161,7 @@ MH_API uint16_t kar_cmp_fifo_set_config_params(uint16_t CardNo, uint16_t Crd, ui
 MH_API uint16_t kar_cmp_fifo_get_config_params(uint16_t CardNo, uint16_t Crd, uint16_t* Bitno, uint16_t* On_Off,
                                                uint16_t* Io_Mode, double* Time_Dist_Value, double* ReverseTime) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
+        if (!all_given(Bitno, On_Off, Io_Mode, Time_Dist_Value, ReverseTime)) return kBadArgument;
         uint8_t bit = 0, on = 0, mode = 0;
         double tdv = 0, rev = 0;
         const uint16_t s = cc::Compare_GetFifoConfigParams(&c, Crd, &bit, &on, &mode, &rev, &tdv);

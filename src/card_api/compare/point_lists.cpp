@@ -66,8 +66,6 @@ uint16_t extern_point_units(CardContext& c, double* pos) {
     return status;
 }
 
-bool pair_given(const void* a, const void* b, const void* c) { return a != nullptr && b != nullptr && c != nullptr; }
-
 // The element lines of a two-axis point after its first line, under the same name: the axis, the
 // position and the direction of each of the two (0 for an array not given).
 constexpr uint32_t kPairAxes = 2;
@@ -257,7 +255,7 @@ MH_API uint16_t kar_compare_add_point_extern(uint16_t CardNo, const uint16_t* ax
                                              const uint16_t* dir, uint16_t action, int32_t actpara) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;  // at once, without a line
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
-        if (!pair_given(axis, pos, dir) || axis[0] == axis[1]) return kBadArgument;
+        if (!all_given(axis, pos, dir) || axis[0] == axis[1]) return kBadArgument;
         return older(c) ? models::q7216_compare_add_point_ex(CardNo, axis, pos, dir, action, actpara)
                         : models::q9623_compare_add_point_ex(CardNo, axis, pos, dir, action, actpara);
     });
@@ -270,7 +268,7 @@ MH_API uint16_t kar_compare_add_point_extern_unit(uint16_t CardNo, const uint16_
                                                   const uint16_t* dir, uint16_t action, int32_t actpara) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    if (!pair_given(axis, pos, dir)) return kBadArgument;
+    if (!all_given(axis, pos, dir)) return kBadArgument;
     const uint16_t a[2] = {axis[0], axis[1]};
     const uint16_t d[2] = {dir[0], dir[1]};
     if (on_platform_7339(*c)) {
@@ -295,7 +293,7 @@ MH_API uint16_t kar_compare_add_point_cycle_2d(uint16_t CardNo, const uint16_t* 
     if (card_ctx(CardNo) == nullptr) return kBadCard;  // at once, without a line
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         int64_t p[2] = {};
-        if (!pair_given(axis, pos, dir) || axis[0] == axis[1] || !rounded_thousandths(pos[0], &p[0]) ||
+        if (!all_given(axis, pos, dir) || axis[0] == axis[1] || !rounded_thousandths(pos[0], &p[0]) ||
             !rounded_thousandths(pos[1], &p[1]) || bitno < 0 || bitno > UINT16_MAX)
             return kBadArgument;
         const uint16_t a[2] = {axis[0], axis[1]};
@@ -318,9 +316,9 @@ MH_API uint16_t kar_compare_get_current_point_extern_unit(uint16_t CardNo, doubl
 MH_API uint16_t kar_compare_get_current_point_extern(uint16_t CardNo, int32_t* pos) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
+    if (pos == nullptr) return kNullOutput;
     // The older command set proper: a 0x7339-platform card reads its f64 pair whatever its record.
     if (!on_platform_7339(*c) && older(*c)) return models::q7216_compare_get_current_point(CardNo, kAllAxes, pos);
-    if (pos == nullptr) return kNullOutput;
     double units[2] = {};
     const uint16_t status = extern_point_units(*c, units);
     if (status != kOk) return status;

@@ -177,6 +177,7 @@ MH_API uint16_t kar_hcmp_get_current_state(uint16_t CardNo, uint16_t hcmp, int32
                                            int32_t* current_point, int32_t* current_state) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
+    if (!all_given(remained_points, current_point, current_state)) return kBadArgument;
     return by_route(
         route_of(*c),
         [&] {
@@ -219,7 +220,7 @@ MH_API uint16_t kar_hcmp_set_liner_unit(uint16_t CardNo, uint16_t hcmp, double I
 }
 MH_API uint16_t kar_hcmp_get_liner_unit(uint16_t CardNo, uint16_t hcmp, double* Increment, int32_t* Count) {
     CardContext* c = card_ctx(CardNo);
-    if (c == nullptr || !hcmp_valid(hcmp)) return kBadArgument;
+    if (c == nullptr || !hcmp_valid(hcmp) || !all_given(Increment, Count)) return kBadArgument;
     // Both values or neither: a failed read leaves the outputs as they were.
     double inc = 0;
     uint16_t n = 0;
@@ -233,7 +234,8 @@ MH_API uint16_t kar_hcmp_get_liner_unit(uint16_t CardNo, uint16_t hcmp, double* 
 MH_API uint16_t kar_hcmp_get_current_state_unit(uint16_t CardNo, uint16_t hcmp, int32_t* remained_points,
                                                 double* current_point, int32_t* current_state) {
     CardContext* c = card_ctx(CardNo);
-    if (c == nullptr || !hcmp_valid(hcmp)) return kBadArgument;
+    if (c == nullptr || !hcmp_valid(hcmp) || !all_given(remained_points, current_point, current_state))
+        return kBadArgument;
     return state_unit(*c, hcmp, remained_points, current_point, current_state);
 }
 MH_API uint16_t kar_hcmp_add_linear_unit(uint16_t CardNo, uint16_t hcmp, int32_t count, const KarHcmpLinearRun* runs) {

@@ -105,6 +105,7 @@ MH_API uint16_t kar_conti_set_corner_angle_param(uint16_t CardNo, uint16_t Crd, 
 MH_API uint16_t kar_conti_get_corner_angle_param(uint16_t CardNo, uint16_t Crd, double* dec_angle, double* stop_angle,
                                                  uint16_t* enable) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
+        if (!all_given(dec_angle, stop_angle, enable)) return kBadArgument;
         if (enable != nullptr) *enable = 0;
         uint8_t e = 0;
         const uint16_t s = cardcmd::Conti_GetCornerAngleParam(&c, Crd, dec_angle, stop_angle, &e);
@@ -129,8 +130,10 @@ MH_API uint16_t kar_conti_set_coordinate_params(uint16_t CardNo, uint16_t Crd, d
 
 MH_API uint16_t kar_conti_get_coordinate_params(uint16_t CardNo, uint16_t Crd, double* T, double* radius,
                                                 double* limit_vel) {
-    const uint16_t status = with_card(
-        CardNo, [&](CardContext& c) { return cardcmd::Conti_GetCoordinateParams(&c, Crd, T, radius, limit_vel); });
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) {
+        if (!all_given(T, radius, limit_vel)) return kBadArgument;
+        return cardcmd::Conti_GetCoordinateParams(&c, Crd, T, radius, limit_vel);
+    });
     KAR_LOG(status, "kar_conti_get_coordinate_params:CardNo:%d,Crd:%d, T:%f, radius:%f, limit_vel:%f", CardNo, Crd,
             log_out(T), log_out(radius), log_out(limit_vel));
     return status;
@@ -149,6 +152,7 @@ MH_API uint16_t kar_conti_set_follow_params(uint16_t CardNo, uint16_t Crd, uint1
 MH_API uint16_t kar_conti_get_follow_params(uint16_t CardNo, uint16_t Crd, uint16_t* Follow_type, uint16_t* Master,
                                             int16_t* Slave) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
+    if (!all_given(Follow_type, Master, Slave)) return kBadArgument;
     const uint16_t status = with_card(
         CardNo, [&](CardContext& c) { return cardcmd::Conti_GetFollowParams(&c, Crd, Follow_type, Master, Slave); });
     KAR_LOG(status, "kar_conti_get_follow_params:CardNo:%d,Crd:%d,Follow_type:%d,Master:%d,Slave:%d", CardNo, Crd,

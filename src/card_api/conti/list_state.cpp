@@ -50,10 +50,12 @@ MH_API uint16_t kar_conti_clear_current_mark(uint16_t CardNo, uint16_t Crd) {
 }
 
 MH_API uint16_t kar_conti_get_crd_errcode(uint16_t CardNo, uint16_t Crd, uint16_t* errcode) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
+    if (!all_given(errcode)) return kBadArgument;
     int16_t code = 0;
     const uint16_t status = models::q7216_conti_get_crd_errcode(CardNo, Crd, &code);
     // not sent: the card's error code handed back as the caller's unsigned word
-    if (status == 0 && errcode != nullptr) *errcode = static_cast<uint16_t>(code);
+    if (status == 0) *errcode = static_cast<uint16_t>(code);
     return status;
 }
 
@@ -72,6 +74,7 @@ MH_API uint16_t kar_conti_set_wait_flag(uint16_t CardNo, uint16_t Crd, int32_t m
 
 MH_API uint16_t kar_conti_get_wait_flag(uint16_t CardNo, uint16_t Crd, int32_t* mark, uint16_t* wait_flag) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
+        if (!all_given(mark, wait_flag)) return kBadArgument;
         int32_t values[2] = {};
         const uint16_t s = cardcmd::Conti_GetWaitFlagValues(&c, Crd, values);
         if (s != 0) return s;  // a failed read leaves the caller's values as they were
@@ -146,6 +149,7 @@ MH_API uint16_t kar_conti_get_interp_map(uint16_t CardNo, uint16_t Crd, uint16_t
 MH_API uint16_t kar_conti_get_rmd_param_ex(uint16_t CardNo, uint16_t crd, double* Rmdas, double* Wait_Flag,
                                            int32_t* Rmdnts, int32_t* Rmdntm, int32_t* Rmdnte) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) {
+        if (!all_given(Rmdas, Wait_Flag, Rmdnts, Rmdntm, Rmdnte)) return kBadArgument;
         return cardcmd::Conti_GetRmdParamEx(&c, crd, Rmdas, Wait_Flag, Rmdnts, Rmdntm, Rmdnte);
     });
     KAR_LOG(status, "kar_conti_get_rmd_param_ex:CardNo:%d,crd:%d,Rmdas:%f,Wait_Flag:%f,Rmdnts:%d,Rmdntm:%d,Rmdnte:%d",

@@ -219,6 +219,7 @@ MH_API uint16_t kar_conti_get_node_da_follow_speed(uint16_t CardNo, uint16_t Crd
                                                    double* MaxVel, double* MaxValue, double* acc_offset,
                                                    double* dec_offset, double* acc_time, double* dec_time) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
+        if (!all_given(MaxVel, MaxValue, acc_offset, dec_offset, acc_time, dec_time)) return kBadArgument;
         cardcmd::DaFollowSpeed f{};
         const uint16_t s = cardcmd::Conti_GetNodeDaFollowSpeed(&c, Crd, node_id, da_no, &f);
         if (s != kOk) return s;

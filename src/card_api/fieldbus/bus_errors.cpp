@@ -34,11 +34,6 @@ constexpr uint32_t kDetailEntries = 102;
 // anything is sent or written.
 constexpr int32_t kStateRecordsReadMax = 65535;
 
-template <class... P>
-bool all_given(const P*... p) {
-    return ((p != nullptr) && ...);
-}
-
 // One error word through the card's command set (the memory path is the caller's).
 uint16_t errcode_by_set(uint16_t CardNo, const CardContext& c, uint16_t port, int16_t* Errcode) {
     uint16_t code = 0;
@@ -109,6 +104,7 @@ MH_API uint16_t fex_fieldbus_state_get_record_info(uint16_t CardNo, uint16_t Cha
     // A bad card number is answered without a line; the other failures are logged.
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
+    if (!all_given(TotalErrNum, ReturnErrNum)) return kBadArgument;
     const bool count_ok = ReadErrNum >= 0 && ReadErrNum <= kStateRecordsReadMax;
     uint16_t status = kBadArgument;
     if (count_ok) {
@@ -145,8 +141,10 @@ MH_API uint16_t fex_fieldbus_state_set_record_stop(uint16_t CardNo, uint16_t Sto
 }
 
 MH_API uint16_t fex_fieldbus_state_get_record_stop(uint16_t CardNo, uint16_t* Stop) {
-    const uint16_t status =
-        with_card(CardNo, [&](CardContext& c) { return read_param_byte(c, cardcmd::param::kRecordStop, Stop); });
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) {
+        if (!all_given(Stop)) return kBadArgument;
+        return read_param_byte(c, cardcmd::param::kRecordStop, Stop);
+    });
     KAR_LOG(status, "fex_fieldbus_state_get_record_stop:CardNo:%d,Stop:%d", CardNo, log_out(Stop));
     return status;
 }
@@ -159,8 +157,10 @@ MH_API uint16_t fex_fieldbus_state_set_record_mode(uint16_t CardNo, uint16_t Mod
 }
 
 MH_API uint16_t fex_fieldbus_state_get_record_mode(uint16_t CardNo, uint16_t* Mode) {
-    const uint16_t status =
-        with_card(CardNo, [&](CardContext& c) { return read_param_byte(c, cardcmd::param::kRecordMode, Mode); });
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) {
+        if (!all_given(Mode)) return kBadArgument;
+        return read_param_byte(c, cardcmd::param::kRecordMode, Mode);
+    });
     KAR_LOG(status, "fex_fieldbus_state_get_record_mode:CardNo:%d,Mode:%d", CardNo, log_out(Mode));
     return status;
 }
@@ -171,6 +171,7 @@ MH_API uint16_t fex_set_fieldbus_error_switch(uint16_t CardNo, uint16_t Index, u
 
 MH_API uint16_t fex_get_fieldbus_error_switch(uint16_t CardNo, uint16_t Index, int16_t* Value) {
     return with_card(CardNo, [&](CardContext& c) -> uint16_t {
+        if (!all_given(Value)) return kBadArgument;
         uint16_t v = 0;
         const uint16_t status = cardcmd::Bus_GetFieldbusErrorSwitch(&c, Index, &v);
         // not sent: an output handed to the caller
@@ -266,6 +267,7 @@ MH_API uint16_t fex_get_errcode_ex(uint16_t CardNo, uint16_t Channel, int32_t* E
     // A bad card number is answered without a line; the other failures are logged.
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
+    if (!all_given(ErrType, ErrCode)) return kBadArgument;
     if (ErrType != nullptr) *ErrType = 0;
     if (ErrCode != nullptr) *ErrCode = 0;
     std::array<int32_t, 2> values{};
@@ -342,7 +344,10 @@ MH_API uint16_t fex_config_atuo_log(uint16_t CardNo, uint16_t AutoPara1, uint16_
 }
 
 MH_API uint16_t fex_get_log_state(uint16_t CardNo, uint16_t LogIndex, uint32_t* LogState) {
-    return with_card(CardNo, [&](CardContext& c) { return cardcmd::Bus_GetLogState(&c, LogIndex, LogState); });
+    return with_card(CardNo, [&](CardContext& c) {
+        if (!all_given(LogState)) return kBadArgument;
+        return cardcmd::Bus_GetLogState(&c, LogIndex, LogState);
+    });
 }
 
 MH_API uint16_t fex_udp_connect(uint16_t CardNo, uint16_t PortNum) {
@@ -360,6 +365,7 @@ MH_API uint16_t fex_udp_close(uint16_t CardNo, uint16_t PortNum) {
 MH_API uint16_t fex_udp_send_data(uint16_t CardNo, uint16_t PortNum, uint16_t SendLenth, const uint16_t* SendData,
                                   uint16_t* RecvLenth, uint16_t* RecvData) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
+        if (!all_given(RecvLenth, RecvData)) return kBadArgument;
         return cardcmd::Bus_UdpSendData(&c, PortNum, SendLenth, SendData, RecvLenth, RecvData);
     });
     KAR_LOG(status, "fex_udp_read_data:CardNo:%d,PortNum:%d,SendLenth:%d", CardNo, PortNum, SendLenth);

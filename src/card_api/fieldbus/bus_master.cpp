@@ -61,8 +61,10 @@ uint16_t fex_set_controller_workmode(uint16_t CardNo, uint16_t controller_mode) 
 }
 
 uint16_t fex_get_controller_workmode(uint16_t CardNo, uint16_t* controller_mode) {
-    const uint16_t status =
-        with_card(CardNo, [&](CardContext& c) { return cardcmd::Bus_GetWorkmode(&c, controller_mode); });
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) {
+        if (!all_given(controller_mode)) return kBadArgument;
+        return cardcmd::Bus_GetWorkmode(&c, controller_mode);
+    });
     if (log_rule_enabled())
         mh::card::write_card_log("%s,L:%u,fex_get_controller_workmode:CardNo:%d,controller_mode:%d,iret=%d\r\n",
                                  kKarSource, static_cast<unsigned>(__LINE__), CardNo, log_out(controller_mode),
@@ -81,6 +83,7 @@ uint16_t fex_set_cycletime(uint16_t CardNo, uint16_t PortNum, int32_t CycleTime)
 uint16_t fex_get_cycletime(uint16_t CardNo, uint16_t /*PortNum*/, uint32_t* CycleTime) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
+    if (!all_given(CycleTime)) return kBadArgument;
     const uint16_t status = cardcmd::Bus_GetCycleTime(c, CycleTime);
     KAR_LOG_ITEM_IF(log_rule_enabled(), "fex_get_cycletime:CardNo:%d,CycleTime:%d", CardNo,
                     static_cast<int32_t>(log_out(CycleTime)));
@@ -95,6 +98,7 @@ uint16_t fex_set_cmdcycletime(uint16_t CardNo, uint16_t /*PortNum*/, int32_t Cyc
 uint16_t fex_get_cmdcycletime(uint16_t CardNo, uint16_t /*PortNum*/, uint32_t* CycleRatio) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
+    if (!all_given(CycleRatio)) return kBadArgument;
     const uint16_t status = cardcmd::Bus_GetCmdCycleTime(c, CycleRatio);
     KAR_LOG_ITEM_IF(log_rule_enabled(), "fex_get_cmdcycletime:CardNo:%d,CycleRatio:%d", CardNo,
                     static_cast<int32_t>(log_out(CycleRatio)));
@@ -103,8 +107,10 @@ uint16_t fex_get_cmdcycletime(uint16_t CardNo, uint16_t /*PortNum*/, uint32_t* C
 
 uint16_t fex_get_consume_time_fieldbus(uint16_t CardNo, uint16_t PortNum, int32_t* Average_time, int32_t* Max_time,
                                        uint64_t* Cycles) {
-    const uint16_t status = with_card(
-        CardNo, [&](CardContext& c) { return cardcmd::Bus_GetConsumeTime(&c, Average_time, Max_time, Cycles); });
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) {
+        if (!all_given(Average_time, Max_time, Cycles)) return kBadArgument;
+        return cardcmd::Bus_GetConsumeTime(&c, Average_time, Max_time, Cycles);
+    });
     KAR_LOG_ITEM_IF(log_rule_enabled(),
                     "fex_get_consume_time_fieldbus:ConnectNo:%d,PortNum:%d,Average_time:%d, Max_time:%d;Cycles:%d ",
                     CardNo, PortNum, log_out(Average_time), log_out(Max_time), low_32_signed(log_out(Cycles)));
@@ -119,7 +125,9 @@ uint16_t fex_clear_consume_time_fieldbus(uint16_t CardNo) {
 uint16_t kar_get_perline_time(uint16_t CardNo, uint16_t Index, int32_t* Average_time, int32_t* Max_time,
                               uint64_t* Cycles) {
     CardContext* c = card_ctx(CardNo);
-    return c != nullptr ? cardcmd::System_GetPerlineTime(c, Index, Average_time, Max_time, Cycles) : kBadCard;
+    if (c == nullptr) return kBadCard;
+    if (!all_given(Average_time, Max_time, Cycles)) return kBadArgument;
+    return cardcmd::System_GetPerlineTime(c, Index, Average_time, Max_time, Cycles);
 }
 
 // ---- settings kept in card parameters ----
@@ -134,6 +142,7 @@ uint16_t fex_set_data_offset_time(uint16_t CardNo, int32_t offset_us) {
 
 uint16_t fex_get_data_offset_time(uint16_t CardNo, int32_t* offset_us) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
+        if (!all_given(offset_us)) return kBadArgument;
         int32_t v = 0;
         const uint16_t s = mh::card::MSetting_ReadParamI32(&c, cardcmd::param::kDataOffsetTime, 0, &v);
         if (s == kOk && offset_us != nullptr) *offset_us = v;
@@ -153,6 +162,7 @@ uint16_t fex_set_dc_mode(uint16_t CardNo, uint16_t PortNo, uint16_t mode) {
 
 uint16_t fex_get_dc_mode(uint16_t CardNo, uint16_t PortNo, uint16_t* mode) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
+        if (!all_given(mode)) return kBadArgument;
         uint8_t v = 0;
         const uint16_t s = mh::card::MSetting_ReadParamU8(&c, cardcmd::param::kDcMode, PortNo, &v);
         if (s == kOk && mode != nullptr) *mode = v;
@@ -171,6 +181,7 @@ uint16_t fex_set_slave_output_retain(uint16_t CardNo, uint16_t OutputRetain) {
 uint16_t fex_get_slave_output_retain(uint16_t CardNo, int16_t* OutputRetain) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
+    if (!all_given(OutputRetain)) return kBadArgument;
     const uint8_t v = mh::card::MSetting_GetParamU8(c, cardcmd::param::kOutputRetain, 0);
     if (OutputRetain != nullptr) *OutputRetain = v;
     return kOk;
@@ -186,6 +197,7 @@ uint16_t fex_set_clear_fieldbus_state_on_soft_reset(uint16_t CardNo, uint16_t en
 
 uint16_t fex_get_clear_fieldbus_state_on_soft_reset(uint16_t CardNo, uint16_t* enable) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) {
+        if (!all_given(enable)) return kBadArgument;
         const uint8_t v = mh::card::MSetting_GetParamU8(&c, cardcmd::param::kClearOnSoftReset, 0);
         if (enable != nullptr) *enable = v;
         return kOk;
@@ -207,6 +219,7 @@ uint16_t fex_set_system_time(uint16_t CardNo, uint16_t Year, uint16_t Mon, uint1
 uint16_t fex_get_system_time(uint16_t CardNo, uint16_t* Year, uint16_t* Mon, uint16_t* Day, uint16_t* Hour,
                              uint16_t* Min, uint16_t* Sec) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
+        if (!all_given(Year, Mon, Day, Hour, Min, Sec)) return kBadArgument;
         uint16_t words[6] = {};
         const uint16_t s = cardcmd::Bus_GetSystemTime(&c, words);
         if (s != kOk) return s;
@@ -233,6 +246,7 @@ uint16_t fex_hot_connect_get_mode(uint16_t CardNo, int32_t* Mode, uint16_t* Boar
     int32_t board_close = 0;
     int32_t err_stop = 0;
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
+        if (!all_given(Mode, BoardClose, ErrStop)) return kBadArgument;
         int32_t* const outs[3] = {Mode, &board_close, &err_stop};
         const uint16_t s = query_i32_values(c, cardcmd::Bus_GetHotConnectMode, outs);
         if (s != kOk) return s;
@@ -248,8 +262,10 @@ uint16_t fex_hot_connect_get_mode(uint16_t CardNo, int32_t* Mode, uint16_t* Boar
 }
 
 uint16_t fex_hot_connect_get_group_num(uint16_t CardNo, uint32_t* GroupNum) {
-    const uint16_t status =
-        with_card(CardNo, [&](CardContext& c) { return cardcmd::Bus_GetHotConnectGroupNum(&c, GroupNum); });
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) {
+        if (!all_given(GroupNum)) return kBadArgument;
+        return cardcmd::Bus_GetHotConnectGroupNum(&c, GroupNum);
+    });
     if (log_rule_standard(status))
         mh::card::write_card_log("%s,L:%u,fex_hot_connect_get_group_num:CardNo:%d, GroupNum:%d, return:%d\r\n",
                                  kKarSource, static_cast<unsigned>(__LINE__), CardNo,
@@ -259,6 +275,7 @@ uint16_t fex_hot_connect_get_group_num(uint16_t CardNo, uint32_t* GroupNum) {
 
 uint16_t fex_hot_connect_get_group_present(uint16_t CardNo, int32_t GroupIndex, uint16_t* Present) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) {
+        if (!all_given(Present)) return kBadArgument;
         if (Present != nullptr) *Present = 0;
         return cardcmd::Bus_GetHotConnectGroupPresent(&c, GroupIndex, Present);
     });
@@ -269,6 +286,7 @@ uint16_t fex_hot_connect_get_group_present(uint16_t CardNo, int32_t GroupIndex, 
 
 uint16_t fex_hot_connect_get_all_group_present(uint16_t CardNo, int32_t* GroupNum, int32_t* PresentList) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) {
+        if (!all_given(GroupNum, PresentList)) return kBadArgument;
         int32_t* const outs[2] = {GroupNum, PresentList};
         return query_i32_values(c, cardcmd::Bus_GetHotConnectAllPresent, outs);
     });
@@ -279,6 +297,7 @@ uint16_t fex_hot_connect_get_all_group_present(uint16_t CardNo, int32_t* GroupNu
 
 uint16_t fex_hot_connect_get_slave_group(uint16_t CardNo, uint16_t NodeId, uint32_t* GroupIndex) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) {
+        if (!all_given(GroupIndex)) return kBadArgument;
         if (GroupIndex != nullptr) *GroupIndex = 0;
         return cardcmd::Bus_GetHotConnectSlaveGroup(&c, NodeId, GroupIndex);
     });
@@ -300,6 +319,7 @@ uint16_t fex_hot_connect_get_group_slaves(uint16_t CardNo, int32_t GroupIndex, u
 uint16_t fex_get_cable_redundancy_enable(uint16_t CardNo, uint16_t* Enable, uint16_t* ErrStop) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
+    if (!all_given(Enable, ErrStop)) return kBadArgument;
     const uint16_t status = cardcmd::Bus_GetCableRedundancyEnable(c, Enable, ErrStop);
     KAR_LOG(status, "fex_get_cable_redundancy_enable:CardNo:%d,Enable:%d,ErrStop:%d", CardNo, log_out(Enable),
             log_out(ErrStop));
@@ -310,6 +330,7 @@ uint16_t fex_get_num_connected_slaves_red(uint16_t CardNo, int32_t* BrkMainSlave
                                           int32_t* CurMainSlaves, int32_t* CurRedSlaves) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
+    if (!all_given(BrkMainSlaves, BrkRedSlaves, CurMainSlaves, CurRedSlaves)) return kBadArgument;
     const uint16_t status =
         cardcmd::Bus_GetRedundancySlaveCounts(c, BrkMainSlaves, BrkRedSlaves, CurMainSlaves, CurRedSlaves);
     KAR_LOG(status,
@@ -320,7 +341,10 @@ uint16_t fex_get_num_connected_slaves_red(uint16_t CardNo, int32_t* BrkMainSlave
 }
 
 uint16_t fex_get_master_state(uint16_t CardNo, uint32_t* States) {
-    const uint16_t status = with_card(CardNo, [&](CardContext& c) { return cardcmd::Bus_GetMasterState(&c, States); });
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) {
+        if (!all_given(States)) return kBadArgument;
+        return cardcmd::Bus_GetMasterState(&c, States);
+    });
     KAR_LOG(status, "fex_get_master_state:CardNo:%d,States:%d", CardNo, static_cast<int32_t>(log_out(States)));
     return status;
 }
@@ -336,6 +360,9 @@ uint16_t fex_get_master_diagnosis_info(uint16_t CardNo, int32_t* NumSlavesFound,
                                        int32_t* RXFrames, int32_t* LostFrames, int32_t* CyclicFrames,
                                        int32_t* CyclicLostFrames, int32_t* AcyclicFrames, int32_t* AcyclicLostFrames) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) {
+        if (!all_given(NumSlavesFound, NumDCSlavesFound, NumCfgSlaves, NumMbxSlaves, TXFrames, RXFrames, LostFrames,
+                       CyclicFrames, CyclicLostFrames, AcyclicFrames, AcyclicLostFrames))
+            return kBadArgument;
         int32_t* const outs[11] = {NumSlavesFound,   NumDCSlavesFound, NumCfgSlaves,     NumMbxSlaves,
                                    TXFrames,         RXFrames,         LostFrames,       CyclicFrames,
                                    CyclicLostFrames, AcyclicFrames,    AcyclicLostFrames};

@@ -87,6 +87,7 @@ uint16_t fex_get_manager_od(uint16_t CardNo, uint16_t PortNum, uint16_t index, u
 uint16_t fex_set_node_od_pbyte(uint16_t CardNo, uint16_t PortNum, uint32_t NodeNum, uint16_t Index, uint16_t SubIndex,
                                uint16_t Bytes, const uint8_t* Data) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) {
+        if (!all_given(Data)) return kBadArgument;
         return cardcmd::Bus_SetNodeOdBlock(&c, PortNum, NodeNum, Index, SubIndex, Bytes, Data);
     });
     KAR_LOG(status, "fex_set_node_od_pbyte:CardNo:%d,PortNum:%d,NodeNum:%d,Index:%d,SubIndex:%d,Bytes:%d", CardNo,
@@ -97,6 +98,7 @@ uint16_t fex_set_node_od_pbyte(uint16_t CardNo, uint16_t PortNum, uint32_t NodeN
 uint16_t fex_get_node_od_pbyte(uint16_t CardNo, uint16_t PortNum, uint32_t NodeNum, uint16_t Index, uint16_t SubIndex,
                                uint16_t Bytes, uint8_t* Data) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) {
+        if (!all_given(Data)) return kBadArgument;
         return cardcmd::Bus_GetNodeOdBlock(&c, PortNum, NodeNum, Index, SubIndex, Bytes, Data);
     });
     KAR_LOG(status, "fex_get_node_od_pbyte:CardNo:%d,PortNum:%d,NodeNum:%d,Index:%d,SubIndex:%d,Bytes:%d", CardNo,
@@ -118,6 +120,7 @@ uint16_t fex_write_to_flash(uint16_t CardNo, uint16_t /*PortNum*/, uint16_t node
 
 uint16_t fex_write_to_flash_ex(uint16_t CardNo, uint16_t PortNum, uint16_t nodenum, uint16_t* state) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
+    if (!all_given(state)) return kBadArgument;
     int16_t nodes = 0;
     (void)models::q7216_get_can_state(CardNo, &nodes, state);
     return write_to_flash(CardNo, nodenum);
@@ -134,6 +137,7 @@ uint16_t fex_read_parameter(uint16_t CardNo, uint16_t Selector1, uint16_t Select
                             int32_t* Value) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
+    if (!all_given(Value)) return kBadArgument;
     return cardcmd::Bus_ReadParameterValue(c, Selector1, Selector2, Selector3, Value);
 }
 
@@ -141,6 +145,7 @@ uint16_t fex_read_parameter_attributes(uint16_t CardNo, uint16_t Selector1, uint
                                        int32_t* Value) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
+    if (!all_given(Value)) return kBadArgument;
     return cardcmd::Bus_ReadParameterAttributes(c, Selector1, Selector2, Selector3, Value);
 }
 

@@ -76,7 +76,9 @@ uint16_t fex_get_connect_state(uint16_t CardNo, int16_t* NodeNum, uint16_t* stat
 
 uint16_t fex_stop_etc(uint16_t CardNo, uint16_t* ETCState) {
     CardContext* c = card_ctx(CardNo);
-    return c != nullptr ? cardcmd::Bus_StopEtc(c, ETCState) : kBadCard;
+    if (c == nullptr) return kBadCard;
+    if (!all_given(ETCState)) return kBadArgument;
+    return cardcmd::Bus_StopEtc(c, ETCState);
 }
 
 // Firmware without the bus reset command gets the soft reset instead.
@@ -117,35 +119,43 @@ uint16_t fex_get_slave_nodes(uint16_t CardNo, uint16_t PortNum, uint16_t Selecto
 
 uint16_t fex_get_total_slaves(uint16_t CardNo, uint16_t PortNum, uint16_t* TotalSlaves) {
     CardContext* c = card_ctx(CardNo);
-    return c != nullptr ? cardcmd::Bus_GetTotalSlaves(c, PortNum, TotalSlaves) : kBadCard;
+    if (c == nullptr) return kBadCard;
+    if (!all_given(TotalSlaves)) return kBadArgument;
+    return cardcmd::Bus_GetTotalSlaves(c, PortNum, TotalSlaves);
 }
 
 uint16_t fex_get_total_ionum(uint16_t CardNo, int16_t* TotalNum1, int16_t* TotalNum2) {
     CardContext* c = card_ctx(CardNo);
-    return c != nullptr ? cardcmd::Bus_GetTotalIoNum(c, TotalNum1, TotalNum2) : kBadCard;
+    if (c == nullptr) return kBadCard;
+    if (!all_given(TotalNum1, TotalNum2)) return kBadArgument;
+    return cardcmd::Bus_GetTotalIoNum(c, TotalNum1, TotalNum2);
 }
 
 uint16_t fex_get_total_adcnum(uint16_t CardNo, int16_t* TotalNum1, int16_t* TotalNum2) {
     CardContext* c = card_ctx(CardNo);
-    return c != nullptr ? cardcmd::Bus_GetTotalAdcNum(c, TotalNum1, TotalNum2) : kBadCard;
+    if (c == nullptr) return kBadCard;
+    if (!all_given(TotalNum1, TotalNum2)) return kBadArgument;
+    return cardcmd::Bus_GetTotalAdcNum(c, TotalNum1, TotalNum2);
 }
 
 // 2 (not 9) for a bad card number, as the back-end gives it.
 uint16_t kar_get_total_ionum(uint16_t CardNo, int16_t* TotalNum1, int16_t* TotalNum2) {
+    if (!all_given(TotalNum1, TotalNum2)) return kBadArgument;
     uint16_t a = 0;
     uint16_t b = 0;
     const uint16_t status = models::q7216_get_total_ionum(CardNo, &a, &b);
     if (status != kOk) return status;
     // not sent: an output handed to the caller
-    if (TotalNum1 != nullptr) *TotalNum1 = static_cast<int16_t>(a);
+    *TotalNum1 = static_cast<int16_t>(a);
     // not sent: an output handed to the caller
-    if (TotalNum2 != nullptr) *TotalNum2 = static_cast<int16_t>(b);
+    *TotalNum2 = static_cast<int16_t>(b);
     return kOk;
 }
 
 uint16_t kar_get_total_adcnum(uint16_t /*CardNo*/, int16_t* TotalNum1, int16_t* TotalNum2) {
-    if (TotalNum1 != nullptr) *TotalNum1 = 0;
-    if (TotalNum2 != nullptr) *TotalNum2 = 0;
+    if (!all_given(TotalNum1, TotalNum2)) return kBadArgument;
+    *TotalNum1 = 0;
+    *TotalNum2 = 0;
     return kOk;
 }
 
@@ -223,6 +233,7 @@ uint16_t fex_set_slave_state(uint16_t CardNo, uint16_t SlaveId, uint16_t SlaveSt
 uint16_t fex_get_slave_state(uint16_t CardNo, uint16_t SlaveId, uint16_t* SlaveState) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
+    if (!all_given(SlaveState)) return kBadArgument;
     const uint16_t status = cardcmd::Bus_GetSlaveState(c, SlaveId, SlaveState);
     KAR_LOG(status, "fex_get_slave_state:CardNo:%d,SlaveId:%d,SlaveState:%d", CardNo, SlaveId, log_out(SlaveState));
     return status;
@@ -237,8 +248,10 @@ uint16_t fex_set_slave_port_state(uint16_t CardNo, uint16_t SlaveId, uint16_t Po
 }
 
 uint16_t fex_get_slave_port_state(uint16_t CardNo, uint16_t SlaveId, uint16_t* PortState) {
-    const uint16_t status =
-        with_card(CardNo, [&](CardContext& c) { return cardcmd::Bus_GetSlavePortState(&c, SlaveId, PortState); });
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) {
+        if (!all_given(PortState)) return kBadArgument;
+        return cardcmd::Bus_GetSlavePortState(&c, SlaveId, PortState);
+    });
     KAR_LOG(status, "fex_get_slave_port_state:CardNo:%d,SlaveId:%d,PortState:%d", CardNo, SlaveId, log_out(PortState));
     return status;
 }
@@ -252,8 +265,10 @@ uint16_t fex_set_slave_alias(uint16_t CardNo, uint16_t portnum, uint16_t auto_ad
 }
 
 uint16_t fex_get_slave_alias(uint16_t CardNo, uint16_t portnum, uint16_t auto_address, uint16_t* alias_address) {
-    const uint16_t status = with_card(
-        CardNo, [&](CardContext& c) { return cardcmd::Bus_GetSlaveAlias(&c, portnum, auto_address, alias_address); });
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) {
+        if (!all_given(alias_address)) return kBadArgument;
+        return cardcmd::Bus_GetSlaveAlias(&c, portnum, auto_address, alias_address);
+    });
     KAR_LOG(status, "fex_get_slave_alias:CardNo:%d,portnum:%d,auto_address:%d,alias_address:%d", CardNo, portnum,
             auto_address, log_out(alias_address));
     return status;
@@ -262,6 +277,7 @@ uint16_t fex_get_slave_alias(uint16_t CardNo, uint16_t portnum, uint16_t auto_ad
 uint16_t fex_get_slave_alias_ex(uint16_t CardNo, uint16_t auto_address, uint16_t* alias_address) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
+    if (!all_given(alias_address)) return kBadArgument;
     cardcmd::BusSlaveInfo info{};
     const uint16_t status = cardcmd::Bus_GetSlaveInfo(c, auto_address, &info);
     if (status == kOk && alias_address != nullptr) *alias_address = info.alias;
@@ -279,6 +295,7 @@ uint16_t fex_set_alias_address_enable(uint16_t CardNo, uint16_t AliasEnable) {
 
 uint16_t fex_get_alias_address_enable(uint16_t CardNo, uint16_t* enable, uint16_t* states) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
+        if (!all_given(states)) return kBadArgument;
         if (enable == nullptr) return kBadArgument;
         uint16_t words[2] = {};
         const uint16_t s = cardcmd::Bus_GetAliasAddressEnable(&c, words);
@@ -308,8 +325,10 @@ uint16_t fex_get_same_alias_address_slaves(uint16_t CardNo, uint16_t* SlaveNum, 
 }
 
 uint16_t fex_get_exclude_slave_enable(uint16_t CardNo, uint16_t* Enable) {
-    const uint16_t status =
-        with_card(CardNo, [&](CardContext& c) { return cardcmd::Bus_GetExcludeSlaveEnable(&c, Enable); });
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) {
+        if (!all_given(Enable)) return kBadArgument;
+        return cardcmd::Bus_GetExcludeSlaveEnable(&c, Enable);
+    });
     KAR_LOG(status, "fex_get_exclude_slave_enable:CardNo:%d,Enable:%d", CardNo, log_out(Enable));
     return status;
 }

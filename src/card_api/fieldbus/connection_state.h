@@ -10,12 +10,13 @@
 
 namespace mh::cardapi {
 
-// `sendable` is false when a value the plain form would send does not fit its field (or its own
-// check refuses it): the call then gives 2 before the state is read, so nothing is sent.
+// `sendable` is false when a value the plain form would send does not fit its field, or a pointer
+// it would use is null (or its own check refuses it): the call then gives 2 before the state is
+// read, so nothing is sent; so does a null state.
 template <class Plain>
 uint16_t after_connection_state(uint16_t card_no, uint16_t* state, bool sendable, Plain&& plain) {
     if (card_ctx(card_no) == nullptr) return kBadCard;
-    if (!sendable) return kBadArgument;
+    if (!sendable || !all_given(state)) return kBadArgument;
     int16_t nodes = 0;
     (void)models::q7216_get_can_state(card_no, &nodes, state);
     return static_cast<uint16_t>(plain());  // not sent: the plain form's status

@@ -77,6 +77,7 @@ uint16_t fex_enable_axis(uint16_t CardNo, const uint8_t* EnableBlock) {
 uint16_t fex_get_axis_statusword(uint16_t CardNo, uint16_t axis, uint16_t* StatusWord) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
+    if (!all_given(StatusWord)) return kBadArgument;
     return cardcmd::Bus_GetStatusWord(c, axis, StatusWord);
 }
 
@@ -88,6 +89,7 @@ uint16_t fex_set_axis_contrlword(uint16_t CardNo, uint16_t axis, int32_t Control
 uint16_t fex_get_axis_contrlword(uint16_t CardNo, uint16_t axis, int32_t* ControlWord) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
+    if (!all_given(ControlWord)) return kBadArgument;
     if (!newer_set(*c)) return models::q7216_get_axis_contrlword(CardNo, axis, ControlWord);
     uint16_t word = 0;
     const uint16_t status = models::q9623_get_axis_contrlword(CardNo, axis, &word);
@@ -110,6 +112,7 @@ uint16_t fex_get_axis_contrlmode(uint16_t CardNo, uint16_t axis, int32_t* Contro
 uint16_t fex_get_axis_setting_contrlmode(uint16_t CardNo, uint16_t axis, uint16_t* ControlMode) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
+    if (!all_given(ControlMode)) return kBadArgument;
     if (axis > c->m_byAxisNum) return kBadArgument;
     return cardcmd::Bus_GetControlMode(c, axis, ControlMode);
 }

@@ -92,9 +92,10 @@ uint16_t set_da_output(uint16_t CardNo, uint16_t NoteID, uint16_t Channel, doubl
 template <class Read>
 uint16_t read_volts(uint16_t CardNo, uint16_t NoteID, uint16_t Channel, double* Value, Read read) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
+    if (!all_given(Value)) return kBadArgument;
     int32_t thousandths = 0;
     const uint16_t status = read(CardNo, NoteID, Channel, &thousandths);
-    if (status == kOk && Value != nullptr) *Value = static_cast<double>(thousandths) / 1000.0;
+    if (status == kOk) *Value = static_cast<double>(thousandths) / 1000.0;
     return status;
 }
 
@@ -114,11 +115,11 @@ uint16_t set_ad_mode(uint16_t CardNo, uint16_t NodeNum, uint16_t Channel, uint16
 
 uint16_t get_ad_mode(uint16_t CardNo, uint16_t NodeNum, uint16_t Channel, int16_t* Mode) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
-    if (Channel > kAdChannelMax) return kBadArgument;
+    if (Channel > kAdChannelMax || !all_given(Mode)) return kBadArgument;
     int32_t v = 0;
     const uint16_t status = node_od_get(CardNo, kModePort, NodeNum, kObjAdMode + Channel, kSubAnalogMode, kBits32, &v);
     // not sent: an output handed to the caller
-    if (status == kOk && Mode != nullptr) *Mode = static_cast<int16_t>(v);
+    if (status == kOk) *Mode = static_cast<int16_t>(v);
     return status;
 }
 
@@ -130,11 +131,11 @@ uint16_t set_da_mode(uint16_t CardNo, uint16_t NodeNum, uint16_t Channel, uint16
 
 uint16_t get_da_mode(uint16_t CardNo, uint16_t NodeNum, uint16_t Channel, int16_t* Mode) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
-    if (Channel > kDaChannelMax) return kBadArgument;
+    if (Channel > kDaChannelMax || !all_given(Mode)) return kBadArgument;
     int32_t v = 0;
     const uint16_t status = node_od_get(CardNo, kModePort, NodeNum, kObjDaMode + Channel, kSubAnalogMode, kBits32, &v);
     // not sent: an output handed to the caller
-    if (status == kOk && Mode != nullptr) *Mode = static_cast<int16_t>(v);
+    if (status == kOk) *Mode = static_cast<int16_t>(v);
     return status;
 }
 
@@ -182,7 +183,7 @@ uint16_t fex_set_da_output_ex(uint16_t CardNo, uint16_t NoteID, uint16_t Channel
 }
 
 uint16_t fex_get_da_output_ex(uint16_t CardNo, uint16_t NoteID, uint16_t Channel, double* Value, uint16_t* state) {
-    return after_connection_state(CardNo, state, all_bytes({NoteID, Channel}),
+    return after_connection_state(CardNo, state, all_bytes({NoteID, Channel}) && all_given(Value),
                                   [&] { return get_da_output(CardNo, NoteID, Channel, Value); });
 }
 
@@ -194,7 +195,8 @@ uint16_t fex_set_ad_mode_ex(uint16_t CardNo, uint16_t NodeNum, uint16_t Channel,
 
 uint16_t fex_get_ad_mode_ex(uint16_t CardNo, uint16_t NodeNum, uint16_t Channel, int16_t* Mode, uint16_t /*unused*/,
                             uint16_t* state) {
-    return after_connection_state(CardNo, state, node_od_sendable(CardNo, NodeNum) && Channel <= kAdChannelMax,
+    return after_connection_state(CardNo, state,
+                                  node_od_sendable(CardNo, NodeNum) && Channel <= kAdChannelMax && all_given(Mode),
                                   [&] { return get_ad_mode(CardNo, NodeNum, Channel, Mode); });
 }
 
@@ -206,7 +208,8 @@ uint16_t fex_set_da_mode_ex(uint16_t CardNo, uint16_t NodeNum, uint16_t Channel,
 
 uint16_t fex_get_da_mode_ex(uint16_t CardNo, uint16_t NodeNum, uint16_t Channel, int16_t* Mode, uint16_t /*unused*/,
                             uint16_t* state) {
-    return after_connection_state(CardNo, state, node_od_sendable(CardNo, NodeNum) && Channel <= kDaChannelMax,
+    return after_connection_state(CardNo, state,
+                                  node_od_sendable(CardNo, NodeNum) && Channel <= kDaChannelMax && all_given(Mode),
                                   [&] { return get_da_mode(CardNo, NodeNum, Channel, Mode); });
 }
 
@@ -249,6 +252,7 @@ uint16_t fex_set_io_count_mode(uint16_t CardNo, uint16_t PortNum, uint16_t NodeI
 uint16_t fex_get_io_count_mode(uint16_t CardNo, uint16_t PortNum, uint16_t NodeID, uint16_t BitNo, uint16_t* Mode,
                                uint16_t* FilterTime) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) {
+        if (!all_given(Mode, FilterTime)) return kBadArgument;
         return cardcmd::Bus_GetNodeIoCountMode(&c, PortNum, NodeID, BitNo, Mode, FilterTime);
     });
     KAR_LOG(status, "fex_get_io_count_mode:CardNo:%d,PortNum:%d,NodeID:%d,BitNo:%d,Mode:%d,FilterTime:%d", CardNo,
@@ -270,6 +274,7 @@ uint16_t fex_set_io_count_value(uint16_t CardNo, uint16_t PortNum, uint16_t Node
 uint16_t fex_get_io_count_value(uint16_t CardNo, uint16_t PortNum, uint16_t NodeID, uint16_t BitNo,
                                 int16_t* CountValue) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) {
+        if (!all_given(CountValue)) return kBadArgument;
         return cardcmd::Bus_GetNodeIoCountValue(&c, PortNum, NodeID, BitNo, reinterpret_cast<uint16_t*>(CountValue));
     });
     KAR_LOG(status, "fex_get_io_count_mode:CardNo:%d,PortNum:%d,NodeID:%d,BitNo:%d,CountValue:%d", CardNo, PortNum,
@@ -290,6 +295,7 @@ uint16_t fex_hcmp_set_mode(uint16_t CardNo, uint16_t PortNum, uint16_t nodenum, 
 
 uint16_t fex_hcmp_get_mode(uint16_t CardNo, uint16_t PortNum, uint16_t nodenum, uint16_t hcmp, uint16_t* cmp_mode) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
+    if (!all_given(cmp_mode)) return kBadArgument;
     int32_t v = 0;
     const uint16_t status = read_compare(CardNo, PortNum, nodenum, kObjCompare + hcmp, kSubMode, kBits8, &v);
     // not sent: an output handed to the caller
@@ -316,6 +322,7 @@ uint16_t fex_hcmp_set_config(uint16_t CardNo, uint16_t PortNum, uint16_t nodenum
 uint16_t fex_hcmp_get_config(uint16_t CardNo, uint16_t PortNum, uint16_t nodenum, uint16_t hcmp, uint16_t* channel,
                              uint16_t* cmp_source, uint16_t* cmp_logic, int32_t* time) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
+    if (!all_given(channel, cmp_source, cmp_logic, time)) return kBadArgument;
     const auto v = read_compare_values(CardNo, PortNum, nodenum, kObjCompare + hcmp, {kSubChannel, kSubLogic, kSubTime},
                                        {kBits8, kBits8, kBits32});
     const uint16_t status = v.status;
@@ -359,6 +366,7 @@ uint16_t fex_hcmp_set_liner(uint16_t CardNo, uint16_t PortNum, uint16_t nodenum,
 uint16_t fex_hcmp_get_liner(uint16_t CardNo, uint16_t PortNum, uint16_t nodenum, uint16_t hcmp, int32_t* Increment,
                             int32_t* Count) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
+    if (!all_given(Increment, Count)) return kBadArgument;
     const auto v = read_compare_values(CardNo, PortNum, nodenum, kObjCompare + hcmp,
                                        {kSubLinerIncrement, kSubLinerCount}, {kBits32, kBits32});
     const uint16_t status = v.status;
@@ -372,6 +380,7 @@ uint16_t fex_hcmp_get_liner(uint16_t CardNo, uint16_t PortNum, uint16_t nodenum,
 uint16_t fex_hcmp_get_current_state(uint16_t CardNo, uint16_t PortNum, uint16_t nodenum, uint16_t hcmp,
                                     int32_t* remained_points, int32_t* current_point, int32_t* runned_points) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
+    if (!all_given(remained_points, current_point, runned_points)) return kBadArgument;
     const auto v = read_compare_values(CardNo, PortNum, nodenum, kObjCompareState + hcmp,
                                        {kSubRemained, kSubCurrent, kSubRunned}, {kBits32, kBits32, kBits32});
     v.put(0, remained_points);

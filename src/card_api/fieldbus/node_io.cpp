@@ -23,7 +23,7 @@ template <class Read>
 uint16_t read_plain_port(CardContext& c, uint16_t NoteID, uint16_t portno, int32_t* outport_val, Read read) {
     uint32_t v = 0;
     const uint16_t status = read(&c, NoteID, portno, &v);
-    if (status == kOk && outport_val != nullptr) *outport_val = static_cast<int32_t>(newer_set(c) ? v : ~v);
+    if (status == kOk) *outport_val = static_cast<int32_t>(newer_set(c) ? v : ~v);
     return status;
 }
 
@@ -85,12 +85,14 @@ namespace {
 uint16_t read_outport(uint16_t CardNo, uint16_t NoteID, uint16_t portno, int32_t* outport_val) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
+    if (!all_given(outport_val)) return kBadArgument;
     return read_plain_port(*c, NoteID, portno, outport_val, cardcmd::Io_ReadNodeOutport);
 }
 
 uint16_t read_inport(uint16_t CardNo, uint16_t NoteID, uint16_t portno, int32_t* outport_val) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
+    if (!all_given(outport_val)) return kBadArgument;
     return read_plain_port(*c, NoteID, portno, outport_val, cardcmd::Io_ReadNodeInport);
 }
 }  // namespace
@@ -166,12 +168,12 @@ uint16_t fex_write_outbit_ex(uint16_t CardNo, uint16_t NoteID, uint16_t IoBit, u
 }
 
 uint16_t fex_read_outbit_ex(uint16_t CardNo, uint16_t NoteID, uint16_t IoBit, uint8_t* IoValue, uint16_t* state) {
-    return after_connection_state(CardNo, state, all_bytes({NoteID, IoBit}),
+    return after_connection_state(CardNo, state, all_bytes({NoteID, IoBit}) && all_given(IoValue),
                                   [&] { return models::q7216_fex_read_outbit(CardNo, NoteID, IoBit, IoValue); });
 }
 
 uint16_t fex_read_inbit_ex(uint16_t CardNo, uint16_t NoteID, uint16_t IoBit, uint8_t* IoValue, uint16_t* state) {
-    return after_connection_state(CardNo, state, all_bytes({NoteID, IoBit}),
+    return after_connection_state(CardNo, state, all_bytes({NoteID, IoBit}) && all_given(IoValue),
                                   [&] { return models::q7216_fex_read_inbit(CardNo, NoteID, IoBit, IoValue); });
 }
 
@@ -188,11 +190,11 @@ uint16_t fex_write_outport_ex(uint16_t CardNo, uint16_t NoteID, uint16_t portno,
 }
 
 uint16_t fex_read_outport_ex(uint16_t CardNo, uint16_t NoteID, uint16_t portno, int32_t* outport_val, uint16_t* state) {
-    return after_connection_state(CardNo, state, all_bytes({NoteID}),
+    return after_connection_state(CardNo, state, all_bytes({NoteID}) && all_given(outport_val),
                                   [&] { return read_outport(CardNo, NoteID, portno, outport_val); });
 }
 
 uint16_t fex_read_inport_ex(uint16_t CardNo, uint16_t NoteID, uint16_t portno, int32_t* outport_val, uint16_t* state) {
-    return after_connection_state(CardNo, state, all_bytes({NoteID}),
+    return after_connection_state(CardNo, state, all_bytes({NoteID}) && all_given(outport_val),
                                   [&] { return read_inport(CardNo, NoteID, portno, outport_val); });
 }

@@ -225,22 +225,28 @@ uint16_t kar_pdo_buffer_add_data(uint16_t CardNo, uint16_t axis, uint16_t DataNu
 }
 
 uint16_t kar_pdo_buffer_start_multi(uint16_t CardNo, uint16_t AxisNum, const uint16_t* AxisList, int16_t* Result) {
-    const uint16_t status = with_card(
-        CardNo, [&](CardContext& c) { return cardcmd::Bus_PdoBufferStartMulti(&c, AxisNum, AxisList, Result); });
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) {
+        if (!all_given(Result)) return kBadArgument;
+        return cardcmd::Bus_PdoBufferStartMulti(&c, AxisNum, AxisList, Result);
+    });
     KAR_LOG(status, "kar_pdo_buffer_start_multi:CardNo:%d,axis:%d", CardNo, AxisNum);
     return status;
 }
 
 uint16_t kar_pdo_buffer_pause_multi(uint16_t CardNo, uint16_t AxisNum, const uint16_t* AxisList, int16_t* Result) {
-    const uint16_t status = with_card(
-        CardNo, [&](CardContext& c) { return cardcmd::Bus_PdoBufferPauseMulti(&c, AxisNum, AxisList, Result); });
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) {
+        if (!all_given(Result)) return kBadArgument;
+        return cardcmd::Bus_PdoBufferPauseMulti(&c, AxisNum, AxisList, Result);
+    });
     KAR_LOG(status, "kar_pdo_buffer_pause_multi:CardNo:%d,axis:%d", CardNo, AxisNum);
     return status;
 }
 
 uint16_t kar_pdo_buffer_stop_multi(uint16_t CardNo, uint16_t AxisNum, const uint16_t* AxisList, int16_t* Result) {
-    const uint16_t status = with_card(
-        CardNo, [&](CardContext& c) { return cardcmd::Bus_PdoBufferStopMulti(&c, AxisNum, AxisList, Result); });
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) {
+        if (!all_given(Result)) return kBadArgument;
+        return cardcmd::Bus_PdoBufferStopMulti(&c, AxisNum, AxisList, Result);
+    });
     KAR_LOG(status, "kar_pdo_buffer_stop_multi:CardNo:%d,axis:%d", CardNo, AxisNum);
     return status;
 }
@@ -305,6 +311,7 @@ uint16_t fex_get_pdo_trace_num(uint16_t CardNo, uint16_t PortNum, uint16_t Slave
                                uint32_t* RecordSize) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
+    if (!all_given(RecordSize)) return kBadArgument;
     if (TraceNum == nullptr) return kBadArgument;
     return cardcmd::Bus_GetPdoTraceNum(c, PortNum, SlaveNum, TraceNum, RecordSize);
 }
@@ -312,6 +319,7 @@ uint16_t fex_get_pdo_trace_num(uint16_t CardNo, uint16_t PortNum, uint16_t Slave
 uint16_t fex_get_pdo_trace_state(uint16_t CardNo, uint16_t PortNum, uint16_t SlaveNum, int16_t* State) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
+    if (!all_given(State)) return kBadArgument;
     return cardcmd::Bus_GetPdoTraceState(c, PortNum, SlaveNum, reinterpret_cast<uint16_t*>(State));
 }
 

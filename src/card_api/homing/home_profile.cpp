@@ -144,6 +144,7 @@ uint16_t get_home_profile_unit_acc(uint16_t CardNo, uint16_t axis, double* Low_V
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     if (axis > kAxisNumberMax || !axis_valid(*c, axis)) return kBadArgument;
+    if (!all_given(Low_Vel, High_Vel, Tacc, Tdec)) return kBadArgument;
     uint16_t node = 0;
     uint16_t s = axis_node(CardNo, axis, &node);
     // The three objects into locals: the caller's values are written only when all three came.
@@ -274,6 +275,8 @@ template <class GetProfile>
 uint16_t get_home_setting(uint16_t card_no, uint16_t axis, uint16_t* home_mode, double* profile_out[4],
                           double* position, GetProfile&& get_profile) {
     if (card_ctx(card_no) == nullptr) return kBadCard;
+    if (!all_given(home_mode, profile_out[0], profile_out[1], profile_out[2], profile_out[3], position))
+        return kBadArgument;
     uint16_t mode = 0;
     double profile[4] = {};
     double pos = 0;
@@ -282,7 +285,7 @@ uint16_t get_home_setting(uint16_t card_no, uint16_t axis, uint16_t* home_mode, 
     if (s == kOk) s = get_profile(profile);
     if (s == kOk) s = get_home_position_unit(card_no, axis, nullptr, &pos);
     if (s != kOk) return s;
-    if (home_mode != nullptr) *home_mode = mode;
+    *home_mode = mode;
     for (size_t i = 0; i < 4; ++i) put(profile_out[i], profile[i]);
     put(position, pos);
     return kOk;

@@ -77,7 +77,7 @@ uint16_t get_homemode(uint16_t CardNo, uint16_t axis, uint16_t* home_dir, double
                       uint16_t* EZ_count) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) {
         return newer_set(c) ? models::q9623_get_config_home_mode(CardNo, axis, home_dir, vel_mode, mode, EZ_count)
-                            : models::q7216_get_config_home_mode(CardNo, axis, home_dir, vel_mode, mode, EZ_count);
+                            : models::config_home_mode(CardNo, axis, home_dir, vel_mode, mode, EZ_count);
     });
     KAR_LOG(status, "kar_get_homemode:CardNo:%d,axis:%d,home_dir:%d,vel_mode:%f,mode:%d,EZ_count:%d", CardNo, axis,
             log_out(home_dir), log_out(vel_mode), log_out(mode), log_out(EZ_count));
@@ -86,6 +86,8 @@ uint16_t get_homemode(uint16_t CardNo, uint16_t axis, uint16_t* home_dir, double
 }  // namespace mh::cardapi
 uint16_t kar_get_homemode(uint16_t CardNo, uint16_t axis, uint16_t* home_dir, double* vel_mode, uint16_t* mode,
                           uint16_t* EZ_count) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
+    if (!all_given(home_dir, vel_mode, mode, EZ_count)) return kBadArgument;
     return get_homemode(CardNo, axis, home_dir, vel_mode, mode, EZ_count);
 }
 

@@ -34,6 +34,7 @@ uint16_t kar_set_home_pin_logic(uint16_t CardNo, uint16_t axis, uint16_t org_log
 }
 uint16_t kar_get_home_pin_logic(uint16_t CardNo, uint16_t axis, uint16_t* org_logic, double* filter) {
     const uint16_t status = with_card(CardNo, [&](CardContext&) -> uint16_t {
+        if (!all_given(org_logic, filter)) return kBadArgument;
         uint16_t ms = 0;
         const uint16_t s = models::q7216_get_config_HOME_PIN_logic(CardNo, axis, org_logic, &ms);
         if (s == kOk && filter != nullptr) *filter = ms;
@@ -52,8 +53,10 @@ uint16_t kar_set_home_shift_param(uint16_t CardNo, uint16_t axis, uint16_t shift
 }
 // Any failure of the read reads 0xFFFF.
 uint16_t kar_get_home_shift_param(uint16_t CardNo, uint16_t axis, uint8_t* shift_mode, double* shift) {
-    return with_card(CardNo,
-                     [&](CardContext& c) { return cardcmd::Motion_GetHomeShiftParam(&c, axis, shift_mode, shift); });
+    return with_card(CardNo, [&](CardContext& c) {
+        if (!all_given(shift_mode, shift)) return kBadArgument;
+        return cardcmd::Motion_GetHomeShiftParam(&c, axis, shift_mode, shift);
+    });
 }
 
 // The negative limit first; when the card refuses it, the positive one is not written and the
@@ -76,6 +79,7 @@ uint16_t kar_set_home_soft_limit(uint16_t CardNo, uint16_t axis, int32_t N_limit
 // A limit the card does not answer reads -1; the line has no return field.
 uint16_t kar_get_home_soft_limit(uint16_t CardNo, uint16_t axis, int32_t* N_limit, int32_t* P_limit) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
+        if (!all_given(N_limit, P_limit)) return kBadArgument;
         int32_t n = -1, p = -1;
         param_read(c, cardcmd::param::kHomeSoftLimitNeg, axis, &n);
         param_read(c, cardcmd::param::kHomeSoftLimitPos, axis, &p);
@@ -102,6 +106,7 @@ uint16_t kar_set_home_el_return(uint16_t CardNo, uint16_t axis, uint16_t enable)
 // 255 when the card does not answer.
 uint16_t kar_get_home_el_return(uint16_t CardNo, uint16_t axis, uint16_t* enable) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
+        if (!all_given(enable)) return kBadArgument;
         uint8_t v = mh::card::kParamFailU8;
         param_read(c, cardcmd::param::kHomeElReturn, axis, &v);
         if (enable != nullptr) *enable = v;
@@ -152,17 +157,15 @@ uint16_t kar_set_home_finish_map(uint16_t CardNo, uint16_t axis, uint16_t enable
 uint16_t kar_get_home_finish_map(uint16_t CardNo, uint16_t axis, uint16_t* enable, uint16_t* mode, uint16_t* index,
                                  uint16_t* sub_index, uint16_t* bit_index, uint16_t* bit_logic) {
     CardContext* c = card_ctx(CardNo);
+    // A null output gives 2 without a line, before anything is sent.
+    if (c != nullptr && !all_given(enable, mode, index, sub_index, bit_index, bit_logic)) return kBadArgument;
     uint16_t status = kBadCard;
     if (c != nullptr) {
         uint16_t v[6] = {};
         status = cardcmd::Home_GetFinishMap(c, axis, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5]);
         uint16_t* const outs[6] = {enable, mode, index, sub_index, bit_index, bit_logic};
-        if (status == kOk) {
-            for (size_t i = 0; i < 6; ++i) {
-                if (outs[i] == nullptr) return kBadArgument;
-                *outs[i] = v[i];
-            }
-        }
+        if (status == kOk)
+            for (size_t i = 0; i < 6; ++i) *outs[i] = v[i];
     }
     KAR_LOG(status,
             "kar_get_home_finish_map:CardNo:%d,axis:%d,enable:%d,mode:%d,index:%d,sub_index:%d,"

@@ -54,6 +54,7 @@ uint16_t kar_set_alm_mode_ex(uint16_t CardNo, uint16_t axis, uint16_t enable, ui
 uint16_t kar_get_alm_mode_ex(uint16_t CardNo, uint16_t axis, uint16_t* enable, uint16_t* alm_logic,
                              uint16_t* alm_action, uint16_t* alm_all) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
+    if (!all_given(enable, alm_logic, alm_action, alm_all)) return kBadArgument;
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         // The four values into locals, stopping at the first failed read; the caller's values
         // are written only when all four came.
@@ -154,6 +155,7 @@ uint16_t kar_axis_follow_line_enable(uint16_t CardNo, uint16_t Crd, uint16_t ena
 }
 uint16_t kar_get_axis_follow_line_enable(uint16_t CardNo, uint16_t Crd, uint16_t* enable) {
     return with_card(CardNo, [&](CardContext& c) -> uint16_t {
+        if (!all_given(enable)) return kBadArgument;
         get_u8(c, cardcmd::param::kFollowLine, Crd, enable);
         return kOk;
     });
@@ -168,6 +170,7 @@ uint16_t kar_set_path_fitting_enable(uint16_t CardNo, uint16_t Crd, uint16_t ena
 }
 uint16_t kar_get_distance_to_start(uint16_t CardNo, uint16_t Crd, double* Dist1, double* Dist2, int32_t Index) {
     return with_card(CardNo, [&](CardContext& c) -> uint16_t {
+        if (!all_given(Dist1, Dist2)) return kBadArgument;
         const uint16_t crd = mh::models::map_legacy_crd(c, Crd);
         return cardcmd::Motion_GetDistanceToStart(&c, crd, Index, Dist1, Dist2);
     });

@@ -71,7 +71,10 @@ uint16_t kar_set_da_output(uint16_t CardNo, uint16_t channel, double Vout) {
 }
 uint16_t kar_get_da_output(uint16_t CardNo, uint16_t channel, double* Vout) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
-        if (!newer_set(c)) return models::q7216_get_da_output(CardNo, channel, Vout);
+        if (!newer_set(c)) {
+            double dropped = 0;  // a null Vout: the value is read and dropped, as on the newer set
+            return models::q7216_get_da_output(CardNo, channel, Vout != nullptr ? Vout : &dropped);
+        }
         int32_t mv = 0;
         const uint16_t s = io::Io_GetDaOutputMv(&c, channel, &mv);
         if (s == kOk && Vout != nullptr) *Vout = mv / 1000.0;
@@ -118,6 +121,7 @@ uint16_t kar_get_axis_da_follow_speed(uint16_t CardNo, uint16_t da_channel, uint
                                       double* max_vel, double* min_vel, double* max_value, double* min_value,
                                       double* offset) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) {
+        if (!all_given(axis, mode, max_vel, min_vel, max_value, min_value, offset)) return kBadArgument;
         return io::Io_GetAxisDaFollowSpeed(&c, da_channel, axis, mode, max_value, min_value, max_vel, min_vel, offset);
     });
     KAR_LOG(status, "kar_get_axis_da_follow_speed:CardNo:%d,da_channel:%d,axis:%d,mode:%d,max_vel:%f", CardNo,
@@ -136,6 +140,7 @@ uint16_t kar_get_axis_da_follow_speed_enable(uint16_t CardNo, uint16_t da_channe
 uint16_t kar_set_axis_da_follow_speed_extern(uint16_t CardNo, uint16_t da_channel, uint16_t axis, uint16_t mode,
                                              uint16_t segment, const double* vel, const double* value) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
+        if (!all_given(vel, value)) return kBadArgument;
         if (const uint16_t s = follow_capacity_check(segment, vel, value); s != kOk) return s;
         return io::Io_SetAxisDaFollowSpeedExtern(&c, da_channel, {axis, mode, segment}, vel, value);
     });
@@ -146,6 +151,7 @@ uint16_t kar_set_axis_da_follow_speed_extern(uint16_t CardNo, uint16_t da_channe
 uint16_t kar_get_axis_da_follow_speed_extern(uint16_t CardNo, uint16_t da_channel, uint16_t* axis, uint16_t* mode,
                                              uint16_t* segment, double* vel, double* value) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
+        if (!all_given(axis, mode, segment)) return kBadArgument;
         if (vel == nullptr || value == nullptr) return kBadArgument;
         io::FollowTable t{};
         const uint16_t s = io::Io_GetAxisDaFollowSpeedExtern(&c, da_channel, &t, vel, value, io::kFollowSegmentsMax);
@@ -160,6 +166,7 @@ uint16_t kar_get_axis_da_follow_speed_extern(uint16_t CardNo, uint16_t da_channe
 uint16_t kar_set_node_da_follow_speed_extern(uint16_t CardNo, uint16_t node_id, uint16_t da_channel, uint16_t axis,
                                              uint16_t mode, uint16_t segment, const double* vel, const double* value) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
+        if (!all_given(vel, value)) return kBadArgument;
         if (const uint16_t s = follow_capacity_check(segment, vel, value); s != kOk) return s;
         return io::Io_SetNodeDaFollowSpeedExtern(&c, node_id, da_channel, {axis, mode, segment}, vel, value);
     });
@@ -173,6 +180,7 @@ uint16_t kar_set_node_da_follow_speed_extern(uint16_t CardNo, uint16_t node_id, 
 uint16_t kar_get_node_da_follow_speed_extern(uint16_t CardNo, uint16_t node_id, uint16_t da_channel, uint16_t* axis,
                                              uint16_t* mode, uint16_t* segment, double* vel, double* value) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
+        if (!all_given(axis, mode, segment)) return kBadArgument;
         if (vel == nullptr || value == nullptr) return kBadArgument;
         io::FollowTable t{};
         const uint16_t s =
@@ -345,6 +353,7 @@ uint16_t kar_set_ad_monitor_config(uint16_t CardNo, uint16_t Crd, uint16_t CANid
 uint16_t kar_get_ad_monitor_config(uint16_t CardNo, uint16_t Crd, uint16_t* CANid, uint16_t* channel, uint16_t* ADEn,
                                    double* ADValDown, double* ADValUp) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) {
+        if (!all_given(CANid, channel, ADEn, ADValDown, ADValUp)) return kBadArgument;
         return io::Io_GetAdMonitorConfig(&c, Crd, CANid, channel, ADEn, ADValUp, ADValDown);
     });
     KAR_LOG(status, "kar_get_ad_monitor_config:CardNo:%d,Crd:%d,CANid:%d,channel:%d,ADEn:%d,ADValDown:%f,ADValUp:%f",

@@ -26,14 +26,19 @@ uint16_t set_check(uint16_t CardNo, uint16_t axis, uint16_t enable, double error
 }
 template <auto Get>
 uint16_t get_check(uint16_t CardNo, uint16_t axis, uint16_t* enable, double* error, double* time_s) {
-    return with_card(CardNo, [&](CardContext& c) { return Get(&c, axis, enable, error, time_s); });
+    return with_card(CardNo, [&](CardContext& c) -> uint16_t {
+        if (!all_given(enable, error, time_s)) return kBadArgument;
+        return Get(&c, axis, enable, error, time_s);
+    });
 }
 
 }  // namespace
 
 uint16_t kar_check_encoder_done(uint16_t CardNo, uint16_t axis, uint16_t* state, double* EncoderPos) {
-    const uint16_t status =
-        with_card(CardNo, [&](CardContext& c) { return cardcmd::Axis_CheckEncoderDone(&c, axis, state, EncoderPos); });
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) {
+        if (!all_given(state, EncoderPos)) return kBadArgument;
+        return cardcmd::Axis_CheckEncoderDone(&c, axis, state, EncoderPos);
+    });
     KAR_LOG(status, "kar_check_encoder_done:CardNo:%d,axis:%d,state:%d,EncoderPos:%f", CardNo, axis, log_out(state),
             log_out(EncoderPos));
     return status;
@@ -86,8 +91,10 @@ uint16_t kar_set_connect_to_encoder(uint16_t CardNo, uint16_t axis, uint16_t ena
     return status;
 }
 uint16_t kar_get_connect_to_encoder(uint16_t CardNo, uint16_t axis, uint16_t* enable, double* error) {
-    const uint16_t status =
-        with_card(CardNo, [&](CardContext& c) { return cardcmd::Axis_GetConnectToEncoder(&c, axis, enable, error); });
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) {
+        if (!all_given(enable, error)) return kBadArgument;
+        return cardcmd::Axis_GetConnectToEncoder(&c, axis, enable, error);
+    });
     KAR_LOG(status, "kar_get_connect_to_encoder:CardNo:%d,axis:%d,enable:%d,error:%f", CardNo, axis, log_out(enable),
             log_out(error));
     return status;
@@ -149,6 +156,7 @@ uint16_t kar_set_el_ret_deviation(uint16_t CardNo, uint16_t axis, uint16_t enabl
 }
 uint16_t kar_get_el_ret_deviation(uint16_t CardNo, uint16_t axis, uint16_t* enable, double* deviation) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
+    if (!all_given(enable, deviation)) return kBadArgument;
     const uint16_t status = with_card(
         CardNo, [&](CardContext& c) { return cardcmd::Safety_GetElRetDeviation(&c, axis, enable, deviation); });
     KAR_LOG_ITEM_IF(log_rule_standard(status), "kar_get_el_ret_deviation:CardNo:%d,axis:%d,enable:%d,deviation:%f",

@@ -45,6 +45,7 @@ uint16_t kar_SetIoCountMode(uint16_t CardNo, uint16_t bitno, uint16_t mode, int3
 uint16_t kar_GetIoCountMode(uint16_t CardNo, uint16_t bitno, uint16_t* mode, int32_t* filter) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
+    if (!all_given(mode)) return kBadArgument;
     const std::optional<uint16_t> bit = card_bit(*c, bitno);
     if (!bit || bitno > kCounterBitMax || filter == nullptr) return kBadArgument;
     models::q7216_GetIoCountMode(CardNo, *bit, mode, filter);
@@ -97,7 +98,8 @@ uint16_t kar_GetIoCountValue(uint16_t CardNo, uint16_t bitno, int32_t* CountValu
     if (c == nullptr) return kBadCard;
     if (newer_set(*c)) return models::q9623_GetIoCountValue(CardNo, bitno, reinterpret_cast<uint32_t*>(CountValue));
     if (bitno > kCounterBitMax) return kBadArgument;
-    return models::q7216_GetIoCountValue(CardNo, *older_card_bit(bitno), CountValue);
+    int32_t dropped = 0;  // a null CountValue: the count is read and dropped, as on the newer set
+    return models::q7216_GetIoCountValue(CardNo, *older_card_bit(bitno), CountValue != nullptr ? CountValue : &dropped);
 }
 
 uint16_t kar_get_io_count_value(uint16_t CardNo, uint16_t bitno, int32_t* CountValue) {
@@ -156,6 +158,7 @@ uint16_t kar_get_io_count_profile(uint16_t CardNo, uint16_t channel, uint16_t* w
                                   uint16_t* flag_param) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
+    if (!all_given(word_param, byte_param, int_param, long_param, flag_param)) return kBadArgument;
     if (list == nullptr || list_len == nullptr) return kBadArgument;
     io::IoCountProfile p{};
     uint16_t n = 0;

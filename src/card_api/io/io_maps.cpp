@@ -164,8 +164,10 @@ uint16_t kar_set_axis_io_map(uint16_t CardNo, uint16_t axis, uint16_t IoType, ui
 uint16_t kar_get_AxisIoMap(uint16_t CardNo, uint16_t axis, uint16_t IoType, uint16_t* MapIoType, uint16_t* MapIoIndex,
                            uint32_t* Filter) {
     int64_t f = 0;
-    const uint16_t status = with_card(
-        CardNo, [&](CardContext& c) { return get_axis_map(CardNo, c, axis, IoType, MapIoType, MapIoIndex, &f); });
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) {
+        if (!all_given(MapIoType, MapIoIndex, Filter)) return kBadArgument;
+        return get_axis_map(CardNo, c, axis, IoType, MapIoType, MapIoIndex, &f);
+    });
     if (status == kOk && Filter != nullptr) *Filter = static_cast<uint32_t>(f);
     KAR_LOG(status, "kar_get_AxisIoMap:CardNo:%d,axis:%d,IoType:%d,MapIoType:%d,MapIoIndex:%d,Filter:%d", CardNo, axis,
             IoType, log_out(MapIoType), log_out(MapIoIndex), log_out(Filter));
@@ -175,8 +177,10 @@ uint16_t kar_get_AxisIoMap(uint16_t CardNo, uint16_t axis, uint16_t IoType, uint
 uint16_t kar_get_axis_io_map(uint16_t CardNo, uint16_t axis, uint16_t IoType, uint16_t* MapIoType, uint16_t* MapIoIndex,
                              double* Filter) {
     int64_t f = 0;
-    const uint16_t status = with_card(
-        CardNo, [&](CardContext& c) { return get_axis_map(CardNo, c, axis, IoType, MapIoType, MapIoIndex, &f); });
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) {
+        if (!all_given(MapIoType, MapIoIndex, Filter)) return kBadArgument;
+        return get_axis_map(CardNo, c, axis, IoType, MapIoType, MapIoIndex, &f);
+    });
     if (status == kOk && Filter != nullptr) *Filter = static_cast<double>(f) / 1000.0;
     KAR_LOG(status, "kar_get_axis_io_map:CardNo:%d,axis:%d,IoType:%d,MapIoType:%d,MapIoIndex:%d,Filter:%f", CardNo,
             axis, IoType, log_out(MapIoType), log_out(MapIoIndex), log_out(Filter));
@@ -265,10 +269,11 @@ uint16_t kar_set_can_state(uint16_t CardNo, uint16_t NodeNum, uint16_t state, ui
 }
 uint16_t kar_get_can_state(uint16_t CardNo, uint16_t* NodeNum, uint16_t* state) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
+    if (!all_given(NodeNum, state)) return kBadArgument;
     int16_t nodes = 0;  // never negative: a faulted bus reports 0 nodes
-    const uint16_t status = models::q7216_get_can_state(CardNo, NodeNum != nullptr ? &nodes : nullptr, state);
+    const uint16_t status = models::q7216_get_can_state(CardNo, &nodes, state);
     // not sent: an output handed to the caller
-    if (NodeNum != nullptr && status == 0) *NodeNum = static_cast<uint16_t>(nodes);
+    if (status == 0) *NodeNum = static_cast<uint16_t>(nodes);
     return status;
 }
 uint16_t kar_write_can_outbit(uint16_t CardNo, uint16_t NodeNum, uint16_t bitno, uint16_t on_off) {

@@ -192,6 +192,8 @@ uint16_t kar_get_axis_pwm_follow_speed(uint16_t CardNo, uint16_t pwm_no, uint16_
                                        double* max_vel, double* min_vel, double* max_value, double* out_value,
                                        double* min_value, uint16_t* min_ctl_mode) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) {
+        if (!all_given(axis, mode, max_vel, min_vel, max_value, out_value, min_value, min_ctl_mode))
+            return kBadArgument;
         return io::Io_GetAxisPwmFollowSpeed(&c, pwm_no, axis, mode, min_ctl_mode, max_value, max_vel, min_vel,
                                             out_value, min_value);
     });
@@ -230,7 +232,7 @@ uint16_t kar_set_pwm_curve(uint16_t CardNo, uint16_t Crd, uint16_t curve_no, uin
 uint16_t kar_get_pwm_curve(uint16_t CardNo, uint16_t Crd, uint16_t curve_no, uint16_t* fl_mode, uint16_t* ctrl_mode,
                            float* const_ctrl_value, uint16_t* ctrl_point_num, KarCtrlPoint* ctrl_points) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
-        if (ctrl_points == nullptr || ctrl_mode == nullptr || ctrl_point_num == nullptr) return kBadArgument;
+        if (!all_given(ctrl_points, ctrl_mode, ctrl_point_num)) return kBadArgument;
         return io::Io_GetPwmCurve(&c, Crd, curve_no, ctrl_mode, ctrl_point_num, curve_points(ctrl_points),
                                   io::kCurvePointsMax);
     });

@@ -134,6 +134,7 @@ uint16_t kar_SetDecStopTime(uint16_t CardNo, uint16_t axis, int32_t time) {
 }
 uint16_t kar_GetDecStopTime(uint16_t CardNo, uint16_t axis, int32_t* time) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
+    if (!all_given(time)) return kBadArgument;
     const uint16_t status = models::q7216_GetDecStopTime(CardNo, axis, time);
     KAR_LOG(status, "kar_GetDecStopTime:CardNo:%d,axis:%d,time:%d", CardNo, axis, log_out(time));
     return status;
@@ -146,6 +147,7 @@ uint16_t kar_set_dstp_time(uint16_t CardNo, uint16_t axis, int32_t time) {
 }
 uint16_t kar_get_dstp_time(uint16_t CardNo, uint16_t axis, uint32_t* time) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
+    if (!all_given(time)) return kBadArgument;
     int32_t ms = 0;
     const uint16_t status = models::q7216_get_dstp_time(CardNo, axis, &ms);
     if (status == kOk && time != nullptr) *time = static_cast<uint32_t>(ms);
@@ -167,6 +169,7 @@ uint16_t kar_set_dec_stop_time(uint16_t CardNo, uint16_t axis, double time) {
 }
 uint16_t kar_get_dec_stop_time(uint16_t CardNo, uint16_t axis, double* time) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
+    if (!all_given(time)) return kBadArgument;
     int32_t ms = 0;
     const uint16_t status = models::q7216_get_dstp_time(CardNo, axis, &ms);
     if (status == kOk && time != nullptr) *time = ms / kMsPerSecond;
@@ -183,6 +186,7 @@ uint16_t kar_set_dec_stop_dist(uint16_t CardNo, uint16_t axis, int32_t dist) {
 // it was).
 uint16_t kar_get_dec_stop_dist(uint16_t CardNo, uint16_t axis, int32_t* dist) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
+    if (!all_given(dist)) return kBadArgument;
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (!axis_valid(c, axis)) return kBadArgument;
         int32_t raw = 0;
@@ -231,6 +235,7 @@ uint16_t kar_set_dec_stop_dist_unit(uint16_t CardNo, uint16_t axis, double dist)
 }
 uint16_t kar_get_dec_stop_dist_unit(uint16_t CardNo, uint16_t axis, double* dist) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
+    if (!all_given(dist)) return kBadArgument;
     double d = 0.0;
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         d = thousandths(c, cardcmd::param::kDecStopDistUnit, axis);

@@ -111,6 +111,7 @@ MH_API uint16_t kar_check_done_multicoor_extern(uint16_t CardNo, uint16_t Crd, u
                                                 int32_t* crd_stop_reason, double* record) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
+    if (!all_given(crd_state, crd_stop_reason, record)) return kBadArgument;
     cardcmd::CrdState values{};
     const uint16_t status = cardcmd::Motion_GetCrdState(c, Crd, &values);
     // Written only when the card sent all eighteen values.
@@ -211,6 +212,7 @@ MH_API uint16_t kar_get_axis_status_advance(uint16_t CardNo, uint16_t axis_no, u
                                             uint16_t* axis_plan_state, int32_t* ErrPlulseCnt, uint16_t* fpga_busy) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
+    if (!all_given(axis_plan_state, ErrPlulseCnt, fpga_busy)) return kBadArgument;
     uint8_t plan = 0, busy = 0;
     int32_t pulses = 0;
     const uint16_t status = cardcmd::Axis_GetStatusAdvance(c, axis_no, motion_no, &plan, &busy, &pulses);

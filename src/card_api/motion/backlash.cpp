@@ -89,6 +89,7 @@ uint16_t kar_set_backlash_unit_extern(uint16_t CardNo, uint16_t axis, double bac
 uint16_t kar_get_backlash_unit_extern(uint16_t CardNo, uint16_t axis, double* backlash, uint16_t* mode, int16_t* dir,
                                       double* vel, double* acc, uint16_t* time_ms) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
+        if (!all_given(backlash, mode, dir, vel, acc, time_ms)) return kBadArgument;
         return cardcmd::Motion_GetBacklashExtern(&c, axis, backlash, mode, dir, vel, acc, time_ms);
     });
     KAR_LOG(status,

@@ -349,6 +349,7 @@ MH_API uint16_t kar_circle_move_3point_unit(uint16_t CardNo, uint16_t Crd, uint1
                                             const double* Target_Pos, const double* Mid_Pos, int32_t Circle,
                                             uint16_t posi_mode) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) {
+        if (!all_given(AxisList, Target_Pos, Mid_Pos)) return kBadArgument;
         mh::card::MSetting_SetParamU8(&c, cardcmd::param::kLookaheadEnable, Crd, 0);  // its answer is not used
         return one_segment_list(CardNo, Crd, AxisNum, AxisList, [&] {
             return cardcmd::Motion_MoveArc(
@@ -382,6 +383,7 @@ MH_API uint16_t kar_arc_move_angle_unit(uint16_t CardNo, uint16_t Crd, uint16_t 
                                         int32_t circle, uint16_t posi_mode) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
+    if (!all_given(AxisList, Cen_Pos, Target_Pos)) return kBadArgument;
     double sent = 0.0;
     const AngleRule angle = reduced_angle(Angle, &sent);
     const cardcmd::ContiArcUnit segment =

@@ -47,12 +47,6 @@ struct PointTables {
     const int32_t* axis(uint16_t i) const { return i == 0 ? x.data() : i == 1 ? y.data() : z.data(); }
 };
 
-bool given(const void* p) { return p != nullptr; }
-template <class... P>
-bool all_given(const P*... p) {
-    return (given(p) && ...);
-}
-
 // The timed arcs: the total time holds both ramps, and a point every thousandth of a degree at most.
 bool arc_timing_ok(uint32_t total_ms, uint32_t acc_ms, double resolution) {
     return static_cast<uint64_t>(total_ms) >= 2 * static_cast<uint64_t>(acc_ms) && resolution >= kLowestResolution &&

@@ -304,6 +304,8 @@ uint16_t mh::cardapi::get_handwheel_inmode_decimals(uint16_t CardNo, uint16_t ax
 
 MH_API uint16_t kar_get_handwheel_inmode_decimals(uint16_t CardNo, uint16_t axis, uint16_t* inmode, double* multi,
                                                   double* vh) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
+    if (!all_given(inmode, multi, vh)) return kBadArgument;
     return get_handwheel_inmode_decimals(CardNo, axis, inmode, multi, vh);
 }
 
@@ -322,6 +324,7 @@ MH_API uint16_t kar_set_handwheel_inmode(uint16_t CardNo, uint16_t axis, uint16_
 MH_API uint16_t kar_get_handwheel_inmode(uint16_t CardNo, uint16_t axis, uint16_t* inmode, int32_t* multi, double* vh) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
+    if (!all_given(vh)) return kBadArgument;
     put(vh, 0.0);
     if (!decimal_ratios(*c))
         return newer_set(*c) ? models::q9623_get_handwheel_inmode(CardNo, axis, inmode, multi)

@@ -20,7 +20,8 @@ uint16_t set_mode_param(uint16_t card_no, uint16_t id, uint16_t index, uint16_t 
     return with_card(card_no, [&](CardContext& c) { return mh::card::MSetting_SetParamU16(&c, id, index, mode); });
 }
 uint16_t read_mode_param(uint16_t card_no, uint16_t id, uint16_t index, uint16_t* mode) {
-    return with_card(card_no, [&](CardContext& c) {
+    return with_card(card_no, [&](CardContext& c) -> uint16_t {
+        if (!all_given(mode)) return kBadArgument;
         return store_on_success(mode, [&](uint16_t* v) { return mh::card::MSetting_ReadParamU16(&c, id, index, v); });
     });
 }
@@ -61,6 +62,7 @@ uint16_t kar_set_t_pmove_extern_dectime(uint16_t CardNo, uint16_t axis, int32_t 
 
 uint16_t kar_get_t_pmove_extern_dectime(uint16_t CardNo, uint16_t axis, int32_t* dec_time) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) {
+        if (!all_given(dec_time)) return kBadArgument;
         if (dec_time != nullptr) *dec_time = 0;
         return store_on_success(dec_time, [&](int32_t* v) {
             return mh::card::MSetting_ReadParamI32(&c, cardcmd::param::kTPmoveDecTime, axis, v);
@@ -72,6 +74,7 @@ uint16_t kar_get_t_pmove_extern_dectime(uint16_t CardNo, uint16_t axis, int32_t*
 
 uint16_t kar_get_axis_plan_time_info(uint16_t CardNo, uint16_t axis, double* sum_time, double* remain_time) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
+        if (!all_given(sum_time, remain_time)) return kBadArgument;
         double times[2] = {};
         const uint16_t read = cardcmd::Motion_GetPlanTimeInfo(&c, axis, &times[0], &times[1]);
         if (read == kOk) {

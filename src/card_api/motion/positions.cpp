@@ -539,6 +539,7 @@ uint16_t kar_set_extra_encoder_mode(uint16_t CardNo, uint16_t channel, int32_t m
 uint16_t kar_get_extra_encoder_mode(uint16_t CardNo, uint16_t channel, int16_t* mode, int16_t* value2) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
+    if (!all_given(mode, value2)) return kBadArgument;
     if (!newer_set(*c)) return kNotSupported;
     uint8_t a = 0;
     uint8_t b = 0;

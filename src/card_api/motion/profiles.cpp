@@ -61,7 +61,9 @@ uint16_t jerk_ratio_get(const Row& row, const JerkRatioNames& n, uint16_t CardNo
                         double* stop_vel) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    const uint16_t status = row(c, id, min_vel, max_vel, acc, dec, jerk_acc, jerk_dec, stop_vel);
+    const uint16_t status = all_given(min_vel, max_vel, acc, dec, jerk_acc, jerk_dec, stop_vel)
+                                ? row(c, id, min_vel, max_vel, acc, dec, jerk_acc, jerk_dec, stop_vel)
+                                : kBadArgument;
     KAR_LOG(status, "%s:CardNo:%d,%s:%d,Min_Vel:%f,Max_Vel:%f,%s:%f,%s:%f,jerkAccRatio:%f,jerkDecRatio:%f,stop_vel:%f",
             n.name, CardNo, n.id_name, id, log_out(min_vel), log_out(max_vel), n.acc_name, log_out(acc), n.dec_name,
             log_out(dec), log_out(jerk_acc), log_out(jerk_dec), log_out(stop_vel));
@@ -229,6 +231,7 @@ uint16_t kar_set_profile_extern(uint16_t CardNo, uint16_t axis, double Min_Vel, 
 uint16_t kar_get_profile_extern(uint16_t CardNo, uint16_t axis, double* Min_Vel, double* Max_Vel, double* Tacc,
                                 double* Tdec, double* Ajerk, double* Djerk, double* stop_vel) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
+        if (!all_given(Min_Vel, Max_Vel, Tacc, Tdec, Ajerk, Djerk, stop_vel)) return kBadArgument;
         const uint16_t s =
             cardcmd::Motion_GetProfileExtern(&c, axis, Min_Vel, Max_Vel, Tacc, Tdec, Ajerk, Djerk, stop_vel);
         if (s != kUnknownCommand) return s;
@@ -372,6 +375,7 @@ uint16_t kar_get_vector_acctime_jerkratio_profile_unit(uint16_t CardNo, uint16_t
 uint16_t kar_get_vector_profile_extern(uint16_t CardNo, uint16_t Crd, double* Min_Vel, double* Max_Vel, double* Tacc,
                                        double* Tdec, double* Ajerk, double* Djerk, double* stop_vel) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
+        if (!all_given(Min_Vel, Max_Vel, Tacc, Tdec, Ajerk, Djerk, stop_vel)) return kBadArgument;
         return cardcmd::Conti_GetVectorProfileExtern(&c, Crd, Min_Vel, Max_Vel, Tacc, Tdec, Ajerk, Djerk, stop_vel);
     });
     KAR_LOG(status,

@@ -25,6 +25,7 @@ MH_API uint16_t kar_rectangle_move_unit(uint16_t CardNo, uint16_t Crd, uint16_t 
                                         int32_t rect_mode, uint16_t posi_mode) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
+    if (!all_given(AxisList, Target_Pos, Mark_Pos)) return kBadArgument;
     if (!mh::models::crd_masked_ok(*c, Crd)) return kBadArgument;
     // A mode beyond the segment's 16 bits, and one the fill would refuse only after the list was
     // opened and started, are refused first.

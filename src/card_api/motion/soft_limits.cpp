@@ -63,6 +63,7 @@ uint16_t kar_get_softlimit_unit(uint16_t CardNo, uint16_t axis, uint16_t* enable
                                 uint16_t* SL_action, double* N_limit, double* P_limit) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;  // without a line, as the setter
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
+        if (!all_given(enable, source_sel, SL_action, N_limit, P_limit)) return kBadArgument;
         if (!axis_valid(c, axis)) return kBadArgument;
         uint8_t en = 0, src = 0, act = 0;
         double n = 0, p = 0;

@@ -201,6 +201,7 @@ uint16_t kar_ArmSwingMove(uint16_t CardNo, uint16_t axis, const int32_t* pos_lis
                           uint16_t count, double start_vel, double end_vel) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
     if (!all_finite({start_vel, end_vel})) return kBadArgument;  // before the axis state is read
+    if (!arrays_given(count, pos_list, time_list)) return kBadArgument;
     if (models::q7216_check_done(CardNo, axis) == 0) {
         mh::link::write_diag_log("Err4  kar_ArmSwingMove Pos=%d\r\n", get_position(CardNo, axis));
         return kAxisBusy;

@@ -217,6 +217,7 @@ uint16_t kar_pmove_change_pos_speed_config(uint16_t CardNo, uint16_t axis, doubl
 uint16_t kar_get_pmove_change_pos_speed_config(uint16_t CardNo, uint16_t axis, double* tar_vel, double* tar_rel_pos,
                                                uint16_t* trig_mode, uint16_t* source) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
+        if (!all_given(tar_vel, tar_rel_pos, trig_mode, source)) return kBadArgument;
         uint16_t mode = 0, src = 0;
         const uint16_t s = cardcmd::Motion_GetPmoveChangePosSpeed(&c, axis, tar_rel_pos, tar_vel, &mode, &src);
         // The trigger mode and source are written only when the read succeeded.
@@ -243,6 +244,7 @@ uint16_t kar_pmove_change_pos_speed_enable(uint16_t CardNo, uint16_t axis, uint1
 uint16_t kar_get_pmove_change_pos_speed_enable(uint16_t CardNo, uint16_t axis, uint16_t* enable) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
+    if (!all_given(enable)) return kBadArgument;
     // The card's failure reads as 255; the status stays 0.
     const uint8_t v = mh::card::MSetting_GetParamU8(c, cardcmd::param::kChangePosSpeedEnable, axis);
     if (enable != nullptr) *enable = v;
@@ -261,8 +263,10 @@ uint16_t kar_pmove_change_pos_speed_inbit(uint16_t CardNo, uint16_t axis, uint16
 }
 
 uint16_t kar_get_pmove_change_pos_speed_inbit(uint16_t CardNo, uint16_t axis, uint16_t* inbit, uint16_t* enable) {
-    const uint16_t status = with_card(
-        CardNo, [&](CardContext& c) { return cardcmd::Motion_GetChangePosSpeedInbit(&c, axis, inbit, enable); });
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) {
+        if (!all_given(inbit, enable)) return kBadArgument;
+        return cardcmd::Motion_GetChangePosSpeedInbit(&c, axis, inbit, enable);
+    });
     KAR_LOG(status, "kar_get_pmove_change_pos_speed_inbit:CardNo:%d,axis:%d,inbit:%d,enable:%d", CardNo, axis,
             log_out(inbit), log_out(enable));
     return status;

@@ -121,6 +121,7 @@ uint16_t mh::cardapi::get_vector_profile_unit(uint16_t CardNo, uint16_t Crd, dou
                                               double* Tacc, double* Tdec, double* Stop_Vel) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
+    if (!all_given(Min_Vel, Max_Vel, Tacc, Tdec, Stop_Vel)) return kBadArgument;
     if (route_of(*c) == Route::kOlderSet && two_list_card(*c))
         return get_vector_profile_multicoor(CardNo, Crd, Min_Vel, Max_Vel, Tacc, Tdec, Stop_Vel);
     return get_list_profile(*c, CardNo, Crd, {Min_Vel, Max_Vel, Tacc, Tdec, Stop_Vel}, Ramp::kTimes,
@@ -148,6 +149,7 @@ uint16_t kar_get_vector_profile_unit_acc(uint16_t CardNo, uint16_t Crd, double* 
                                          double* Dec, double* Stop_Vel) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
+    if (!all_given(Min_Vel, Max_Vel, Acc, Dec, Stop_Vel)) return kBadArgument;
     return get_list_profile(*c, CardNo, Crd, {Min_Vel, Max_Vel, Acc, Dec, Stop_Vel}, Ramp::kRates,
                             models::q9623_conti_get_profile_acc);
 }

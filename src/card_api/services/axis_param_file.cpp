@@ -531,11 +531,12 @@ MH_API uint16_t kar_download_configfile_address(uint16_t CardNo, const char* Fil
 MH_API uint16_t kar_get_config_error_info(uint16_t CardNo, int32_t* ErrAxis, int32_t* ErrReserved, int32_t* ErrStep,
                                           int32_t* ErrCode) {
     (void)CardNo;
+    if (!all_given(ErrAxis, ErrReserved, ErrStep, ErrCode)) return kBadArgument;
     const ConfigError e = mh::cardapi::last_config_error();
     const bool failed = e.code != 0;
-    if (ErrAxis) *ErrAxis = failed ? e.axis : 0;
-    if (ErrReserved) *ErrReserved = 0;
-    if (ErrStep) *ErrStep = failed ? e.step : 0;
-    if (ErrCode) *ErrCode = failed ? e.code : 0;
+    *ErrAxis = failed ? e.axis : 0;
+    *ErrReserved = 0;
+    *ErrStep = failed ? e.step : 0;
+    *ErrCode = failed ? e.code : 0;
     return kOk;
 }

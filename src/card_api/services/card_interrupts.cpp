@@ -43,6 +43,9 @@ void arm_interrupt(CardContext& c) {
 MH_API uint16_t kar_int_enable(uint16_t CardNo, kar_int_handler handler, void* user_arg) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
+    // The handler is called on every interrupt passed on: a null one is refused before the card is
+    // touched. user_arg is only handed to it.
+    if (handler == nullptr) return kBadArgument;
     const mh::platform::Guard guard(g_csCardInt[CardNo]);
     mh::card::CardDevice* device = c->m_pDevice;
     if (device == nullptr || mh::card::card_dev_int_enabled(device)) return kBadCard;
@@ -99,6 +102,7 @@ MH_API uint16_t kar_set_intmode_config(uint16_t CardNo, uint16_t index, uint8_t 
 MH_API uint16_t kar_get_intmode_config(uint16_t CardNo, uint16_t index, uint16_t* mode, uint16_t* value1,
                                        uint16_t* value2, uint16_t* level) {
     return with_card(CardNo, [&](CardContext& c) -> uint16_t {
+        if (!all_given(mode, value1, value2, level)) return kBadArgument;
         if (index >= kIntModeSlots) return kBadArgument;
         uint8_t m = 0;
         uint8_t l = 0;

@@ -33,6 +33,7 @@ MH_API uint16_t kar_pid_adjust_state(uint16_t CardNo) {
 // them whatever the status.
 MH_API uint16_t kar_get_pid_adjust_mode(uint16_t CardNo, int32_t* PidValue1, double* PidValue2, int32_t* PidValue3) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
+    if (!all_given(PidValue1, PidValue2, PidValue3)) return kBadArgument;
     int32_t first = 0;
     double second = 0.0;
     int32_t third = 0;

@@ -56,6 +56,7 @@ namespace {
 uint16_t download_file(uint16_t CardNo, const char* HostFile, const char* CardFile, uint16_t FileType) {
     CardContext* c = card_ctx(CardNo);
     if (!c) return kBadCard;
+    if (!all_given(CardFile)) return kBadArgument;
     const std::optional<uint8_t> type = file_type_byte(FileType);
     const uint16_t status = type ? cardcmd::card_download_file(c, HostFile, CardFile, *type) : kBadArgument;
     if (output_enabled()) mh::link::write_diag_log("kar_download_file iret=%d\r\n", status);
@@ -72,6 +73,7 @@ MH_API uint16_t kar_download_memfile(uint16_t CardNo, const uint8_t* Buffer, int
                                      uint16_t FileType) {
     CardContext* c = card_ctx(CardNo);
     if (!c) return kBadCard;
+    if (!all_given(CardFile)) return kBadArgument;
     uint16_t status = kBadArgument;
     const std::optional<uint8_t> type = file_type_byte(FileType);
     if (BufferSize > 0 && type)
@@ -87,6 +89,7 @@ MH_API uint16_t kar_download_memfile(uint16_t CardNo, const uint8_t* Buffer, int
 MH_API uint16_t kar_upload_file(uint16_t CardNo, const char* HostFile, const char* CardFile, uint16_t FileType) {
     CardContext* c = card_ctx(CardNo);
     if (!c) return kBadCard;
+    if (!all_given(CardFile)) return kBadArgument;
     const std::optional<uint8_t> type = file_type_byte(FileType);
     const uint16_t status = type ? cardcmd::card_upload_file(c, HostFile, CardFile, *type) : kBadArgument;
     if (output_enabled()) mh::link::write_diag_log("kar_upload_file iret=%d\r\n", status);
@@ -97,6 +100,7 @@ MH_API uint16_t kar_upload_memfile(uint16_t CardNo, uint8_t* Buffer, int32_t Buf
                                    uint32_t* FileSize, uint16_t FileType) {
     CardContext* c = card_ctx(CardNo);
     if (!c) return kBadCard;
+    if (!all_given(CardFile)) return kBadArgument;
     uint16_t status = kBadArgument;
     const std::optional<uint8_t> type = file_type_byte(FileType);
     if (BufferSize >= 0 && type)
@@ -128,7 +132,7 @@ MH_API uint16_t kar_firmware_auto_update(void) {
 }
 
 MH_API uint16_t kar_get_error_description(int32_t ErrorCode, char* Description) {
-    if (!Description) return kOk;
+    if (!all_given(Description)) return kBadArgument;
     const std::string path = mh::platform::local_absolute_path(kErrorCodeFile);
     mh::platform::ini::get_string(path, "DESCRIPTION", std::to_string(ErrorCode), kNoDescription, Description,
                                   kDescriptionBytes);

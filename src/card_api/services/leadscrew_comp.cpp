@@ -205,11 +205,6 @@ void copy_grid_angle(const Grid2dAngle& g, uint16_t* two, double* a, double* b, 
     *angle = g.angle;
 }
 
-template <class... T>
-bool given(const T*... p) {
-    return ((p != nullptr) && ...);
-}
-
 }  // namespace
 
 // ---- one-dimensional tables ----
@@ -218,14 +213,13 @@ MH_API uint16_t kar_set_leadscrew_comp_config(uint16_t CardNo, uint16_t axis, ui
                                               int32_t lenpos, const int32_t* positive, const int32_t* negative) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
+    if (!arrays_given(n, positive, negative)) return kBadArgument;
     const auto hold = hold_card_mutex();
     int16_t enable = 0;
     int32_t capacity = 0;
     const uint16_t query = models::q7216_get_leadscrew_comp_datasheet_enable(CardNo, axis, &enable, &capacity);
     uint16_t status = 0;
-    if (n != 0 && !given(positive, negative)) {
-        status = kBadArgument;
-    } else if (query == kUnknownCommand || enable == 0) {
+    if (query == kUnknownCommand || enable == 0) {
         status = n == 0 ? kBadArgument : send_pulse_tables(*c, axis, n, startpos, lenpos, positive, negative);
     } else if (query != 0) {
         status = query;
@@ -245,7 +239,7 @@ MH_API uint16_t kar_get_leadscrew_comp_config(uint16_t CardNo, uint16_t axis, ui
                                               int32_t* lenpos, int32_t* positive, int32_t* negative) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    if (!axis_valid(*c, axis) || !given(n, startpos, lenpos, positive, negative)) return kBadArgument;
+    if (!axis_valid(*c, axis) || !all_given(n, startpos, lenpos, positive, negative)) return kBadArgument;
     if (reads_from_store(*c)) {
         const auto hold = hold_card_mutex();
         return models::q7216_get_leadscrew_comp_config_buffer(CardNo, axis, n, startpos, lenpos, positive, negative);
@@ -267,7 +261,7 @@ MH_API uint16_t kar_set_leadscrew_comp_config_unit(uint16_t CardNo, uint16_t axi
                                                    double lenpos, const double* positive, const double* negative) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    if (!axis_valid(*c, axis) || n == 0 || !given(positive, negative)) return kBadArgument;
+    if (!axis_valid(*c, axis) || n == 0 || !all_given(positive, negative)) return kBadArgument;
     // Both tables travel as f32: a value beyond that range is refused before the first is sent.
     // Every value is finite, checked before the first request (a NaN start sends nothing either).
     if (!mh::wire::all_fit_f32(positive, n) || !mh::wire::all_fit_f32(negative, n)) return kBadArgument;
@@ -283,7 +277,7 @@ MH_API uint16_t kar_get_leadscrew_comp_config_unit(uint16_t CardNo, uint16_t axi
                                                    double* lenpos, double* positive, double* negative) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    if (!axis_valid(*c, axis) || !given(n, startpos, lenpos, positive, negative)) return kBadArgument;
+    if (!axis_valid(*c, axis) || !all_given(n, startpos, lenpos, positive, negative)) return kBadArgument;
     TableRead<double, double> pos;
     TableRead<double, double> neg;
     auto blocks = [&](TableRead<double, double>& t, bool positive_side) {
@@ -319,6 +313,7 @@ MH_API uint16_t kar_get_leadscrew_comp_datasheet_enable(uint16_t CardNo, uint16_
     if (enable != nullptr) *enable = 0;
     if (point_num != nullptr) *point_num = 0;
     if (card_ctx(CardNo) == nullptr) return kBadCard;
+    if (!all_given(enable, point_num)) return kBadArgument;
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         mh::cardcmd::LeadscrewDatasheetEnable v;
         const uint16_t s = Comp_GetLeadscrewDatasheetEnable(&c, axis, &v);
@@ -341,7 +336,7 @@ MH_API uint16_t kar_set_leadscrew_comp_2D_config_unit(uint16_t CardNo, uint16_t 
     const auto hold = hold_card_mutex();
     if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
-        if (!given(two, starts, lens, counts)) return kBadArgument;
+        if (!all_given(two, starts, lens, counts)) return kBadArgument;
         const uint64_t total = grid_total(counts);
         if (total != 0 && grid == nullptr) return kBadArgument;
         if (!grid_finite(starts, lens, total, grid)) return kBadArgument;
@@ -359,8 +354,9 @@ MH_API uint16_t kar_get_leadscrew_comp_2D_config_unit(uint16_t CardNo, uint16_t 
                                                       double* lens, uint16_t* counts, double* grid) {
     const auto hold = hold_card_mutex();
     if (card_ctx(CardNo) == nullptr) return kBadCard;
+    if (!all_given(grid)) return kBadArgument;
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
-        if (!given(two, starts, lens, counts)) return kBadArgument;
+        if (!all_given(two, starts, lens, counts)) return kBadArgument;
         Grid2dConfig g{};
         const uint16_t s = Comp_Get2dConfig(&c, axis, &g);
         if (s != 0) return s;
@@ -385,7 +381,7 @@ MH_API uint16_t kar_set_leadscrew_comp_2D_config_unit_ex(uint16_t CardNo, uint16
     const auto hold = hold_card_mutex();
     if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
-        if (!given(two, starts, lens, counts)) return kBadArgument;
+        if (!all_given(two, starts, lens, counts)) return kBadArgument;
         const uint64_t total = grid_total(counts);
         if (total != 0 && grid == nullptr) return kBadArgument;
         if (!grid_finite(starts, lens, total, grid)) return kBadArgument;
@@ -405,8 +401,9 @@ MH_API uint16_t kar_get_leadscrew_comp_2D_config_unit_ex(uint16_t CardNo, uint16
                                                          double* grid) {
     const auto hold = hold_card_mutex();
     if (card_ctx(CardNo) == nullptr) return kBadCard;
+    if (!all_given(grid)) return kBadArgument;
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
-        if (!given(axis, two, starts, lens, counts)) return kBadArgument;
+        if (!all_given(axis, two, starts, lens, counts)) return kBadArgument;
         Grid2dConfig g{};
         uint16_t grid_axis = 0;
         const uint16_t s = Comp_Get2dConfigEx(&c, table_index, &grid_axis, &g);
@@ -433,7 +430,7 @@ MH_API uint16_t kar_set_leadscrew_comp_2D_angle_unit(uint16_t CardNo, uint16_t a
                                                      const double* first, const double* second, double angle) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
-        if (!given(two, first, second) || !angle_finite(first, second, angle)) return kBadArgument;
+        if (!all_given(two, first, second) || !angle_finite(first, second, angle)) return kBadArgument;
         return Comp_Set2dAngle(&c, axis, grid_angle(two, first, second, angle));
     });
     KAR_LOG(status, "kar_set_leadscrew_comp_2D_angle_unit:CardNo:%d,axis:%d, angle:%d", CardNo, axis, log_int(angle));
@@ -444,7 +441,7 @@ MH_API uint16_t kar_get_leadscrew_comp_2D_angle_unit(uint16_t CardNo, uint16_t a
                                                      double* second, double* angle) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
-        if (!given(two, first, second, angle)) return kBadArgument;
+        if (!all_given(two, first, second, angle)) return kBadArgument;
         Grid2dAngle g{};
         const uint16_t s = Comp_Get2dAngle(&c, axis, &g);
         if (s == 0) copy_grid_angle(g, two, first, second, angle);
@@ -460,7 +457,7 @@ MH_API uint16_t kar_set_leadscrew_comp_2D_angle_unit_ex(uint16_t CardNo, uint16_
                                                         double angle) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
-        if (!given(two, first, second) || !angle_finite(first, second, angle)) return kBadArgument;
+        if (!all_given(two, first, second) || !angle_finite(first, second, angle)) return kBadArgument;
         return Comp_Set2dAngleEx(&c, table_index, comp_axis, grid_angle(two, first, second, angle));
     });
     KAR_LOG(status, "kar_set_leadscrew_comp_2D_angle_unit_ex:CardNo:%d,table_index:%d,comp_axis:%d, angle:%d", CardNo,
@@ -472,7 +469,7 @@ MH_API uint16_t kar_get_leadscrew_comp_2D_angle_unit_ex(uint16_t CardNo, uint16_
                                                         uint16_t* two, double* first, double* second, double* angle) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
-        if (!given(comp_axis, two, first, second, angle)) return kBadArgument;
+        if (!all_given(comp_axis, two, first, second, angle)) return kBadArgument;
         Grid2dAngle g{};
         const uint16_t s = Comp_Get2dAngleEx(&c, table_index, comp_axis, &g);
         if (s == 0) copy_grid_angle(g, two, first, second, angle);
@@ -499,7 +496,7 @@ MH_API uint16_t kar_set_leadscrew_comp_2D_enable(uint16_t CardNo, uint16_t axis,
 MH_API uint16_t kar_get_leadscrew_comp_2D_enable(uint16_t CardNo, uint16_t axis, uint16_t* mode, uint16_t* enable) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
-        if (!given(mode, enable)) return kBadArgument;
+        if (!all_given(mode, enable)) return kBadArgument;
         const uint16_t s = Comp_GetLeadscrew2dEnable(&c, axis, mode, enable);
         if (s == 0 && axis < mh::card::kMaxAxes) c.m_wLeadscrew2DEnable[axis] = *enable;
         return s;
@@ -522,7 +519,7 @@ MH_API uint16_t kar_get_leadscrew_comp_2D_enable_ex(uint16_t CardNo, uint16_t ta
                                                     uint16_t* enable) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
-        if (!given(mode, enable)) return kBadArgument;
+        if (!all_given(mode, enable)) return kBadArgument;
         return Comp_Get2dEnableEx(&c, table_index, mode, enable);
     });
     KAR_LOG(status, "kar_get_leadscrew_comp_2D_enable_ex:CardNo:%d,table_index:%d, mode:%d, enable:%d", CardNo,
@@ -563,6 +560,7 @@ MH_API uint16_t kar_get_pos_calibrate_config(uint16_t CardNo, uint16_t axis, uin
     if (err_band != nullptr) *err_band = 0;
     if (enable != nullptr) *enable = 0;
     if (card_ctx(CardNo) == nullptr) return kBadCard;
+    if (!all_given(settle_time, err_band, enable)) return kBadArgument;
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         mh::cardcmd::PosCalibrate v;
         const uint16_t s = Comp_GetPosCalibrate(&c, axis, &v);
@@ -614,7 +612,7 @@ MH_API uint16_t kar_set_interp_compensation(uint16_t CardNo, uint16_t index, dou
 
 MH_API uint16_t kar_get_interp_compensation(uint16_t CardNo, uint16_t index, double* value1, double* value2) {
     return with_card(CardNo, [&](CardContext& c) -> uint16_t {
-        if (!given(value1, value2)) return kBadArgument;
+        if (!all_given(value1, value2)) return kBadArgument;
         // A failed read leaves the failure word, all ones, in the value.
         const auto read = [&](uint16_t id) {
             return static_cast<double>(static_cast<uint32_t>(mh::card::MSetting_GetParamI32(&c, id, index))) /

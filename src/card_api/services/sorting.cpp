@@ -138,19 +138,26 @@ MH_API uint16_t kar_sorting_get_blow_trig_count(uint16_t CardNo, uint16_t blowNu
 
 MH_API uint16_t kar_sorting_get_camera_config(uint16_t CardNo, uint16_t index, int32_t* pos, int32_t* trigTime,
                                               uint8_t* ioNo, uint8_t* trigLevel) {
-    return on_card(CardNo,
-                   [&](CardContext* c) { return Sorting_GetCameraConfig(c, index, pos, trigTime, ioNo, trigLevel); });
+    return on_card(CardNo, [&](CardContext* c) {
+        if (!all_given(pos, trigTime, ioNo, trigLevel)) return kBadArgument;
+        return Sorting_GetCameraConfig(c, index, pos, trigTime, ioNo, trigLevel);
+    });
 }
 
 MH_API uint16_t kar_sorting_get_blow_config(uint16_t CardNo, uint16_t index, int32_t* pos, int32_t* trigTime,
                                             uint8_t* ioNo, uint8_t* trigLevel) {
-    return on_card(CardNo,
-                   [&](CardContext* c) { return Sorting_GetBlowConfig(c, index, pos, trigTime, ioNo, trigLevel); });
+    return on_card(CardNo, [&](CardContext* c) {
+        if (!all_given(pos, trigTime, ioNo, trigLevel)) return kBadArgument;
+        return Sorting_GetBlowConfig(c, index, pos, trigTime, ioNo, trigLevel);
+    });
 }
 
 MH_API uint16_t kar_sorting_get_blow_status(uint16_t CardNo, int32_t* trigCntAll, uint8_t* trigMore,
                                             uint8_t* trigLess) {
-    return on_card(CardNo, [&](CardContext* c) { return Sorting_GetBlowStatus(c, trigCntAll, trigMore, trigLess); });
+    return on_card(CardNo, [&](CardContext* c) {
+        if (!all_given(trigCntAll, trigMore, trigLess)) return kBadArgument;
+        return Sorting_GetBlowStatus(c, trigCntAll, trigMore, trigLess);
+    });
 }
 
 MH_API uint16_t kar_sorting_trig_blow(uint16_t CardNo, uint16_t blowNum) {
@@ -171,6 +178,7 @@ MH_API uint16_t kar_sorting_set_piece_config(uint16_t CardNo, int32_t maxWidth, 
 MH_API uint16_t kar_sorting_get_piece_status(uint16_t CardNo, int32_t* pieceFind, int32_t* piecePassCam,
                                              int32_t* dist2next, int32_t* pieceWidth) {
     return on_card(CardNo, [&](CardContext* c) {
+        if (!all_given(pieceFind, piecePassCam, dist2next, pieceWidth)) return kBadArgument;
         return Sorting_GetPieceStatus(c, pieceFind, piecePassCam, dist2next, pieceWidth);
     });
 }
@@ -201,7 +209,10 @@ MH_API uint16_t kar_get_sortdev_blow_cmderr_cnt(uint16_t CardNo, uint16_t count,
 }
 
 MH_API uint16_t kar_get_sortqueue_status(uint16_t CardNo, uint16_t* QueueState, int32_t* QueueValue) {
-    return on_card(CardNo, [&](CardContext* c) { return Sorting_GetQueueStatus(c, QueueState, QueueValue); });
+    return on_card(CardNo, [&](CardContext* c) {
+        if (!all_given(QueueState, QueueValue)) return kBadArgument;
+        return Sorting_GetQueueStatus(c, QueueState, QueueValue);
+    });
 }
 
 // ---- one module of several ----
@@ -294,6 +305,7 @@ MH_API uint16_t kar_sorting_get_blow_trig_count_ex(uint16_t CardNo, uint16_t blo
 MH_API uint16_t kar_sorting_get_camera_config_ex(uint16_t CardNo, uint16_t index, int32_t* pos, int32_t* trigTime,
                                                  uint8_t* ioNo, uint8_t* trigLevel, uint16_t sortModuleNo) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
+    if (!all_given(pos, trigTime, ioNo, trigLevel)) return kBadArgument;
     const uint16_t status = on_card(CardNo, [&](CardContext* c) {
         return Sorting_GetCameraConfigEx(c, index, sortModuleNo, pos, trigTime, ioNo, trigLevel);
     });
@@ -307,6 +319,7 @@ MH_API uint16_t kar_sorting_get_camera_config_ex(uint16_t CardNo, uint16_t index
 MH_API uint16_t kar_sorting_get_blow_config_ex(uint16_t CardNo, uint16_t index, int32_t* pos, int32_t* trigTime,
                                                uint8_t* ioNo, uint8_t* trigLevel, uint16_t sortModuleNo) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
+    if (!all_given(pos, trigTime, ioNo, trigLevel)) return kBadArgument;
     const uint16_t status = on_card(CardNo, [&](CardContext* c) {
         return Sorting_GetBlowConfigEx(c, index, sortModuleNo, pos, trigTime, ioNo, trigLevel);
     });
@@ -319,6 +332,7 @@ MH_API uint16_t kar_sorting_get_blow_config_ex(uint16_t CardNo, uint16_t index, 
 MH_API uint16_t kar_sorting_get_blow_status_ex(uint16_t CardNo, int32_t* trigCntAll, uint8_t* trigMore,
                                                uint8_t* trigLess, uint16_t sortModuleNo) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
+    if (!all_given(trigCntAll, trigMore, trigLess)) return kBadArgument;
     const uint16_t status = on_card(CardNo, [&](CardContext* c) {
         return Sorting_GetBlowStatusEx(c, sortModuleNo, trigCntAll, trigMore, trigLess);
     });
@@ -361,6 +375,7 @@ MH_API uint16_t kar_sorting_set_piece_config_ex(uint16_t CardNo, int32_t maxWidt
 MH_API uint16_t kar_sorting_get_piece_status_ex(uint16_t CardNo, int32_t* pieceFind, int32_t* piecePassCam,
                                                 int32_t* dist2next, int32_t* pieceWidth, uint16_t sortModuleNo) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
+    if (!all_given(pieceFind, piecePassCam, dist2next, pieceWidth)) return kBadArgument;
     const uint16_t status = on_card(CardNo, [&](CardContext* c) {
         return Sorting_GetPieceStatusEx(c, sortModuleNo, pieceFind, piecePassCam, dist2next, pieceWidth);
     });

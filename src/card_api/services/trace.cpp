@@ -69,6 +69,7 @@ MH_API uint16_t kar_set_trace(uint16_t CardNo, uint16_t axis, uint16_t enable) {
 MH_API uint16_t kar_get_trace(uint16_t CardNo, uint16_t axis, int16_t* enable) {
     return with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (newer_set(c)) return kNotSupported;
+        if (!all_given(enable)) return kBadArgument;
         uint8_t v = 0;
         if (mh::card::MSetting_ReadParamU8(&c, cardcmd::param::kTrace, axis, &v) != kOk) v = kReadFailedByte;
         put_if(enable, v);
@@ -90,6 +91,7 @@ MH_API uint16_t kar_read_trace_data(uint16_t CardNo, uint16_t axis, uint16_t Tra
 
 MH_API uint16_t kar_get_axis_run_mode(uint16_t CardNo, uint16_t axis, int16_t* RunMode) {
     return with_card(CardNo, [&](CardContext&) {
+        if (!all_given(RunMode)) return kBadArgument;
         int16_t mode = 0;
         const uint16_t s = models::q7216_get_run_mode(CardNo, axis, &mode);
         if (s == kOk) put_if(RunMode, mode);
@@ -107,6 +109,7 @@ MH_API uint16_t kar_measure_time_enable(uint16_t CardNo, uint16_t enable) {
 
 MH_API uint16_t kar_get_pmove_consumed_time(uint16_t CardNo, int16_t* Time1, int16_t* Time2, int16_t* Time3) {
     return with_card(CardNo, [&](CardContext& c) {
+        if (!all_given(Time1, Time2, Time3)) return kBadArgument;
         int16_t t[3] = {};
         const uint16_t s = Motion_GetPmoveConsumedTime(&c, &t[0], &t[1], &t[2]);
         if (s == kOk) {

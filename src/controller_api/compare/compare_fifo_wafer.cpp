@@ -64,9 +64,10 @@ MH_API uint16_t tob_hcmp_fifo_set_mode(uint16_t ConnectNo, uint16_t hcmp, uint16
 MH_API uint16_t tob_hcmp_fifo_get_mode(uint16_t ConnectNo, uint16_t hcmp, uint16_t* fifo_mode) {
     uint8_t mode = 0;
     const uint16_t status =
-        connect_no_valid(ConnectNo)
-            ? read_fifo_mode(ConnectNo, ctrlcmd::QXTOB_Compare_GetHcmpFifoModeOf1d, hcmp, fifo_mode, &mode)
-            : kNotOpen;
+        !connect_no_valid(ConnectNo) ? kNotOpen
+        : !all_given(fifo_mode)
+            ? kBadArgument
+            : read_fifo_mode(ConnectNo, ctrlcmd::QXTOB_Compare_GetHcmpFifoModeOf1d, hcmp, fifo_mode, &mode);
     TOB_CALL_LOG(status, "tob_hcmp_fifo_get_mode:ConnectNo:%d,hcmp:%d,fifo_mode:%d", ConnectNo, hcmp, mode);
     return status;
 }
@@ -82,6 +83,7 @@ uint16_t hcmp_fifo_get_state(uint16_t ConnectNo, uint16_t hcmp, int32_t* remaine
 }
 
 MH_API uint16_t tob_hcmp_fifo_get_state(uint16_t ConnectNo, uint16_t hcmp, int32_t* remained_points) {
+    if (connect_no_valid(ConnectNo) && !all_given(remained_points)) return kBadArgument;
     return hcmp_fifo_get_state(ConnectNo, hcmp, remained_points);
 }
 

@@ -50,6 +50,7 @@ MH_API uint16_t tob_hcmp_set_mode(uint16_t ConnectNo, uint16_t hcmp, uint16_t cm
 }
 
 MH_API uint16_t tob_hcmp_get_mode(uint16_t ConnectNo, uint16_t hcmp, uint16_t* cmp_mode) {
+    if (!all_given(cmp_mode)) return kBadArgument;
     // A bad connection number fails the reads (9): it shows in the values, the call returns 0.
     const uint8_t mode = param_low_byte(ConnectNo, param::kHcmpMode, hcmp);
     if (cmp_mode != nullptr) *cmp_mode = mode;
@@ -116,6 +117,7 @@ MH_API uint16_t tob_hcmp_set_liner_unit(uint16_t ConnectNo, uint16_t hcmp, doubl
 }
 
 MH_API uint16_t tob_hcmp_get_liner_unit(uint16_t ConnectNo, uint16_t hcmp, double* Increment, int32_t* Count) {
+    if (!all_given(Increment)) return kBadArgument;
     // A bad connection number fails the reads (9): it shows in the values, the call returns 0.
     const double inc = ctrlcmd::QXTOB_Param_GetF32(ConnectNo, param::kHcmpLinerIncrement, hcmp);
     if (Increment != nullptr) *Increment = inc;
@@ -151,9 +153,10 @@ MH_API uint16_t tob_hcmp_2d_set_enable(uint16_t ConnectNo, uint16_t hcmp, uint16
 }
 
 MH_API uint16_t tob_hcmp_2d_get_enable(uint16_t ConnectNo, uint16_t hcmp, uint16_t* cmp_enable) {
+    if (!all_given(cmp_enable)) return kBadArgument;
     // A bad connection number fails the reads (9): it shows in the values, the call returns 0.
     const uint8_t enable = param_low_byte(ConnectNo, param::kHcmp2dEnable, hcmp);
-    if (cmp_enable != nullptr) *cmp_enable = enable;
+    *cmp_enable = enable;
     TOB_CALL_LOG(kOk, "tob_hcmp_2d_get_enable:ConnectNo:%d,hcmp:%d,cmp_enable:%d", ConnectNo, hcmp, enable);
     return kOk;
 }
@@ -212,12 +215,14 @@ MH_API uint16_t tob_hcmp_2d_get_pwmoutput(uint16_t ConnectNo, uint16_t hcmp, uin
                                           double* freq, uint16_t* pwm_number) {
     uint16_t status = kNotOpen;
     ctrlcmd::Hcmp2dPwm pwm;
-    if (connect_no_valid(ConnectNo)) status = to_status(ctrlcmd::QXTOB_Compare_GetHcmp2dPwm(ConnectNo, hcmp, &pwm));
+    if (connect_no_valid(ConnectNo) && !all_given(pwm_enable, duty, freq, pwm_number)) status = kBadArgument;
+    else if (connect_no_valid(ConnectNo))
+        status = to_status(ctrlcmd::QXTOB_Compare_GetHcmp2dPwm(ConnectNo, hcmp, &pwm));
     if (status == kOk) {
-        if (pwm_enable != nullptr) *pwm_enable = pwm.enable;
-        if (duty != nullptr) *duty = pwm.duty;
-        if (freq != nullptr) *freq = pwm.freq;
-        if (pwm_number != nullptr) *pwm_number = pwm.number;
+        *pwm_enable = pwm.enable;
+        *duty = pwm.duty;
+        *freq = pwm.freq;
+        *pwm_number = pwm.number;
     }
     TOB_CALL_LOG(status, "tob_hcmp_2d_get_pwmoutput:ConnectNo:%d,hcmp:%d,pwm_enable:%d,duty:%f,freq:%f,pwm_number:%d",
                  ConnectNo, hcmp, pwm.enable, pwm.duty, pwm.freq, pwm.number);
@@ -260,6 +265,9 @@ MH_API uint16_t tob_hcmp_2d_get_current_state_unit(uint16_t ConnectNo, uint16_t 
                                                    double* x_current_point, double* y_current_point,
                                                    int32_t* runned_points, uint16_t* current_state,
                                                    uint16_t* current_outbit) {
+    if (connect_no_valid(ConnectNo) &&
+        !all_given(remained_points, x_current_point, y_current_point, runned_points, current_state, current_outbit))
+        return kBadArgument;
     return hcmp_2d_get_current_state_unit(ConnectNo, hcmp, remained_points, x_current_point, y_current_point,
                                           runned_points, current_state, current_outbit);
 }
@@ -267,6 +275,9 @@ MH_API uint16_t tob_hcmp_2d_get_current_state_unit(uint16_t ConnectNo, uint16_t 
 MH_API uint16_t tob_hcmp_2d_get_current_state(uint16_t ConnectNo, uint16_t hcmp, int32_t* remained_points,
                                               double* x_current_point, double* y_current_point, int32_t* runned_points,
                                               uint16_t* current_state, uint16_t* current_outbit) {
+    if (connect_no_valid(ConnectNo) &&
+        !all_given(remained_points, x_current_point, y_current_point, runned_points, current_state, current_outbit))
+        return kBadArgument;
     return hcmp_2d_get_current_state_unit(ConnectNo, hcmp, remained_points, x_current_point, y_current_point,
                                           runned_points, current_state, current_outbit);
 }
@@ -299,9 +310,10 @@ MH_API uint16_t tob_hcmp_2d_fifo_set_mode(uint16_t ConnectNo, uint16_t hcmp, uin
 MH_API uint16_t tob_hcmp_2d_fifo_get_mode(uint16_t ConnectNo, uint16_t hcmp, uint16_t* fifo_mode) {
     uint8_t mode = 0;
     const uint16_t status =
-        connect_no_valid(ConnectNo)
-            ? read_fifo_mode(ConnectNo, ctrlcmd::QXTOB_Compare_GetHcmpFifoModeOf2d, hcmp, fifo_mode, &mode)
-            : kNotOpen;
+        !connect_no_valid(ConnectNo) ? kNotOpen
+        : !all_given(fifo_mode)
+            ? kBadArgument
+            : read_fifo_mode(ConnectNo, ctrlcmd::QXTOB_Compare_GetHcmpFifoModeOf2d, hcmp, fifo_mode, &mode);
     TOB_CALL_LOG(status, "tob_hcmp_2d_fifo_get_mode:ConnectNo:%d,hcmp:%d,fifo_mode:%d", ConnectNo, hcmp, mode);
     return status;
 }
@@ -317,6 +329,7 @@ uint16_t hcmp_2d_fifo_get_state(uint16_t ConnectNo, uint16_t hcmp, int32_t* rema
 }
 
 MH_API uint16_t tob_hcmp_2d_fifo_get_state(uint16_t ConnectNo, uint16_t hcmp, int32_t* remained_points) {
+    if (connect_no_valid(ConnectNo) && !all_given(remained_points)) return kBadArgument;
     return hcmp_2d_fifo_get_state(ConnectNo, hcmp, remained_points);
 }
 

@@ -148,6 +148,7 @@ uint16_t get_homemode(uint16_t ConnectNo, uint16_t axis, uint16_t* home_dir, dou
 
 MH_API uint16_t tob_get_homemode(uint16_t ConnectNo, uint16_t axis, uint16_t* home_dir, double* vel_mode,
                                  uint16_t* mode, uint16_t* pos_source) {
+    if (connect_no_valid(ConnectNo) && !all_given(home_dir, vel_mode, mode, pos_source)) return kBadArgument;
     return get_homemode(ConnectNo, axis, home_dir, vel_mode, mode, pos_source);
 }
 
@@ -165,6 +166,7 @@ MH_API uint16_t tob_set_homespeed_unit(uint16_t ConnectNo, uint16_t axis, double
 MH_API uint16_t tob_get_homespeed_unit(uint16_t ConnectNo, uint16_t axis, double* home_speed) {
     uint16_t status = kOk;
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
+    else if (!all_given(home_speed)) status = kBadArgument;
     else deliver(home_speed, whole_units_param(ConnectNo, param::kHomeSpeed, index_of(axis)));
     TOB_CALL_LOG(status, "tob_get_homespeed_unit:ConnectNo:%d,axis:%d,home_speed:%f", ConnectNo, axis,
                  logged(home_speed));
@@ -202,6 +204,8 @@ uint16_t get_home_profile_unit(uint16_t ConnectNo, uint16_t axis, double* Low_Ve
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
+    } else if (!all_given(Low_Vel, High_Vel, Tacc, Tdec)) {
+        status = kBadArgument;
     } else if (const auto ext = extension_axis_of(ConnectNo, axis)) {
         status = ctrlcmd::ext_get_home_profile(ConnectNo, *ext, Low_Vel, High_Vel, Tacc, Tdec);
     } else {
@@ -290,6 +294,7 @@ uint16_t get_home_pin_logic(uint16_t ConnectNo, uint16_t axis, uint16_t* org_log
 }
 
 MH_API uint16_t tob_get_home_pin_logic(uint16_t ConnectNo, uint16_t axis, uint16_t* org_logic, double* filter) {
+    if (connect_no_valid(ConnectNo) && !all_given(org_logic, filter)) return kBadArgument;
     return get_home_pin_logic(ConnectNo, axis, org_logic, filter);
 }
 
@@ -330,6 +335,7 @@ uint16_t get_ez_mode(uint16_t ConnectNo, uint16_t axis, uint16_t* ez_logic, uint
 
 MH_API uint16_t tob_get_ez_mode(uint16_t ConnectNo, uint16_t axis, uint16_t* ez_logic, uint16_t* ez_mode,
                                 double* filter) {
+    if (connect_no_valid(ConnectNo) && !all_given(ez_logic, ez_mode, filter)) return kBadArgument;
     return get_ez_mode(ConnectNo, axis, ez_logic, ez_mode, filter);
 }
 
@@ -344,6 +350,7 @@ MH_API uint16_t tob_set_ez_count(uint16_t ConnectNo, uint16_t axis, uint16_t ez_
 MH_API uint16_t tob_get_ez_count(uint16_t ConnectNo, uint16_t axis, uint16_t* ez_count) {
     uint16_t status = kOk;
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
+    else if (!all_given(ez_count)) status = kBadArgument;
     else deliver(ez_count, param_word(ConnectNo, param::kEzCount, index_of(axis)));
     TOB_CALL_LOG(status, "tob_get_ez_count:ConnectNo:%d,axis:%d,ez_count:%d", ConnectNo, axis, logged(ez_count));
     return status;
@@ -381,6 +388,8 @@ MH_API uint16_t tob_get_el_ret_deviation_unit(uint16_t ConnectNo, uint16_t axis,
     double dev = 0;
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
+    } else if (!all_given(enable, deviation)) {
+        status = kBadArgument;
     } else {
         status = to_status(ctrlcmd::QXTOB_Axis_GetElRetDeviation(ConnectNo, axis, &en, &dev));
         if (status == kOk) {
@@ -407,8 +416,9 @@ MH_API uint16_t tob_set_ez_map_input(uint16_t ConnectNo, uint16_t axis, uint16_t
 MH_API uint16_t tob_get_ez_map_input(uint16_t ConnectNo, uint16_t axis, uint16_t* enable, uint16_t* mode,
                                      uint16_t* index, uint16_t* sub_index) {
     const uint16_t status =
-        !connect_no_valid(ConnectNo)
-            ? kNotOpen
+        !connect_no_valid(ConnectNo) ? kNotOpen
+        : !all_given(enable, mode, index, sub_index)
+            ? kBadArgument
             : to_status(ctrlcmd::QXTOB_Io_GetEzMapInput(ConnectNo, axis, enable, mode, index, sub_index));
     TOB_CALL_LOG(status, "tob_get_ez_map_input:ConnectNo:%d,axis:%d,enable:%d,mode:%d,index:%d,sub_index:%d", ConnectNo,
                  axis, logged(enable), logged(mode), logged(index), logged(sub_index));
@@ -431,6 +441,9 @@ MH_API uint16_t tob_set_home_finish_map(uint16_t ConnectNo, uint16_t axis, uint1
 MH_API uint16_t tob_get_home_finish_map(uint16_t ConnectNo, uint16_t axis, uint16_t* enable, uint16_t* mode,
                                         uint16_t* index, uint16_t* sub_index, uint16_t* bit_index,
                                         uint16_t* bit_logic) {
+    // An output not given makes the call a 2 before anything is sent, returned without a log line.
+    if (connect_no_valid(ConnectNo) && !all_given(enable, mode, index, sub_index, bit_index, bit_logic))
+        return kBadArgument;
     uint16_t status;
     uint16_t v[6] = {};
     if (!connect_no_valid(ConnectNo)) {
@@ -438,13 +451,8 @@ MH_API uint16_t tob_get_home_finish_map(uint16_t ConnectNo, uint16_t axis, uint1
     } else {
         status = to_status(ctrlcmd::QXTOB_Home_GetFinishMap(ConnectNo, axis, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5]));
         if (status == kOk) {
-            // The outputs in order up to the first one not given; that one makes the call a 2,
-            // returned without a log line.
             uint16_t* outs[6] = {enable, mode, index, sub_index, bit_index, bit_logic};
-            for (size_t i = 0; i < 6; ++i) {
-                if (outs[i] == nullptr) return kBadArgument;
-                *outs[i] = v[i];
-            }
+            for (size_t i = 0; i < 6; ++i) *outs[i] = v[i];
         }
     }
     TOB_CALL_LOG(status,
@@ -490,6 +498,7 @@ uint16_t get_home_position_unit(uint16_t ConnectNo, uint16_t axis, uint16_t* ena
 }
 
 MH_API uint16_t tob_get_home_position_unit(uint16_t ConnectNo, uint16_t axis, uint16_t* enable, double* position) {
+    if (connect_no_valid(ConnectNo) && !all_given(position)) return kBadArgument;
     return get_home_position_unit(ConnectNo, axis, enable, position);
 }
 
@@ -503,6 +512,7 @@ MH_API uint16_t tob_set_extra_encoder_mode(uint16_t ConnectNo, uint16_t axis, ui
 
 MH_API uint16_t tob_get_extra_encoder_mode(uint16_t ConnectNo, uint16_t axis, uint16_t* mode, uint16_t* reserved) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
+    if (!all_given(mode, reserved)) return kBadArgument;
     if (axis > kExtraEncoderAxisMax) return kBadArgument;
     deliver<uint16_t>(mode, param_low_byte(ConnectNo, param::kCounterInMode, extra_encoder_index(axis)));
     deliver<uint16_t>(reserved, 0);
@@ -522,6 +532,7 @@ MH_API uint16_t tob_set_extra_encoder(uint16_t ConnectNo, uint16_t axis, int32_t
 
 MH_API uint16_t tob_get_extra_encoder(uint16_t ConnectNo, uint16_t axis, int32_t* value) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
+    if (!all_given(value)) return kBadArgument;
     int64_t raw = 0;
     if (ctrlcmd::QXTOB_Axis_GetExtraEncoder(ConnectNo, axis, &raw) == kOk) {
         if (!feature_present(controller_info(ConnectNo).m_nExtraEncoderLevel)) raw /= 1000;

@@ -223,6 +223,7 @@ uint16_t get_counter_reverse(uint16_t ConnectNo, uint16_t axis, uint16_t* revers
 }
 
 MH_API uint16_t tob_get_counter_reverse(uint16_t ConnectNo, uint16_t axis, uint16_t* reverse) {
+    if (connect_no_valid(ConnectNo) && !all_given(reverse)) return kBadArgument;
     return get_counter_reverse(ConnectNo, axis, reverse);
 }
 
@@ -237,6 +238,7 @@ MH_API uint16_t tob_set_extra_counter_reverse(uint16_t ConnectNo, uint16_t axis,
 
 MH_API uint16_t tob_get_extra_counter_reverse(uint16_t ConnectNo, uint16_t axis, uint16_t* reverse) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
+    if (!all_given(reverse)) return kBadArgument;
     read_bytes_in_order(ConnectNo, axis | param::kIndexExtraEncoder, {{param::kCounterReverse, reverse}});
     return kOk;
 }

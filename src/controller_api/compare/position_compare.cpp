@@ -33,21 +33,24 @@ uint16_t set_config(uint16_t c, uint16_t axis, uint16_t enable, uint16_t cmp_sou
 
 uint16_t get_config(uint16_t c, uint16_t axis, uint16_t* enable, uint16_t* cmp_source) {
     uint8_t e = 0, a = 0, s = 0;
+    if (!all_given(enable, cmp_source)) return kBadArgument;
     const uint16_t status = to_status(ctrlcmd::QXTOB_Compare_GetConfig(c, axis, &e, &a, &s));
     if (status != kOk) return status;
-    if (enable != nullptr) *enable = e;
-    if (cmp_source != nullptr) *cmp_source = s;
+    *enable = e;
+    *cmp_source = s;
     return kOk;
 }
 
-// The point counters: a failed read counts as 0.
-void points_runned(uint16_t c, uint16_t axis, int32_t* count) {
-    const int32_t n = ctrlcmd::QXTOB_Compare_GetPointsRunned(c, axis);
-    if (count != nullptr) *count = n;
+// The point counters: a failed read counts as 0; 0, or 2 for a null count with nothing sent.
+uint16_t points_runned(uint16_t c, uint16_t axis, int32_t* count) {
+    if (!all_given(count)) return kBadArgument;
+    *count = ctrlcmd::QXTOB_Compare_GetPointsRunned(c, axis);
+    return kOk;
 }
-void points_remained(uint16_t c, uint16_t axis, int32_t* count) {
-    const uint16_t n = ctrlcmd::QXTOB_Compare_GetPointsRemained(c, axis);
-    if (count != nullptr) *count = n;
+uint16_t points_remained(uint16_t c, uint16_t axis, int32_t* count) {
+    if (!all_given(count)) return kBadArgument;
+    *count = ctrlcmd::QXTOB_Compare_GetPointsRemained(c, axis);
+    return kOk;
 }
 
 // The two positions of a pair in thousandths; false for equal axes, missing arrays or a
@@ -113,13 +116,11 @@ MH_API uint16_t tob_compare_get_current_point_unit(uint16_t ConnectNo, uint16_t 
 }
 
 MH_API uint16_t tob_compare_get_points_runned(uint16_t ConnectNo, uint16_t axis, int32_t* count) {
-    points_runned(ConnectNo, axis, count);
-    return kOk;
+    return points_runned(ConnectNo, axis, count);
 }
 
 MH_API uint16_t tob_compare_get_points_remained(uint16_t ConnectNo, uint16_t axis, int32_t* count) {
-    points_remained(ConnectNo, axis, count);
-    return kOk;
+    return points_remained(ConnectNo, axis, count);
 }
 
 // --- compare of an axis pair ---------------------------------------------------------------------
@@ -184,9 +185,10 @@ MH_API uint16_t tob_compare_add_point_cycle_2d(uint16_t ConnectNo, const uint16_
 
 MH_API uint16_t tob_compare_get_current_point_extern_unit(uint16_t ConnectNo, double* pos) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
+    if (!all_given(pos)) return kBadArgument;
     int64_t first = 0, second = 0;
     const uint16_t status = to_status(ctrlcmd::QXTOB_Compare_GetCurrentPoint(ConnectNo, kPairAxis, &first, &second));
-    if (status == kOk && pos != nullptr) {
+    if (status == kOk) {
         pos[0] = static_cast<double>(first) / 1000.0;
         pos[1] = static_cast<double>(second) / 1000.0;
     }
@@ -194,13 +196,11 @@ MH_API uint16_t tob_compare_get_current_point_extern_unit(uint16_t ConnectNo, do
 }
 
 MH_API uint16_t tob_compare_get_points_runned_extern(uint16_t ConnectNo, int32_t* count) {
-    points_runned(ConnectNo, kPairAxis, count);
-    return kOk;
+    return points_runned(ConnectNo, kPairAxis, count);
 }
 
 MH_API uint16_t tob_compare_get_points_remained_extern(uint16_t ConnectNo, int32_t* count) {
-    points_remained(ConnectNo, kPairAxis, count);
-    return kOk;
+    return points_remained(ConnectNo, kPairAxis, count);
 }
 
 // --- compare pins --------------------------------------------------------------------------------

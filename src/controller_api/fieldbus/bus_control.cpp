@@ -111,10 +111,13 @@ MH_API uint16_t fexs_set_slave_state(uint16_t ConnectNo, uint16_t SlaveId, uint1
 
 MH_API uint16_t fexs_get_slave_state(uint16_t ConnectNo, uint16_t SlaveId, uint16_t* SlaveState) {
     uint16_t state = 0;
-    const uint16_t status = to_status(ctrlcmd::QXTOB_Bus_GetSlaveState(ConnectNo, SlaveId, &state));
-    if (status == kOk && SlaveState != nullptr) *SlaveState = state;
+    const uint16_t status = all_given(SlaveState)
+                                ? to_status(ctrlcmd::QXTOB_Bus_GetSlaveState(ConnectNo, SlaveId, &state))
+                            : connect_no_valid(ConnectNo) ? kBadArgument
+                                                          : kNotOpen;
+    if (status == kOk) *SlaveState = state;
     TOB_CALL_LOG(status, "fexs_get_slave_state:ConnectNo:%d,SlaveId:%d,SlaveState:%d", ConnectNo, SlaveId,
-                 SlaveState != nullptr ? *SlaveState : 0);
+                 logged(SlaveState));
     return status;
 }
 
@@ -130,10 +133,12 @@ MH_API uint16_t fexs_set_data_offset_time(uint16_t ConnectNo, int32_t offset_us)
 MH_API uint16_t fexs_get_data_offset_time(uint16_t ConnectNo, int32_t* offset_us) {
     uint16_t status = kNotOpen;
     int32_t value = kUnreadable;
-    if (connect_no_valid(ConnectNo)) {
+    if (connect_no_valid(ConnectNo) && !all_given(offset_us)) {
+        status = kBadArgument;
+    } else if (connect_no_valid(ConnectNo)) {
         value = param_or_unreadable(ConnectNo, param::kDataOffsetTime, 0, &status);
         // A failed read is told by its status; the caller's value stays.
-        if (status == kOk && offset_us != nullptr) *offset_us = value;
+        if (status == kOk) *offset_us = value;
     }
     TOB_CALL_LOG(status, "fexs_get_data_offset_time:ConnectNo:%d,offset_us:%d", ConnectNo, value);
     return status;
@@ -149,11 +154,12 @@ MH_API uint16_t fexs_set_error_checktimes(uint16_t ConnectNo, uint16_t channel, 
 }
 
 MH_API uint16_t fexs_get_error_checktimes(uint16_t ConnectNo, uint16_t channel, int32_t* enable) {
+    if (!all_given(enable)) return kBadArgument;
     uint16_t read = kNotOpen;
     const int32_t value = connect_no_valid(ConnectNo)
                               ? param_or_unreadable(ConnectNo, param::kErrorCheckTimes, channel, &read)
                               : kUnreadable;
-    if (enable != nullptr) *enable = value;
+    *enable = value;
     TOB_CALL_LOG(kOk, "fexs_get_error_checktimes:ConnectNo:%d,channel:%d,enable:%d", ConnectNo, channel, value);
     return kOk;
 }
@@ -163,6 +169,8 @@ MH_API uint16_t fexs_set_fieldbus_error_switch(uint16_t ConnectNo, uint16_t Chan
 }
 
 MH_API uint16_t fexs_get_fieldbus_error_switch(uint16_t ConnectNo, uint16_t Channel, uint16_t* Switch) {
+    if (!connect_no_valid(ConnectNo)) return kNotOpen;
+    if (!all_given(Switch)) return kBadArgument;
     return to_status(ctrlcmd::QXTOB_Bus_GetErrorSwitch(ConnectNo, Channel, Switch));
 }
 
@@ -231,6 +239,8 @@ MH_API uint16_t fexs_clear_consume_time_fieldbus(uint16_t ConnectNo) {
 
 MH_API uint16_t fexs_get_perline_time(uint16_t ConnectNo, uint16_t PortNum, int32_t* PerLine1, int32_t* PerLine2,
                                       uint64_t* PerLineCount) {
+    if (!connect_no_valid(ConnectNo)) return kNotOpen;
+    if (!all_given(PerLine1, PerLine2, PerLineCount)) return kBadArgument;
     return to_status(ctrlcmd::QXTOB_Bus_GetPerLineTime(ConnectNo, PortNum, PerLine1, PerLine2, PerLineCount));
 }
 
@@ -243,9 +253,10 @@ MH_API uint16_t fexs_set_offset_pos(uint16_t ConnectNo, uint16_t axis, double of
 
 MH_API uint16_t fexs_get_offset_pos(uint16_t ConnectNo, uint16_t axis, double* offset_pos) {
     if (!connect_no_valid(ConnectNo) || !offset_axis_valid(ConnectNo, axis)) return kOk;
+    if (!all_given(offset_pos)) return kBadArgument;
     double v = 0.0;
     const uint16_t status = to_status(ctrlcmd::QXTOB_Bus_GetOffsetPos(ConnectNo, axis, &v));
-    if (status == kOk && offset_pos != nullptr) *offset_pos = v;
+    if (status == kOk) *offset_pos = v;
     return status;
 }
 
@@ -256,11 +267,15 @@ MH_API uint16_t fexs_write_parameter(uint16_t ConnectNo, uint16_t Sel1, uint16_t
 }
 
 MH_API uint16_t fexs_read_parameter(uint16_t ConnectNo, uint16_t Sel1, uint16_t Sel2, uint16_t Sel3, int32_t* Value) {
+    if (!connect_no_valid(ConnectNo)) return kNotOpen;
+    if (!all_given(Value)) return kBadArgument;
     return to_status(ctrlcmd::QXTOB_Bus_ReadParameter(ConnectNo, Sel1, Sel2, Sel3, Value));
 }
 
 MH_API uint16_t fexs_read_parameter_attributes(uint16_t ConnectNo, uint16_t Sel1, uint16_t Sel2, uint16_t Sel3,
                                                int32_t* Value) {
+    if (!connect_no_valid(ConnectNo)) return kNotOpen;
+    if (!all_given(Value)) return kBadArgument;
     return to_status(ctrlcmd::QXTOB_Bus_ReadParameterAttributes(ConnectNo, Sel1, Sel2, Sel3, Value));
 }
 

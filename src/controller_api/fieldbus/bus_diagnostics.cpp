@@ -18,10 +18,14 @@ MH_API uint16_t fexs_start_connect(uint16_t ConnectNo, uint16_t PortNum, uint8_t
 }
 
 MH_API uint16_t fexs_start_connect_ex(uint16_t ConnectNo, uint16_t PortNum, uint8_t* pData, uint32_t* count) {
+    if (!connect_no_valid(ConnectNo)) return kNotOpen;
+    if (!all_given(pData, count)) return kBadArgument;
     return to_status(ctrlcmd::QXTOB_Bus_StartConnectEx(ConnectNo, PortNum, pData, count));
 }
 
 MH_API uint16_t fexs_get_vendor_info(uint16_t ConnectNo, uint16_t PortNum, uint8_t* pData, uint16_t* count) {
+    if (!connect_no_valid(ConnectNo)) return kNotOpen;
+    if (!all_given(pData, count)) return kBadArgument;
     return to_status(ctrlcmd::QXTOB_Bus_GetVendorInfo(ConnectNo, PortNum, pData, count));
 }
 
@@ -51,6 +55,8 @@ MH_API uint16_t fexs_read_rxpdo_extra(uint16_t ConnectNo, uint16_t PortNum, uint
 
 MH_API uint16_t fexs_read_txpdo_extra(uint16_t ConnectNo, uint16_t PortNum, uint16_t address, uint16_t DataLen,
                                       uint16_t* pData) {
+    if (!connect_no_valid(ConnectNo)) return kNotOpen;
+    if (!all_given(pData)) return kBadArgument;
     return to_status(ctrlcmd::QXTOB_Bus_ReadTxPdoExtra(ConnectNo, PortNum, address, DataLen, pData));
 }
 
@@ -97,6 +103,8 @@ MH_API uint16_t fexs_get_pdo_trace_num(uint16_t ConnectNo, uint16_t PortNum, uin
 }
 
 MH_API uint16_t fexs_get_pdo_trace_state(uint16_t ConnectNo, uint16_t PortNum, uint16_t NodeNum, uint16_t* state) {
+    if (!connect_no_valid(ConnectNo)) return kNotOpen;
+    if (!all_given(state)) return kBadArgument;
     return to_status(ctrlcmd::QXTOB_Bus_GetPdoTraceState(ConnectNo, PortNum, NodeNum, state));
 }
 

@@ -21,11 +21,13 @@ MH_API uint16_t fexs_set_home_profile(uint16_t ConnectNo, uint16_t axis, uint16_
 
 MH_API uint16_t fexs_get_home_profile(uint16_t ConnectNo, uint16_t axis, uint16_t* home_mode, double* High_Vel,
                                       double* Low_Vel, double* Tacc, double* Tdec, double* position) {
+    if (connect_no_valid(ConnectNo) && !all_given(home_mode, High_Vel, Low_Vel, Tacc, Tdec, position))
+        return kBadArgument;
     uint16_t dir = 0, mode = 0, source = 0;
     double vel = 0.0;
     uint16_t status = get_homemode(ConnectNo, axis, &dir, &vel, &mode, &source);
     if (status != kOk) return status;
-    if (home_mode != nullptr) *home_mode = mode;
+    *home_mode = mode;
     status = get_home_profile_unit(ConnectNo, axis, Low_Vel, High_Vel, Tacc, Tdec);
     if (status != kOk) return status;
     return get_home_position_unit(ConnectNo, axis, nullptr, position);

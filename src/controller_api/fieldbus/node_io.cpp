@@ -96,6 +96,7 @@ MH_API uint16_t qxfex_get_total_axes(uint16_t ConnectNo, int32_t* count) {
 }
 
 MH_API uint16_t qxfex_get_total_ionum(uint16_t ConnectNo, uint16_t* TotalIn, uint16_t* TotalOut) {
+    if (connect_no_valid(ConnectNo) && !all_given(TotalIn, TotalOut)) return kBadArgument;
     return bus_get_total_ionum(ConnectNo, TotalIn, TotalOut);
 }
 

@@ -144,6 +144,7 @@ MH_API uint16_t fexs_get_node_od_float(uint16_t ConnectNo, uint16_t PortNum, uin
 
 MH_API uint16_t fexs_set_node_od_pbyte(uint16_t ConnectNo, uint16_t PortNum, uint32_t NodeNum, uint16_t Index,
                                        uint16_t SubIndex, uint16_t Bytes, const uint8_t* pData) {
+    if (connect_no_valid(ConnectNo) && !all_given(pData)) return kBadArgument;
     return node_od_bytes("fexs_set_node_od_pbyte", ctrlcmd::QXTOB_Bus_SetNodeOdBytes, ConnectNo, PortNum, NodeNum,
                          Index, SubIndex, Bytes, pData);
 }
@@ -179,11 +180,12 @@ MH_API uint16_t tob_set_sevon_enable(uint16_t ConnectNo, uint16_t axis, uint16_t
 
 MH_API uint16_t tob_get_sevon_enable(uint16_t ConnectNo, uint16_t axis, uint16_t* flag) {
     if (!connect_no_valid(ConnectNo)) return kOk;
+    if (!all_given(flag)) return kBadArgument;
     // A pin read that fails reports its status and leaves the flag as it was.
     uint16_t level = 0;
     const uint16_t status = read_sevon_level(ConnectNo, axis, &level);
     if (status != kOk) return status;
-    if (flag != nullptr) *flag = controller_info(ConnectNo).m_nBusKind == kNoBus ? (level == 0 ? 1 : 0) : level;
+    *flag = controller_info(ConnectNo).m_nBusKind == kNoBus ? (level == 0 ? 1 : 0) : level;
     return kOk;
 }
 

@@ -48,6 +48,7 @@ MH_API uint16_t tob_download_file_to_ram(uint16_t ConnectNo, const char* pfilena
 MH_API uint16_t tob_download_memfile(uint16_t ConnectNo, const char* pbuffer, uint32_t buffsize,
                                      const char* pfilenameinControl, uint16_t filetype) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
+    if (!all_given(pfilenameinControl)) return kBadArgument;
     return to_status(ctrlcmd::QXTOB_File_SendBlockToStore(ConnectNo, reinterpret_cast<const uint8_t*>(pbuffer),
                                                           buffsize, pfilenameinControl, filetype));
 }
@@ -75,6 +76,7 @@ MH_API uint16_t tob_upload_file(uint16_t ConnectNo, const char* pfilename, const
 MH_API uint16_t tob_upload_memfile(uint16_t ConnectNo, char* pbuffer, int32_t buffsize, const char* pfilenameinControl,
                                    uint32_t* puifilesize, uint16_t filetype) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
+    if (!all_given(pbuffer, pfilenameinControl)) return kBadArgument;
     uint16_t status = to_status(ctrlcmd::QXTOB_File_UploadBegin(ConnectNo, puifilesize, pfilenameinControl, filetype));
     if (status == kOk) {
         const uint32_t capacity = buffsize > 0 ? static_cast<uint32_t>(buffsize) : 0;

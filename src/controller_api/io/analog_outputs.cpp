@@ -71,6 +71,7 @@ MH_API uint16_t tob_set_ain_action(uint16_t ConnectNo, uint16_t channel, uint16_
 MH_API uint16_t tob_get_ain_action(uint16_t ConnectNo, uint16_t channel, uint16_t* mode, double* fvoltage,
                                    uint16_t* action, double* actpara) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
+    if (!all_given(mode, fvoltage, action, actpara)) return kBadArgument;
     if (!io_byte_fits(channel)) return kBadArgument;
     uint8_t m = 0, a = 0;
     double v = 0, p = 0;
@@ -140,14 +141,16 @@ MH_API uint16_t tob_laser_set_output(uint16_t ConnectNo, uint16_t Enable, uint16
 MH_API uint16_t tob_laser_get_output(uint16_t ConnectNo, uint16_t* Enable, uint16_t* Width) {
     uint16_t status = kNotOpen;
     uint32_t values[2] = {};
-    if (connect_no_valid(ConnectNo)) {
+    if (connect_no_valid(ConnectNo) && !all_given(Enable, Width)) {
+        status = kBadArgument;
+    } else if (connect_no_valid(ConnectNo)) {
         status = to_status(ctrlcmd::QXTOB_Laser_GetOutput(ConnectNo, &values[0], &values[1]));
     }
     if (status == kOk) {
         // not sent: a value read from the reply, handed to the caller
-        if (Enable != nullptr) *Enable = static_cast<uint16_t>(values[0]);
+        *Enable = static_cast<uint16_t>(values[0]);
         // not sent: a value read from the reply, handed to the caller
-        if (Width != nullptr) *Width = static_cast<uint16_t>(values[1]);
+        *Width = static_cast<uint16_t>(values[1]);
     }
     // The line shows what the caller holds: after a failure, the values it kept.
     TOB_CALL_LOG(status, "tob_laser_get_output:ConnectNo:%d,Enable:%d,Width:%d", ConnectNo,
@@ -176,6 +179,7 @@ MH_API uint16_t tob_glue_set_profile(uint16_t ConnectNo, uint16_t index, uint16_
 MH_API uint16_t tob_glue_get_profile(uint16_t ConnectNo, uint16_t index, uint16_t* setting1, uint16_t* setting2,
                                      double* values_a, double* values_b, double* times) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
+    if (!all_given(setting1, setting2, values_a, values_b, times)) return kBadArgument;
     uint8_t s1 = 0, s2 = 0;
     double a[kGlueA] = {}, b[kGlueB] = {};
     int32_t ms[kGlueTimes] = {};

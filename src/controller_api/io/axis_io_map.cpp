@@ -77,6 +77,7 @@ uint16_t get_axis_io_map(uint16_t ConnectNo, uint16_t axis, uint16_t IoType, uin
 
 MH_API uint16_t tob_get_axis_io_map(uint16_t ConnectNo, uint16_t axis, uint16_t IoType, uint16_t* MapIoType,
                                     uint16_t* MapIoIndex, double* Filter) {
+    if (connect_no_valid(ConnectNo) && !all_given(MapIoType, MapIoIndex, Filter)) return kBadArgument;
     return get_axis_io_map(ConnectNo, axis, IoType, MapIoType, MapIoIndex, Filter);
 }
 
@@ -295,6 +296,8 @@ MH_API uint16_t tob_get_sinp_param_unit(uint16_t ConnectNo, uint16_t axis, uint1
     double error = 0, time = 0;
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
+    } else if (!all_given(enable, inp_error, inp_time_s)) {
+        status = kBadArgument;
     } else {
         status = to_status(ctrlcmd::QXTOB_Axis_GetSinpParam(ConnectNo, axis, &en, &error, &time));
         if (status != kShortReply) {  // zeros when the command failed; a short reply leaves them
@@ -324,6 +327,8 @@ MH_API uint16_t tob_get_axis_err_band_unit(uint16_t ConnectNo, uint16_t axis, do
     uint16_t cycle = 0;
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
+    } else if (!all_given(err_band, set_cycle)) {
+        status = kBadArgument;
     } else {
         status = to_status(ctrlcmd::QXTOB_Axis_GetErrBand(ConnectNo, axis, &band, &cycle));
         if (status != kShortReply) {  // zeros when the command failed; a short reply leaves them

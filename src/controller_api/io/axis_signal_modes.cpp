@@ -34,6 +34,7 @@ uint16_t write_thousandths(uint16_t connect_no, uint16_t axis, uint16_t id, doub
 }
 
 void read_thousandths(uint16_t connect_no, uint16_t axis, uint16_t id, double* out) {
+    if (out == nullptr) return;  // a null output is skipped: nothing is read
     uint32_t v = 0;
     const bool ok = ctrlcmd::QXTOB_Param_Get32(connect_no, id, axis, &v) == kOk;
     if (out != nullptr) *out = ok ? static_cast<double>(v) / 1000.0 : kUnreadThousandths;
@@ -247,9 +248,9 @@ MH_API uint16_t tob_get_latch_stop_time(uint16_t ConnectNo, uint16_t axis, int32
     int32_t value = -1;
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
-    } else {
+    } else if (time != nullptr) {  // a null output is skipped: nothing is read
         if (ctrlcmd::QXTOB_Param_Get32(ConnectNo, param::kLatchStopTime, axis, &value) != kOk) value = -1;
-        if (time != nullptr) *time = value;
+        *time = value;
     }
     TOB_CALL_LOG(status, "tob_get_latch_stop_time:ConnectNo:%d,axis:%d,time:%d", ConnectNo, axis, value);
     return status;

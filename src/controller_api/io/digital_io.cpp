@@ -278,7 +278,8 @@ MH_API uint16_t tob_set_io_count_mode(uint16_t ConnectNo, uint16_t bitno, uint16
 MH_API uint16_t tob_get_io_count_mode(uint16_t ConnectNo, uint16_t bitno, uint16_t* mode, double* filter) {
     uint16_t status = kNotOpen;
     uint32_t raw = 0;
-    if (connect_no_valid(ConnectNo))
+    if (connect_no_valid(ConnectNo) && !all_given(mode)) status = kBadArgument;
+    else if (connect_no_valid(ConnectNo))
         status = to_status(ctrlcmd::QXTOB_Param_Get32(ConnectNo, param::kIoCountMode, bitno, &raw));
     // The filter is read only when asked for; a failed read ends the call with its status and
     // nothing is written (an unread filter could not be told from a set one).

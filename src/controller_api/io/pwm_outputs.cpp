@@ -73,6 +73,7 @@ MH_API uint16_t tob_set_pwm_enable(uint16_t ConnectNo, uint16_t pwm, uint16_t en
 
 MH_API uint16_t tob_get_pwm_enable(uint16_t ConnectNo, uint16_t pwm, uint16_t* enable) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
+    if (!all_given(enable)) return kBadArgument;
     // A failed read shows as 255; the call itself succeeds.
     const uint8_t value = param_low_byte(ConnectNo, param::kPwmEnable, pwm);
     if (enable != nullptr) *enable = value;
@@ -93,11 +94,12 @@ MH_API uint16_t tob_get_pwm_output(uint16_t ConnectNo, uint16_t PwmNo, double* f
     uint16_t status = kNotOpen;
     double duty = 0, fre = 0;
     if (connect_no_valid(ConnectNo))
-        status =
-            io_byte_fits(PwmNo) ? to_status(ctrlcmd::QXTOB_Pwm_GetOutput(ConnectNo, PwmNo, &duty, &fre)) : kBadArgument;
+        status = io_byte_fits(PwmNo) && all_given(fDuty, fFre)
+                     ? to_status(ctrlcmd::QXTOB_Pwm_GetOutput(ConnectNo, PwmNo, &duty, &fre))
+                     : kBadArgument;
     if (status == kOk) {
-        if (fDuty != nullptr) *fDuty = duty;
-        if (fFre != nullptr) *fFre = fre;
+        *fDuty = duty;
+        *fFre = fre;
     }
     TOB_CALL_LOG(status, "tob_get_pwm_output:ConnectNo:%d,PwmNo:%d,fDuty:%f,fFre:%f", ConnectNo, PwmNo, duty, fre);
     return status;
@@ -130,13 +132,15 @@ MH_API uint16_t tob_get_pwm_output_state(uint16_t ConnectNo, uint16_t PwmNo, uin
                                          uint16_t* num) {
     uint16_t status = kNotOpen;
     uint16_t st = 0, lv = 0, pulses = 0;
-    if (connect_no_valid(ConnectNo)) {
+    if (connect_no_valid(ConnectNo) && !all_given(state, level, num)) {
+        status = kBadArgument;
+    } else if (connect_no_valid(ConnectNo)) {
         status = to_status(ctrlcmd::QXTOB_Pwm_GetOutputState(ConnectNo, PwmNo, &st, &lv, &pulses));
     }
     if (status == kOk) {
-        if (state != nullptr) *state = st;
-        if (level != nullptr) *level = lv;
-        if (num != nullptr) *num = pulses;
+        *state = st;
+        *level = lv;
+        *num = pulses;
     }
     TOB_CALL_LOG(status, "tob_get_pwm_output_state:ConnectNo:%d,PwmNo:%d,state:%d,level:%d,num:%d", ConnectNo, PwmNo,
                  st, lv, pulses);
@@ -161,7 +165,8 @@ MH_API uint16_t tob_set_pwm_follow_speed(uint16_t ConnectNo, uint16_t pwm_no, ui
 MH_API uint16_t tob_get_pwm_follow_speed(uint16_t ConnectNo, uint16_t pwm_no, uint16_t* mode, double* MaxVel,
                                          double* MaxValue, double* OutValue) {
     uint16_t status = kNotOpen;
-    if (connect_no_valid(ConnectNo) && !io_byte_fits(pwm_no)) status = kBadArgument;
+    if (connect_no_valid(ConnectNo) && (!io_byte_fits(pwm_no) || !all_given(mode, MaxVel, MaxValue, OutValue)))
+        status = kBadArgument;
     else if (connect_no_valid(ConnectNo))
         status =
             to_status(ctrlcmd::QXTOB_Pwm_GetFollowSpeed(ConnectNo, kNoCrd, pwm_no, mode, MaxVel, MaxValue, OutValue));
@@ -183,13 +188,15 @@ MH_API uint16_t tob_set_pwm_follow_onoff(uint16_t ConnectNo, uint16_t PwmNo, uin
 MH_API uint16_t tob_get_pwm_follow_onoff(uint16_t ConnectNo, uint16_t PwmNo, uint16_t* Crd, uint16_t* on_off) {
     uint16_t status = kNotOpen;
     uint32_t values[2] = {};
-    if (connect_no_valid(ConnectNo)) {
+    if (connect_no_valid(ConnectNo) && !all_given(Crd, on_off)) {
+        status = kBadArgument;
+    } else if (connect_no_valid(ConnectNo)) {
         // A value the reply does not carry, or a failed read, gives 0.
         status = to_status(ctrlcmd::QXTOB_Pwm_GetFollowOnOff(ConnectNo, PwmNo, values));
         // not sent: a value read from the reply, handed to the caller
-        if (Crd != nullptr) *Crd = static_cast<uint16_t>(values[0]);
+        *Crd = static_cast<uint16_t>(values[0]);
         // not sent: a value read from the reply, handed to the caller
-        if (on_off != nullptr) *on_off = static_cast<uint16_t>(values[1]);
+        *on_off = static_cast<uint16_t>(values[1]);
     }
     TOB_CALL_LOG(status, "tob_get_pwm_follow_onoff:ConnectNo:%d,PwmNo:%d,Crd:%d,on_off:%d", ConnectNo, PwmNo,
                  // not sent: log arguments
@@ -210,11 +217,13 @@ MH_API uint16_t tob_set_pwm_onoff_duty(uint16_t ConnectNo, uint16_t PwmNo, doubl
 MH_API uint16_t tob_get_pwm_onoff_duty(uint16_t ConnectNo, uint16_t PwmNo, double* fOnDuty, double* fOffDuty) {
     uint16_t status = kNotOpen;
     float values[2] = {};
-    if (connect_no_valid(ConnectNo)) {
+    if (connect_no_valid(ConnectNo) && !all_given(fOnDuty, fOffDuty)) {
+        status = kBadArgument;
+    } else if (connect_no_valid(ConnectNo)) {
         // A value the reply does not carry, or a failed read, gives 0.
         status = to_status(ctrlcmd::QXTOB_Pwm_GetOnOffDuty(ConnectNo, PwmNo, values));
-        if (fOnDuty != nullptr) *fOnDuty = values[0];
-        if (fOffDuty != nullptr) *fOffDuty = values[1];
+        *fOnDuty = values[0];
+        *fOffDuty = values[1];
     }
     TOB_CALL_LOG(status, "tob_get_pwm_onoff_duty:ConnectNo:%d,PwmNo:%d,fOnDuty:%f,fOffDuty:%f", ConnectNo, PwmNo,
                  static_cast<double>(values[0]), static_cast<double>(values[1]));
@@ -312,6 +321,7 @@ MH_API uint16_t tob_conti_get_pwm_follow_speed(uint16_t ConnectNo, uint16_t Crd,
                                                double* MaxVel, double* MaxValue, double* OutValue) {
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
+    else if (!all_given(mode, MaxVel, MaxValue, OutValue)) status = kBadArgument;
     else if (!crd_ok(ConnectNo, Crd) || !io_byte_fits(pwm_no)) status = kBadArgument;
     else
         status = to_status(ctrlcmd::QXTOB_Pwm_GetFollowSpeed(ConnectNo, Crd, pwm_no, mode, MaxVel, MaxValue, OutValue));

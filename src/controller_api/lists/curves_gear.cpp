@@ -98,6 +98,7 @@ MH_API uint16_t tob_conti_nurbs_move_unit(uint16_t ConnectNo, uint16_t Crd, cons
 MH_API uint16_t tob_nurbs_move_unit(uint16_t ConnectNo, uint16_t Crd, const uint16_t* AxisList, const double* pPosX,
                                     const double* pPosY, uint32_t PosNum, uint32_t InsertNum, uint16_t posi_mode,
                                     int32_t mark) {
+    if (connect_no_valid(ConnectNo) && !all_given(AxisList, pPosX, pPosY)) return kBadArgument;
     uint16_t status = conti_open_list(ConnectNo, Crd, kPlaneAxes, AxisList);
     if (status == kOk)
         status = conti_nurbs_move_unit(ConnectNo, Crd, AxisList, pPosX, pPosY, PosNum, InsertNum, posi_mode, mark);
@@ -145,6 +146,8 @@ MH_API uint16_t tob_conti_helix_move_unit(uint16_t ConnectNo, uint16_t Crd, uint
 MH_API uint16_t tob_helix_move_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
                                     const double* StartPos, const double* TargetPos, uint16_t Arc_Dir, int32_t Circle,
                                     uint16_t reserved) {
+    // Missing arrays are refused before the list is opened or closed.
+    if (connect_no_valid(ConnectNo) && !arrays_given(AxisNum, AxisList, StartPos, TargetPos)) return kBadArgument;
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;

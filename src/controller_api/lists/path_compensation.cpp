@@ -36,8 +36,9 @@ uint16_t enable_reader(uint16_t c, uint16_t id, uint16_t index, uint32_t mask, u
                        uint16_t* got) {
     *got = unread;
     if (!connect_no_valid(c)) return kNotOpen;
+    if (!all_given(enable)) return kBadArgument;
     *got = read_enable(c, id, index, mask, unread);
-    if (enable != nullptr) *enable = *got;
+    *enable = *got;
     return kOk;
 }
 
@@ -295,6 +296,7 @@ MH_API uint16_t tob_axis_conflict_config_en(uint16_t ConnectNo, uint16_t enable)
 
 MH_API uint16_t tob_get_axis_conflict_config_en(uint16_t ConnectNo, uint16_t* enable) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
+    if (!all_given(enable)) return kBadArgument;
     const uint16_t got = read_enable(ConnectNo, pid::kAxisConflictEnable, 0, 0xFF, kUnreadByte);
     if (enable != nullptr) *enable = got;
     return kOk;

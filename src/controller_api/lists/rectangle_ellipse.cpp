@@ -152,6 +152,7 @@ MH_API uint16_t tob_conti_set_involute_mode(uint16_t ConnectNo, uint16_t Crd, ui
 
 MH_API uint16_t tob_conti_get_involute_mode(uint16_t ConnectNo, uint16_t Crd, uint16_t* mode) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
+    if (!all_given(mode)) return kBadArgument;
     uint32_t value = 0;
     const uint16_t read = to_status(ctrlcmd::QXTOB_Param_Get32(ConnectNo, pid::kInvoluteMode, Crd, &value));
     // not sent: a value read from the reply, handed to the caller

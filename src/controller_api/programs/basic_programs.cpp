@@ -280,6 +280,7 @@ MH_API uint16_t tob_basic_current_line(uint16_t ConnectNo, int32_t* line) {
 
 MH_API uint16_t tob_basic_message(uint16_t ConnectNo, char* pbuff, uint32_t uimax, uint32_t* puiread) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
+    if (!all_given(puiread)) return kBadArgument;
     return to_status(ctrlcmd::QXTOB_Basic_ReadMessage(ConnectNo, pbuff, uimax, puiread));
 }
 

@@ -286,7 +286,9 @@ MH_API uint16_t tob_gcode_delete_fileid(uint16_t ConnectNo, int32_t file_id) {
 
 MH_API uint16_t tob_gcode_get_fileid(uint16_t ConnectNo, int32_t index, char* pData, uint16_t* count) {
     uint16_t status = kNotOpen;
-    if (connect_no_valid(ConnectNo)) {
+    if (connect_no_valid(ConnectNo) && !all_given(pData)) {
+        status = kBadArgument;
+    } else if (connect_no_valid(ConnectNo)) {
         uint32_t n = 0;
         status = to_status(ctrlcmd::QXTOB_Gcode_FileAtIndex(ConnectNo, index, pData, &n));
         // not sent: a value read from the reply, handed to the caller

@@ -133,6 +133,7 @@ MH_API uint16_t tob_set_watchdog_enable(uint16_t ConnectNo, double timer_period,
 }
 
 MH_API uint16_t tob_get_watchdog_enable(uint16_t ConnectNo, double* timer_period, uint16_t* enable) {
+    if (connect_no_valid(ConnectNo) && !all_given(timer_period, enable)) return kBadArgument;
     const uint16_t status = get_enable(ConnectNo, timer_period, enable, [&](double* period, uint8_t* on) {
         return ctrlcmd::QXTOB_Watchdog_GetEnable(ConnectNo, period, on);
     });
@@ -173,6 +174,7 @@ MH_API uint16_t tob_set_watchdog_enable_extern(uint16_t ConnectNo, uint16_t inde
 
 MH_API uint16_t tob_get_watchdog_enable_extern(uint16_t ConnectNo, uint16_t index, double* timer_period,
                                                uint16_t* enable) {
+    if (connect_no_valid(ConnectNo) && !all_given(timer_period, enable)) return kBadArgument;
     const uint16_t status = get_enable(ConnectNo, timer_period, enable, [&](double* period, uint8_t* on) {
         return ctrlcmd::QXTOB_Watchdog_GetEnableExtern(ConnectNo, index, period, on);
     });
@@ -249,6 +251,7 @@ MH_API uint16_t tob_fpga_set_uint32(uint16_t ConnectNo, uint32_t regaddr, uint32
 }
 
 MH_API uint16_t tob_fpga_get_uint32(uint16_t ConnectNo, uint32_t regaddr, uint32_t* regvalue) {
+    if (connect_no_valid(ConnectNo) && !all_given(regvalue)) return kBadArgument;
     uint32_t value = regvalue != nullptr ? *regvalue : 0;
     const uint16_t status = read_register(ConnectNo, param::kFpgaU32, regaddr, kFpga32Failed, &value);
     if (regvalue != nullptr) *regvalue = value;
@@ -267,6 +270,7 @@ MH_API uint16_t tob_fpga_set_uint16(uint16_t ConnectNo, uint32_t regaddr, uint16
 }
 
 MH_API uint16_t tob_fpga_get_uint16(uint16_t ConnectNo, uint32_t regaddr, uint16_t* regvalue) {
+    if (connect_no_valid(ConnectNo) && !all_given(regvalue)) return kBadArgument;
     uint32_t value = regvalue != nullptr ? *regvalue : 0;
     const uint16_t status = read_register(ConnectNo, param::kFpgaU16, regaddr, kFpga16Failed, &value);
     // not sent: a value read from the reply, handed to the caller

@@ -30,11 +30,6 @@ int32_t cam_table(uint16_t ConnectNo, uint16_t MasterAxisNo, uint16_t SlaveAxisN
 // The gearing exports' connection check: 2 for a number above 254.
 bool gear_connect_no_valid(uint16_t connect_no) { return connect_no_valid(connect_no); }
 
-template <class... P>
-bool all_set(P*... p) {
-    return ((p != nullptr) && ...);
-}
-
 }  // namespace
 
 // --- cam -------------------------------------------------------------------------------------------
@@ -79,7 +74,7 @@ MH_API uint16_t tob_gear_in_read(uint16_t ConnectNo, uint16_t axis, uint16_t* ma
                                  double* ratio_num, double* ratio_den, double* acc, double* dec, double* jerk,
                                  uint16_t* buffer_mode) {
     if (!gear_connect_no_valid(ConnectNo)) return kBadArgument;
-    if (!all_set(master_axis, master_src, ratio_num, ratio_den, acc, dec, jerk, buffer_mode)) return kBadArgument;
+    if (!all_given(master_axis, master_src, ratio_num, ratio_den, acc, dec, jerk, buffer_mode)) return kBadArgument;
     return to_status(ctrlcmd::QXTOB_Gear_InRead(ConnectNo, axis, master_axis, master_src, ratio_num, ratio_den, acc,
                                                 dec, jerk, buffer_mode));
 }
@@ -109,8 +104,8 @@ MH_API uint16_t tob_gear_in_pos_read(uint16_t ConnectNo, uint16_t axis, uint16_t
                                      double* slave_sync_pos, double* master_start_dist, double* vel, double* acc,
                                      double* dec, double* jerk, uint16_t* buffer_mode) {
     if (!gear_connect_no_valid(ConnectNo)) return kBadArgument;
-    if (!all_set(master_axis, master_src, ratio_num, ratio_den, master_sync_pos, slave_sync_pos, master_start_dist, vel,
-                 acc, dec, jerk, buffer_mode))
+    if (!all_given(master_axis, master_src, ratio_num, ratio_den, master_sync_pos, slave_sync_pos, master_start_dist,
+                   vel, acc, dec, jerk, buffer_mode))
         return kBadArgument;
     return to_status(ctrlcmd::QXTOB_Gear_InPosRead(ConnectNo, axis, master_axis, master_src, ratio_num, ratio_den,
                                                    master_sync_pos, slave_sync_pos, master_start_dist, vel, acc, dec,

@@ -68,7 +68,7 @@ uint16_t get_inmode_one(uint16_t ConnectNo, uint16_t* inmode, double* ratio, dou
 // failed read ends the call with its status; every output is written only once the ratios came.
 uint16_t get_inmode_extern(uint16_t ConnectNo, uint16_t* inmode, uint16_t* AxisNum, uint16_t* AxisList, double* multi) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    if (AxisNum == nullptr || AxisList == nullptr || multi == nullptr) return kBadArgument;
+    if (!all_given(inmode, AxisNum, AxisList, multi)) return kBadArgument;
     uint16_t mode = 0;
     const int32_t moded = ctrlcmd::QXTOB_Handwheel_GetMode(ConnectNo, &mode, nullptr);
     if (moded != ctrlcmd::kOk) return to_status(moded);
@@ -81,7 +81,7 @@ uint16_t get_inmode_extern(uint16_t ConnectNo, uint16_t* inmode, uint16_t* AxisN
     const int32_t status =
         ctrlcmd::QXTOB_Handwheel_GetRatioList(ConnectNo, kInModeList, kInModeRatioStart, count, ratios.data());
     if (status != ctrlcmd::kOk) return to_status(status);
-    if (inmode != nullptr) *inmode = mode;
+    *inmode = mode;
     *AxisNum = count;
     std::copy_n(list.begin(), count, AxisList);
     std::copy_n(ratios.begin(), count, multi);
