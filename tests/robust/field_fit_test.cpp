@@ -13,7 +13,12 @@
 //   - a double (not a float) at +-1e300 and +-3.5e38: the call gives 2 and sends nothing, or sends the value
 //     itself as a 64-bit float, or keeps it on the host (no request), or stands in kJudged with
 //     the clamp its header states. A call that sends a request and then refuses fails: a value is
-//     checked before the first request.
+//     checked before the first request;
+//   - each pointer (an output, an input array, a text) null: the call gives 2 and sends nothing,
+//     unless the export stands in kNullMayBe with the header's words (the pointer may be null, or
+//     the header names another status for it), or the benign call, too, sends nothing and gives
+//     the same failure (the call refuses before it comes to the pointer: the card or controller
+//     does not have it, the connection is closed).
 //
 // The calls run in child processes started from this program, one per entry and scene, replaced
 // after a call that changed the state (closed the controller or the card) or took long.
@@ -31,6 +36,7 @@
 #include <string_view>
 #include <vector>
 
+#include "card_models/host_threads.h"
 #include "platform/ipc.h"
 #include "platform/process.h"
 #include "robust/benign_values.h"
@@ -47,6 +53,7 @@ namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 using namespace mh::robust;
 
+constexpr int64_t kNullGives = 2;  // a null pointer the call would use, unless its header names another status
 constexpr int kStuckSec = 3;       // a call that gives no sign of returning for this long hangs
 constexpr int kSlowCallMs = 1000;  // a call this slow ends its child: the next starts afresh
 constexpr size_t kExportsPerEntry = 120;
@@ -459,6 +466,459 @@ const JudgedRow* judged(const char* name, const char* param) {
     return nullptr;
 }
 
+// Pointers the header lets the caller leave null, in its words: kGoesOn, the call goes on
+// without it (it does not refuse the null pointer with 2 where it takes the pointer given); any
+// other value is the status the header names for it, given with nothing sent. A row may stand
+// for every output of the export or for every pointer it takes (a header sentence about all of
+// them).
+constexpr int64_t kGoesOn = std::numeric_limits<int64_t>::min();
+constexpr const char* kEveryOutput = "(every output)";
+constexpr const char* kEveryPointer = "(every pointer)";
+
+struct NullRow {
+    const char* name;
+    const char* param;
+    int64_t status;
+    const char* words;  // the header's words
+};
+
+constexpr const char* kFexsNodeSkipped = "a NULL out-parameter is skipped";
+constexpr const char* kAxisSignalMayBe = "each output may be null";
+constexpr const char* kPlcMayBe = "Out-parameters may be NULL unless named required";
+constexpr const char* kProfileSkipped = "null outputs are skipped";
+constexpr const char* kLatchUnitSkipped = "A null out-value is skipped.";
+constexpr const char* kProcessProfileMayBe = "out-parameters may be NULL";
+constexpr const char* kAxisSettingSkipped = "a null output is skipped";
+constexpr const char* kRecordArraySkipped = "A missing array is skipped.";
+constexpr const char* kCmdBufMissing = "a missing array the command needs or a missing output gives 18";
+constexpr const char* kSegmentMissing = "so does a missing array or output, as in the command buffer";
+constexpr const char* kSpecialMissing = "Missing outputs give 18.";
+constexpr const char* kSkipNullOutputs = "skip null outputs";
+constexpr const char* kThreePointNull = "A null point gives the three-point calculator's 0xFFFF";
+
+constexpr NullRow kNullMayBe[] = {
+    {"QXKARCheckFirewaveVersion", "required", 0, "else 0 (also for a bad card number or a null pointer)"},
+    {"fex_fieldbus_state_get_record_info", "TimeStamp", kGoesOn, kRecordArraySkipped},
+    {"fex_fieldbus_state_get_record_info", "ErrIndex", kGoesOn, kRecordArraySkipped},
+    {"fex_fieldbus_state_get_record_info", "SlaveAddr", kGoesOn, kRecordArraySkipped},
+    {"fex_fieldbus_state_get_record_info", "ErrType", kGoesOn, kRecordArraySkipped},
+    {"fex_fieldbus_state_get_record_info", "ErrCode", kGoesOn, kRecordArraySkipped},
+    {"fex_fieldbus_state_get_record_info", "Info_0", kGoesOn, kRecordArraySkipped},
+    {"fex_fieldbus_state_get_record_info", "Info_1", kGoesOn, kRecordArraySkipped},
+    {"fex_fieldbus_state_get_record_info", "Info_2", kGoesOn, kRecordArraySkipped},
+    {"fex_fieldbus_state_get_record_info", "Info_3", kGoesOn, kRecordArraySkipped},
+    {"fex_get_axis_errcode", "Errcode", kGoesOn, "A null Errcode gives 0; the newer command set then asks nothing."},
+    {"fex_get_card_errcode", "Errcode", kGoesOn, "A null Errcode gives 0; the newer command set then asks nothing."},
+    {"fex_get_errcode", "Errcode", kGoesOn, "A null Errcode gives 0; the newer command set then asks nothing."},
+    {"fex_get_slave_nodes", "NodeNum", kGoesOn, "NodeNum may be null."},
+    {"fex_get_torque", "Torque", kGoesOn, "Torque may be null"},
+    {"fexs_generate_ecat_config_file", "DeviceFile", kGoesOn, "DeviceFile may be NULL"},
+    {"fexs_generate_ecat_config_file", "DownloadFile", kGoesOn, "DownloadFile (when not NULL)"},
+    {"fexs_generate_eni_config_file", "EniFile", 65535, "0xFFFF when EniFile is NULL"},
+    {"fexs_get_EmergeneyMessege_Nodes", "count", kGoesOn, kFexsNodeSkipped},
+    {"fexs_get_LostHeartbeat_Nodes", "count", kGoesOn, kFexsNodeSkipped},
+    {"fexs_get_ad_input", kEveryOutput, kGoesOn, kFexsNodeSkipped},
+    {"fexs_get_axis_contrlmode", kEveryOutput, kGoesOn, kFexsNodeSkipped},
+    {"fexs_get_axis_contrlword", kEveryOutput, kGoesOn, kFexsNodeSkipped},
+    {"fexs_get_axis_state_machine", kEveryOutput, 9, "a NULL state gives 9"},
+    {"fexs_get_axis_type", kEveryOutput, 9, "A NULL type gives 9"},
+    {"fexs_get_card_errcode", kEveryOutput, kGoesOn, kFexsNodeSkipped},
+    {"fexs_get_controller_workmode", kEveryOutput, kGoesOn, "the output may be null"},
+    {"fexs_get_cycletime", kEveryOutput, kGoesOn, "the output may be null"},
+    {"fexs_get_da_output", kEveryOutput, kGoesOn, kFexsNodeSkipped},
+    {"fexs_get_dcm_mode", kEveryOutput, kGoesOn, kFexsNodeSkipped},
+    {"fexs_get_errcode", kEveryOutput, kGoesOn, kFexsNodeSkipped},
+    {"fexs_get_log_state", "state", kGoesOn, "state may be null."},
+    {"fexs_get_manager_od", kEveryOutput, kGoesOn, kFexsNodeSkipped},
+    {"fexs_get_manager_para", kEveryOutput, kGoesOn, kFexsNodeSkipped},
+    {"fexs_get_master_para", kEveryOutput, kGoesOn, kFexsNodeSkipped},
+    {"fexs_get_node_od", kEveryOutput, kGoesOn, kFexsNodeSkipped},
+    {"fexs_get_node_od_float", kEveryOutput, kGoesOn, kFexsNodeSkipped},
+    {"fexs_get_node_od_pbyte", kEveryOutput, kGoesOn, kFexsNodeSkipped},
+    {"fexs_get_pdo_bitoffset", "BitOffset", kGoesOn, "BitOffset may be null."},
+    {"fexs_get_slave_nodes", "count", kGoesOn, kFexsNodeSkipped},
+    {"fexs_get_slave_output_retain", kEveryOutput, kGoesOn, kFexsNodeSkipped},
+    {"fexs_get_torque", kEveryOutput, kGoesOn, "Torque (may be null)"},
+    {"fexs_get_total_adcnum", kEveryOutput, kGoesOn, kFexsNodeSkipped},
+    {"fexs_get_total_slaves", kEveryOutput, kGoesOn, kFexsNodeSkipped},
+    {"fexs_read_inbit", kEveryOutput, kGoesOn, kFexsNodeSkipped},
+    {"fexs_read_inbit_extern", kEveryOutput, kGoesOn, kFexsNodeSkipped},
+    {"fexs_read_inport", kEveryOutput, kGoesOn, kFexsNodeSkipped},
+    {"fexs_read_inport_extern", kEveryOutput, kGoesOn, kFexsNodeSkipped},
+    {"fexs_read_outbit", kEveryOutput, kGoesOn, kFexsNodeSkipped},
+    {"fexs_read_outbit_extern", kEveryOutput, kGoesOn, kFexsNodeSkipped},
+    {"fexs_read_outport", kEveryOutput, kGoesOn, kFexsNodeSkipped},
+    {"fexs_read_outport_extern", kEveryOutput, kGoesOn, kFexsNodeSkipped},
+    {"fexs_read_rxpdo_extra", "pData", kGoesOn, "pData may be null (the words are read and dropped)"},
+    {"fexs_start_connect", kEveryOutput, kGoesOn, "pData and count may be null."},
+    {"fexs_stop_etc", kEveryOutput, kGoesOn, "the output may be null"},
+    {"kar_GetIoCountValue", "CountValue", kGoesOn, "CountValue may be null (the count is read and dropped)"},
+    {"kar_calculate_arccenter_3point", kEveryPointer, 65535, "0xFFFF for a null pointer or points on a line"},
+    {"kar_calculate_arclength_3point", "start_pos", 65535, kThreePointNull},
+    {"kar_calculate_arclength_3point", "mid_pos", 65535, kThreePointNull},
+    {"kar_calculate_arclength_3point", "target_pos", 65535, kThreePointNull},
+    {"kar_calculate_arcprofile_3point", "start_pos", 65535, kThreePointNull},
+    {"kar_calculate_arcprofile_3point", "mid_pos", 65535, kThreePointNull},
+    {"kar_calculate_arcprofile_3point", "target_pos", 65535, kThreePointNull},
+    {"kar_check_done_ex", "status", 0, "a null status gives 0 and nothing is asked"},
+    {"kar_check_pulse_encoder_count_error", kEveryPointer, 10002, "10002 for a null Value1 or Value2"},
+    {"kar_check_pulse_encoder_count_error_unit", kEveryPointer, 10002, "10002 for a null Value1 or Value2"},
+    {"kar_cmd_buf_add_cmd", kEveryPointer, 18, kCmdBufMissing},
+    {"kar_cmd_buf_get_allow_error", kEveryPointer, 18, kCmdBufMissing},
+    {"kar_cmd_buf_get_group_config", kEveryPointer, 18, kCmdBufMissing},
+    {"kar_cmd_buf_get_group_run_info", kEveryPointer, 18, kCmdBufMissing},
+    {"kar_cmd_buf_open", kEveryPointer, 18, kCmdBufMissing},
+    {"kar_cmd_buf_set_axis_profile", kEveryPointer, 18, kCmdBufMissing},
+    {"kar_cmd_buf_set_axis_profile_acc", kEveryPointer, 18, kCmdBufMissing},
+    {"kar_cmd_buf_set_axis_profile_ext", kEveryPointer, 18, kCmdBufMissing},
+    {"kar_compare_get_current_point_extern", kEveryOutput, 1, "1 for a null output"},
+    {"kar_compare_get_current_point_extern_unit", kEveryOutput, 1, "1 for a null output"},
+    {"kar_conti_get_encoder_da_follow_enable", kEveryPointer, 65535, "Any failure gives 0xFFFF"},
+    {"kar_get_CardInfList", kEveryOutput, kGoesOn, "any pointer may be null"},
+    {"kar_get_HCMP_Enable", kEveryOutput, kGoesOn, kSkipNullOutputs},
+    {"kar_get_acc_profile", kEveryOutput, kGoesOn, kSkipNullOutputs},
+    {"kar_get_apf_rotary_cut_in", kEveryPointer, 18, kSpecialMissing},
+    {"kar_get_apf_rotary_cut_in_status", kEveryPointer, 18, kSpecialMissing},
+    {"kar_get_apf_rotary_cut_init", kEveryPointer, 18, kSpecialMissing},
+    {"kar_get_apf_rotary_cut_init_status", kEveryPointer, 18, kSpecialMissing},
+    {"kar_get_apf_rotary_cut_out_status", kEveryPointer, 18, kSpecialMissing},
+    {"kar_get_cmp_enable", kEveryOutput, kGoesOn, kSkipNullOutputs},
+    {"kar_get_counter_reverse", kEveryOutput, kGoesOn, "reverse may be null"},
+    {"kar_get_da_output", "Vout", kGoesOn, "Vout may be null (the value is read and dropped)"},
+    {"kar_get_erc_mode", kEveryOutput, kGoesOn, "its outputs may be null"},
+    {"kar_get_extra_counter_reverse", kEveryOutput, kGoesOn, "reverse may be null"},
+    {"kar_get_ez_map_input", kEveryOutput, kGoesOn, "Outputs may be null."},
+    {"kar_get_ezlatch_mode", kEveryOutput, kGoesOn, "Null outputs of the mode getters are skipped."},
+    {"kar_get_home_position", kEveryOutput, kGoesOn, "Outputs may be null."},
+    {"kar_get_home_position_unit", kEveryOutput, kGoesOn, "Outputs may be null."},
+    {"kar_get_home_profile_unit", kEveryOutput, kGoesOn, "Null outputs of the reader are skipped."},
+    {"kar_get_homelatch_mode", kEveryOutput, kGoesOn, "Null outputs of the mode getters are skipped."},
+    {"kar_get_homespeed_unit", "home_speed", 0, "A null home_speed gives 0 and nothing is read."},
+    {"kar_get_inp_map_input", kEveryOutput, kGoesOn, "Outputs may be null."},
+    {"kar_get_io_map_virtual", "MapIoIndex", kGoesOn, "MapIoIndex and Filter may be null."},
+    {"kar_get_io_map_virtual", "Filter", kGoesOn, "MapIoIndex and Filter may be null."},
+    {"kar_get_knife_positioned", kEveryPointer, 18, kSpecialMissing},
+    {"kar_get_knife_positioned_enable", kEveryPointer, 18, kSpecialMissing},
+    {"kar_get_latch_mode", kEveryOutput, kGoesOn, "each output may be null"},
+    {"kar_get_ltc_mode", kEveryOutput, kGoesOn, "it skips null outputs"},
+    {"kar_get_m_move_config", kEveryPointer, 18, kSpecialMissing},
+    {"kar_get_pmove_change_pos_speed_state", kEveryOutput, kGoesOn, kProfileSkipped},
+    {"kar_get_profile", kEveryOutput, kGoesOn, kSkipNullOutputs},
+    {"kar_get_profile_limit", "EvenTime", kGoesOn, "so EvenTime may be null"},
+    {"kar_get_profile_unit", kEveryOutput, kGoesOn, kSkipNullOutputs},
+    {"kar_get_profile_unit_acc", kEveryOutput, kGoesOn, kSkipNullOutputs},
+    {"kar_get_progress", "progress", 0, "a null progress gives 0 and is skipped"},
+    {"kar_get_pt_soft_land_arrive_flag", kEveryPointer, 18, kSpecialMissing},
+    {"kar_get_pwm_curve", "fl_mode", kGoesOn, "either may be null"},
+    {"kar_get_pwm_curve", "const_ctrl_value", kGoesOn, "either may be null"},
+    {"kar_get_pwm_onoff_duty", kEveryOutput, kGoesOn, "Null outputs are skipped."},
+    {"kar_get_pwm_pin", kEveryOutput, kGoesOn, "pin may be null"},
+    {"kar_get_s_profile", kEveryOutput, 0, "A null s_para reads nothing and gives 0"},
+    {"kar_get_tangent_follow_param", kEveryPointer, 18, kSpecialMissing},
+    {"kar_get_umove_runsts", kEveryPointer, 18, kSpecialMissing},
+    {"kar_get_vector_dec_stop_time", "time", kGoesOn, "time may be null"},
+    {"kar_get_vector_profile_multicoor", "Min_Vel", kGoesOn, "The outputs a getter does not fill may be null there"},
+    {"kar_get_vector_profile_multicoor", "Tdec", kGoesOn, "The outputs a getter does not fill may be null there"},
+    {"kar_get_vector_profile_multicoor", "Stop_Vel", kGoesOn, "The outputs a getter does not fill may be null there"},
+    {"kar_get_vector_profile_multicoor_acc", "Min_Vel", kGoesOn,
+     "The outputs a getter does not fill may be null there"},
+    {"kar_get_vector_profile_multicoor_acc", "Dec", kGoesOn, "The outputs a getter does not fill may be null there"},
+    {"kar_get_vector_profile_multicoor_acc", "Stop_Vel", kGoesOn,
+     "The outputs a getter does not fill may be null there"},
+    {"kar_handwheel_get_index", kEveryOutput, kGoesOn, "Null outputs of the two readers below are skipped."},
+    {"kar_handwheel_get_mode", kEveryOutput, kGoesOn, "Null outputs of the two readers below are skipped."},
+    {"kar_hcmp_2d_get_config", kEveryOutput, kGoesOn, "Null outputs of the readers are skipped."},
+    {"kar_hcmp_2d_get_config_unit", kEveryOutput, kGoesOn, "Null outputs of the readers are skipped."},
+    {"kar_hcmp_2d_get_current_state", kEveryOutput, kGoesOn, "Null outputs of the readers are skipped."},
+    {"kar_hcmp_2d_get_current_state_unit", kEveryOutput, kGoesOn, "Null outputs of the readers are skipped."},
+    {"kar_hcmp_2d_get_enable", kEveryOutput, kGoesOn, "Null outputs of the readers are skipped."},
+    {"kar_hcmp_2d_get_pwmoutput", kEveryOutput, kGoesOn, "Null outputs of the readers are skipped."},
+    {"kar_hcmp_get_config", kEveryOutput, kGoesOn, kSkipNullOutputs},
+    {"kar_hcmp_get_config_extern", kEveryOutput, kGoesOn, kSkipNullOutputs},
+    {"kar_hcmp_get_config_overlap", kEveryOutput, kGoesOn, "Null outputs are skipped."},
+    {"kar_hcmp_get_mode", kEveryOutput, kGoesOn, kSkipNullOutputs},
+    {"kar_int_enable", kEveryOutput, kGoesOn, "user_arg may be null"},
+    {"kar_ltc_get_mode", kEveryOutput, kGoesOn, kLatchUnitSkipped},
+    {"kar_ltc_get_number", kEveryOutput, kGoesOn, kLatchUnitSkipped},
+    {"kar_ltc_get_outbit", kEveryOutput, kGoesOn, kLatchUnitSkipped},
+    {"kar_ltc_get_source", kEveryOutput, kGoesOn, kLatchUnitSkipped},
+    {"kar_ltc_get_value_unit", kEveryOutput, kGoesOn, kLatchUnitSkipped},
+    {"kar_m_add_ioPosTrig_down_seg_data", kEveryPointer, 18, kSegmentMissing},
+    {"kar_m_add_ioPosTrig_down_twoseg_data", kEveryPointer, 18, kSegmentMissing},
+    {"kar_m_add_ioPosTrig_mov_twoseg_data", kEveryPointer, 18, kSegmentMissing},
+    {"kar_m_add_ioPosTrig_movseg_data", kEveryPointer, 18, kSegmentMissing},
+    {"kar_m_add_ioTrig_movseg_data", kEveryPointer, 18, kSegmentMissing},
+    {"kar_m_add_mutiaxis_move_twoseg_data", kEveryPointer, 18, kSegmentMissing},
+    {"kar_m_add_mutiaxis_moveseg_data", kEveryPointer, 18, kSegmentMissing},
+    {"kar_m_add_mutiposTrig_mov_twoseg_data", kEveryPointer, 18, kSegmentMissing},
+    {"kar_m_add_mutiposTrig_movseg_data", kEveryPointer, 18, kSegmentMissing},
+    {"kar_m_add_mutiposTrig_mutidown_seg_data", kEveryPointer, 18, kSegmentMissing},
+    {"kar_m_add_mutiposTrig_singledown_seg_data", kEveryPointer, 18, kSegmentMissing},
+    {"kar_m_add_posTrig_down_seg_cmd_data", kEveryPointer, 18, kSegmentMissing},
+    {"kar_m_add_posTrig_down_seg_data", kEveryPointer, 18, kSegmentMissing},
+    {"kar_m_add_posTrig_down_twoseg_cmd_data", kEveryPointer, 18, kSegmentMissing},
+    {"kar_m_add_posTrig_down_twoseg_data", kEveryPointer, 18, kSegmentMissing},
+    {"kar_m_add_posTrig_mov_twoseg_data", kEveryPointer, 18, kSegmentMissing},
+    {"kar_m_add_posTrig_movseg_data", kEveryPointer, 18, kSegmentMissing},
+    {"kar_m_cmd_buf_set_profile_extern", kEveryPointer, 18, kSegmentMissing},
+    {"kar_m_get_encoder_error_allow", kEveryPointer, 18, kSegmentMissing},
+    {"kar_m_get_run_state", kEveryPointer, 18, kSegmentMissing},
+    {"kar_m_get_wait_flag", kEveryPointer, 18, kSegmentMissing},
+    {"kar_m_move_get_coodinate_para", kEveryPointer, 18, kSpecialMissing},
+    {"kar_m_move_get_run_phase", kEveryPointer, 18, kSpecialMissing},
+    {"kar_m_move_get_xy_para", kEveryPointer, 18, kSpecialMissing},
+    {"kar_m_move_get_z_para", kEveryPointer, 18, kSpecialMissing},
+    {"kar_m_mutiposTrig_outbit", kEveryPointer, 18, kSegmentMissing},
+    {"kar_m_open_list", kEveryPointer, 18, kSegmentMissing},
+    {"kar_m_remain_space", kEveryPointer, 18, "A null data gives 18 (not 2) and sends nothing."},
+    {"kar_m_set_muti_profile_unit", kEveryPointer, 18, kSegmentMissing},
+    {"kar_message_buffer_get_data", "recv_size", kGoesOn, "recv_size may be null"},
+    {"kar_pdo_buffer_run_state", kEveryOutput, kGoesOn, "Each output may be null."},
+    {"kar_sine_oscillate_get_cycle_num", kEveryPointer, 18, kSpecialMissing},
+    {"kar_sine_oscillate_get_mode", kEveryPointer, 18, kSpecialMissing},
+    {"kar_softltc_get_mode", kEveryOutput, kGoesOn, kLatchUnitSkipped},
+    {"kar_softltc_get_number", kEveryOutput, kGoesOn, kLatchUnitSkipped},
+    {"kar_softltc_get_source", kEveryOutput, kGoesOn, kLatchUnitSkipped},
+    {"kar_softltc_get_value_unit", kEveryOutput, kGoesOn, kLatchUnitSkipped},
+    {"kar_trace_get_config", kEveryOutput, kGoesOn, "Null outputs are skipped"},
+    {"kar_trace_get_config_object", kEveryOutput, kGoesOn,
+     "null outputs are skipped (so too in kar_trace_get_flag and kar_trace_get_state)"},
+    {"kar_trace_get_data", "byte_size", kGoesOn, "byte_size (may be null)"},
+    {"kar_trace_get_flag", kEveryOutput, kGoesOn,
+     "null outputs are skipped (so too in kar_trace_get_flag and kar_trace_get_state)"},
+    {"kar_trace_get_state", kEveryOutput, kGoesOn,
+     "null outputs are skipped (so too in kar_trace_get_flag and kar_trace_get_state)"},
+    {"q7216_GetDecStopTime", kEveryOutput, kGoesOn, kAxisSignalMayBe},
+    {"q7216_add_CardIdList", "types", kGoesOn, "a null array leaves that field of the new entries as it was"},
+    {"q7216_add_CardIdList", "numbers", kGoesOn, "a null array leaves that field of the new entries as it was"},
+    {"q7216_conti_get_s_profile", "s_mode", kGoesOn, "s_mode is not used and may be null"},
+    {"q7216_get_AxisIoMap", kEveryOutput, kGoesOn, "Each output of the getters may be null"},
+    {"q7216_get_CardIdList", kEveryOutput, kGoesOn, "any pointer may be null"},
+    {"q7216_get_VirtualIoMap", kEveryOutput, kGoesOn, "Each output of the getters may be null"},
+    {"q7216_get_config_ALM_PIN", kEveryOutput, kGoesOn, kAxisSignalMayBe},
+    {"q7216_get_config_CMP_PIN", kEveryOutput, kGoesOn, kSkipNullOutputs},
+    {"q7216_get_config_EL_PIN", kEveryOutput, kGoesOn, kAxisSignalMayBe},
+    {"q7216_get_config_EL_PIN_extern", kEveryOutput, kGoesOn, kAxisSignalMayBe},
+    {"q7216_get_config_EMG_PIN", kEveryOutput, kGoesOn, kAxisSignalMayBe},
+    {"q7216_get_config_EMG_PIN_extern", kEveryOutput, kGoesOn, kAxisSignalMayBe},
+    {"q7216_get_config_ERC_PIN", kEveryOutput, kGoesOn, kAxisSignalMayBe},
+    {"q7216_get_config_EZ_PIN", kEveryOutput, kGoesOn, kAxisSignalMayBe},
+    {"q7216_get_config_HOME_PIN_logic", kEveryOutput, kGoesOn, kAxisSignalMayBe},
+    {"q7216_get_config_INP_PIN", kEveryOutput, kGoesOn, kAxisSignalMayBe},
+    {"q7216_get_config_LTC_PIN", kEveryOutput, kGoesOn, kSkipNullOutputs},
+    {"q7216_get_config_SD_PIN", kEveryOutput, kGoesOn, kAxisSignalMayBe},
+    {"q7216_get_config_latch_mode", kEveryOutput, kGoesOn, kSkipNullOutputs},
+    {"q7216_get_counter_config", kEveryOutput, kGoesOn, kAxisSignalMayBe},
+    {"q7216_get_dstp_dist", kEveryOutput, kGoesOn, kAxisSignalMayBe},
+    {"q7216_get_dstp_mode", kEveryOutput, kGoesOn, kAxisSignalMayBe},
+    {"q7216_get_dstp_time", kEveryOutput, kGoesOn, kAxisSignalMayBe},
+    {"q7216_get_ezlatch_mode", kEveryOutput, kGoesOn, kSkipNullOutputs},
+    {"q7216_get_homelatch_mode", kEveryOutput, kGoesOn, kSkipNullOutputs},
+    {"q7216_get_io_dstp_bitno", kEveryOutput, kGoesOn, kAxisSignalMayBe},
+    {"q7216_get_io_dstp_mode", kEveryOutput, kGoesOn, kAxisSignalMayBe},
+    {"q7216_get_profile", kEveryOutput, kGoesOn, "write only the outputs given"},
+    {"q7216_get_profile_acc", kEveryOutput, kGoesOn, "write only the outputs given"},
+    {"q7216_get_profile_extern", kEveryOutput, kGoesOn, "write only the outputs given"},
+    {"q7216_get_profile_unit", kEveryOutput, kGoesOn, "write only the outputs given"},
+    {"q7216_get_pulse_outmode", kEveryOutput, kGoesOn, kAxisSignalMayBe},
+    {"q7216_get_pwm_onoff_duty", kEveryOutput, kGoesOn, "Each output of the getters may be null."},
+    {"q7216_get_rdy_mode", kEveryOutput, kGoesOn, kAxisSignalMayBe},
+    {"q7216_get_smoothtime", kEveryOutput, kGoesOn, "write only the outputs given"},
+    {"q7216_get_vector_profile_multicoor", "unused", kGoesOn, "the first output is not written and may be null"},
+    {"q7216_get_vector_profile_multicoor_acc", "unused", kGoesOn, "the first output is not written and may be null"},
+    {"q7216_hcmp_get_config", kEveryOutput, kGoesOn, kSkipNullOutputs},
+    {"q7216_hcmp_get_config_ex", kEveryOutput, kGoesOn, kSkipNullOutputs},
+    {"q7216_hcmp_get_config_extern", kEveryOutput, kGoesOn, kSkipNullOutputs},
+    {"q7216_hcmp_get_current_state", kEveryOutput, kGoesOn, kSkipNullOutputs},
+    {"q7216_hcmp_get_current_state_extern", kEveryOutput, kGoesOn, kSkipNullOutputs},
+    {"q7216_hcmp_get_enable_extern", kEveryOutput, kGoesOn, kSkipNullOutputs},
+    {"q7216_hcmp_get_mode", kEveryOutput, kGoesOn, kSkipNullOutputs},
+    {"q7339_get_profile_acc", kEveryOutput, kGoesOn, "write only the outputs given"},
+    {"q9623_GetIoCountValue", "value", kGoesOn, "value may be null (the count is read and dropped)"},
+    {"q9623_conti_get_profile", kEveryOutput, kGoesOn, "A null output of the reads is skipped."},
+    {"q9623_conti_get_profile_acc", kEveryOutput, kGoesOn, "A null output of the reads is skipped."},
+    {"q9623_get_axis_errcode", kEveryOutput, 0, "A null code gives 0 and sends nothing"},
+    {"q9623_get_config_EZ_PIN", kEveryOutput, kGoesOn, kAxisSignalMayBe},
+    {"q9623_get_config_home_mode", kEveryOutput, kGoesOn, "The q9623 getters fill only the outputs given"},
+    {"q9623_get_config_home_mode_int16", kEveryOutput, kGoesOn, "The q9623 getters fill only the outputs given"},
+    {"q9623_get_errcode_fieldbus", kEveryOutput, 0, "A null code gives 0 and sends nothing"},
+    {"q9623_get_handwheel_encode_inmode", kEveryOutput, kGoesOn, "a and b may be null"},
+    {"q9623_get_profile_new", kEveryOutput, kGoesOn, "write only the outputs given"},
+    {"q9623_get_profile_unit", kEveryOutput, kGoesOn, "write only the outputs given"},
+    {"q9623_get_profile_unit_acc", kEveryOutput, kGoesOn, "write only the outputs given"},
+    {"q9623_get_s_profile", kEveryOutput, kGoesOn, "write only the outputs given"},
+    {"q9623_get_smoothtime_multicoor", kEveryOutput, kGoesOn, "write only the outputs given"},
+    {"qxfex_get_EmergeneyMessege_Nodes", "count", kGoesOn, kFexsNodeSkipped},
+    {"qxfex_get_LostHeartbeat_Nodes", "count", kGoesOn, kFexsNodeSkipped},
+    {"qxfex_get_ad_input", kEveryOutput, kGoesOn, kFexsNodeSkipped},
+    {"qxfex_get_axis_contrlmode", kEveryOutput, kGoesOn, kFexsNodeSkipped},
+    {"qxfex_get_axis_contrlword", kEveryOutput, kGoesOn, kFexsNodeSkipped},
+    {"qxfex_get_card_errcode", kEveryOutput, kGoesOn, kFexsNodeSkipped},
+    {"qxfex_get_da_output", kEveryOutput, kGoesOn, kFexsNodeSkipped},
+    {"qxfex_get_errcode", kEveryOutput, kGoesOn, kFexsNodeSkipped},
+    {"qxfex_get_manager_od", kEveryOutput, kGoesOn, kFexsNodeSkipped},
+    {"qxfex_get_manager_para", kEveryOutput, kGoesOn, kFexsNodeSkipped},
+    {"qxfex_get_master_para", kEveryOutput, kGoesOn, kFexsNodeSkipped},
+    {"qxfex_get_node_od", kEveryOutput, kGoesOn, kFexsNodeSkipped},
+    {"qxfex_get_slave_nodes", "count", kGoesOn, kFexsNodeSkipped},
+    {"qxfex_get_total_adcnum", kEveryOutput, kGoesOn, kFexsNodeSkipped},
+    {"qxfex_read_inbit", kEveryOutput, kGoesOn, kFexsNodeSkipped},
+    {"qxfex_read_inport", kEveryOutput, kGoesOn, kFexsNodeSkipped},
+    {"qxfex_read_outbit", kEveryOutput, kGoesOn, kFexsNodeSkipped},
+    {"qxfex_read_outport", kEveryOutput, kGoesOn, kFexsNodeSkipped},
+    {"tob_check_pulse_encoder_count_error_unit", kEveryPointer, 10002, "10002 for a null pulse_error or encoder_error"},
+    {"tob_com_read", "count", kGoesOn, "count (optional, 0 on failure)"},
+    {"tob_com_write", kEveryOutput, kGoesOn, "reply (optional)"},
+    {"tob_compare_get_current_point_unit", "pos", kGoesOn, "pos may be null (the point is read and dropped)"},
+    {"tob_config_can_profile", "pFileName2", kGoesOn, "pFileName2 is not read and may be null"},
+    {"tob_conti_get_blend", "enable", 0, "a null enable reads nothing and gives 0"},
+    {"tob_conti_get_lookahead_mode", kEveryOutput, kGoesOn, kProfileSkipped},
+    {"tob_daq_get_data", "RecvSize", kGoesOn, "RecvSize may be null."},
+    {"tob_daq_get_data_smaller", "RecvSize", kGoesOn, "RecvSize may be null."},
+    {"tob_eth_client_init", kEveryPointer, kGoesOn, "a null ip or sock"},
+    {"tob_eth_recv", kEveryOutput, kGoesOn, "also for a null buf"},
+    {"tob_eth_send", "data", kGoesOn, "for a null data with len above 0"},
+    {"tob_eth_server_init", kEveryOutput, kGoesOn, "-1 for a null sock"},
+    {"tob_gcode_check_file", "pfile_id", kGoesOn, "pfile_id (optional)"},
+    {"tob_gcode_check_file_id", "pFileName", kGoesOn, "pFileName, filesize and total_line may be null."},
+    {"tob_gcode_check_file_id", "filesize", kGoesOn, "pFileName, filesize and total_line may be null."},
+    {"tob_gcode_check_file_id", "total_line", kGoesOn, "pFileName, filesize and total_line may be null."},
+    {"tob_gcode_check_file_name", "file_id", kGoesOn, "file_id, filesize and total_line may be null."},
+    {"tob_gcode_check_file_name", "filesize", kGoesOn, "file_id, filesize and total_line may be null."},
+    {"tob_gcode_check_file_name", "total_line", kGoesOn, "file_id, filesize and total_line may be null."},
+    {"tob_gcode_get_current_file", kEveryOutput, kGoesOn,
+     "In the three listing calls pfilename and pfile_id may be null."},
+    {"tob_gcode_get_fileid", "count", kGoesOn, "count may be null."},
+    {"tob_gcode_get_first_file", kEveryOutput, kGoesOn,
+     "In the three listing calls pfilename and pfile_id may be null."},
+    {"tob_gcode_get_line_array", "count", kGoesOn, "count may be null."},
+    {"tob_gcode_get_next_file", kEveryOutput, kGoesOn,
+     "In the three listing calls pfilename and pfile_id may be null."},
+    {"tob_gcode_get_speed_profile", kEveryOutput, kGoesOn, kProcessProfileMayBe},
+    {"tob_gcode_get_start_position", kEveryOutput, kGoesOn, kProcessProfileMayBe},
+    {"tob_gcode_get_step_state", "state", kGoesOn, "state may be null."},
+    {"tob_get_alm_mode", kEveryOutput, kGoesOn, "they skip null outputs"},
+    {"tob_get_arc_limit", "MaxCenAcc", kGoesOn, "its MaxCenAcc and MaxArcError are not used and may be null"},
+    {"tob_get_arc_limit", "MaxArcError", kGoesOn, "its MaxCenAcc and MaxArcError are not used and may be null"},
+    {"tob_get_arc_limit", "enable", 0, "a null enable reads nothing and gives 0"},
+    {"tob_get_axis_run_mode", kEveryOutput, 9, "A null run_mode gives 9"},
+    {"tob_get_backlash_unit", kEveryOutput, kGoesOn, kAxisSettingSkipped},
+    {"tob_get_counter_inmode", kEveryOutput, kGoesOn, kSkipNullOutputs},
+    {"tob_get_cpu_mem_state", kEveryOutput, kGoesOn, "(each optional)"},
+    {"tob_get_debug_mode", kEveryOutput, kGoesOn, "either pointer may be NULL"},
+    {"tob_get_dec_stop_dist_unit", kEveryOutput, 0, "they skip null outputs"},
+    {"tob_get_dec_stop_time", kEveryOutput, 0, "they skip null outputs"},
+    {"tob_get_el_mode", kEveryOutput, kGoesOn, "they skip null outputs"},
+    {"tob_get_emg_mode", kEveryOutput, kGoesOn, "they skip null outputs"},
+    {"tob_get_ezlatch_mode", kEveryOutput, kGoesOn, kSkipNullOutputs},
+    {"tob_get_gear_follow_profile", kEveryOutput, kGoesOn, "The getter skips null out-pointers"},
+    {"tob_get_grant_error_protect_unit", "enable", kGoesOn, "The getter's enable may be null."},
+    {"tob_get_handwheel_inmode", kEveryOutput, kGoesOn, "The getters skip null outputs."},
+    {"tob_get_handwheel_inmode_decimals", kEveryOutput, kGoesOn, "The getters skip null outputs."},
+    {"tob_get_home_position_unit", "enable", kGoesOn, "enable may be null"},
+    {"tob_get_homelatch_mode", kEveryOutput, kGoesOn, kSkipNullOutputs},
+    {"tob_get_inp_mode", kEveryOutput, kGoesOn, "they skip null outputs"},
+    {"tob_get_io_count_mode", "filter", kGoesOn,
+     "The mode getter's filter and the count getter's CountValue may be null."},
+    {"tob_get_io_count_value", "CountValue", kGoesOn,
+     "The mode getter's filter and the count getter's CountValue may be null."},
+    {"tob_get_io_dstp_mode", kEveryOutput, kGoesOn, "they skip null outputs"},
+    {"tob_get_io_map_virtual", kEveryOutput, kGoesOn, "each of its outputs may be null"},
+    {"tob_get_latch_mode", kEveryOutput, kGoesOn, kSkipNullOutputs},
+    {"tob_get_latch_stop_time", kEveryOutput, 0, "they skip null outputs"},
+    {"tob_get_ltc_mode", kEveryOutput, kGoesOn, "they skip null outputs"},
+    {"tob_get_plan_mode", kEveryOutput, kGoesOn, kAxisSettingSkipped},
+    {"tob_get_pmove_change_pos_speed_state", kEveryOutput, kGoesOn, "trig_num and trig_pos (either may be null)"},
+    {"tob_get_position_unit", kEveryOutput, 9, "A null pos gives 9 in the command and work position readers"},
+    {"tob_get_profile_limit_unit", kEveryOutput, kGoesOn, kProfileSkipped},
+    {"tob_get_profile_unit", kEveryOutput, kGoesOn, kProfileSkipped},
+    {"tob_get_profile_unit_acc", kEveryOutput, kGoesOn, kProfileSkipped},
+    {"tob_get_progress", kEveryOutput, 0, "a NULL process returns 0 and stores nothing"},
+    {"tob_get_pulse_fractional_number", kEveryOutput, kGoesOn, kAxisSettingSkipped},
+    {"tob_get_pulse_outmode", kEveryOutput, kGoesOn, kAxisSettingSkipped},
+    {"tob_get_rdy_mode", kEveryOutput, kGoesOn, "they skip null outputs"},
+    {"tob_get_s_profile", kEveryOutput, kGoesOn, kAxisSettingSkipped},
+    {"tob_get_softlimit_unit", kEveryOutput, kGoesOn, kAxisSettingSkipped},
+    {"tob_get_start_distance_flag", "flag", 0, "a null flag reads nothing and gives 0"},
+    {"tob_get_stringtype", "second", kGoesOn, "second may be null."},
+    {"tob_get_total_adcnum", kEveryOutput, kGoesOn, "each optional"},
+    {"tob_get_total_ionum", kEveryOutput, kGoesOn, "each optional"},
+    {"tob_get_vector_dec_stop_time", "time", 0, "a null time reads nothing and gives 0"},
+    {"tob_get_vector_profile_limit_by_axis", kEveryOutput, kGoesOn, kProfileSkipped},
+    {"tob_get_vector_profile_limit_unit", kEveryOutput, kGoesOn, kProfileSkipped},
+    {"tob_get_vector_profile_unit", kEveryOutput, kGoesOn, kProfileSkipped},
+    {"tob_get_vector_profile_unit_acc", kEveryOutput, kGoesOn, kProfileSkipped},
+    {"tob_get_watchdog_action_event", "event_mask", 0, "a null event_mask reads nothing"},
+    {"tob_get_watchdog_action_event_extern", "event_mask", 0, "a null event_mask reads nothing"},
+    {"tob_get_workpos_unit", kEveryOutput, 9, "A null pos gives 9 in the command and work position readers"},
+    {"tob_glue_get_drop_profile", kEveryOutput, kGoesOn, kProcessProfileMayBe},
+    {"tob_glue_get_process_profile", kEveryOutput, kGoesOn, kProcessProfileMayBe},
+    {"tob_glue_get_speed_profile", kEveryOutput, kGoesOn, kProcessProfileMayBe},
+    {"tob_handwheel_get_index", kEveryOutput, kGoesOn, "The mode and index getters skip null outputs."},
+    {"tob_handwheel_get_mode", kEveryOutput, kGoesOn, "The mode and index getters skip null outputs."},
+    {"tob_hcmp_2d_get_config_unit", kEveryOutput, kGoesOn, "skips null outputs"},
+    {"tob_hcmp_get_config", kEveryOutput, kGoesOn, kSkipNullOutputs},
+    {"tob_hcmp_get_current_state_unit", kEveryOutput, kGoesOn, kSkipNullOutputs},
+    {"tob_hcmp_get_liner_unit", "Count", kGoesOn, "tob_hcmp_get_liner_unit's Count may be null"},
+    {"tob_ltc_get_mode", kEveryOutput, kGoesOn, kSkipNullOutputs},
+    {"tob_ltc_get_number", kEveryOutput, kGoesOn, kSkipNullOutputs},
+    {"tob_ltc_get_source", kEveryOutput, kGoesOn, kSkipNullOutputs},
+    {"tob_ltc_get_value_unit", kEveryOutput, kGoesOn, kSkipNullOutputs},
+    {"tob_pdo_buffer_run_state", kEveryOutput, kGoesOn, "each optional"},
+    {"tob_ping_ip_status", "ip", 0, "also for a null ip, with nothing sent"},
+    {"tob_plc_get_circletime", kEveryOutput, kGoesOn, kPlcMayBe},
+    {"tob_plc_get_current_pronetid", kEveryOutput, kGoesOn, kPlcMayBe},
+    {"tob_plc_get_debug_runstate", kEveryOutput, kGoesOn, kPlcMayBe},
+    {"tob_plc_get_filecrc", kEveryOutput, kGoesOn, kPlcMayBe},
+    {"tob_plc_get_forcevar_count", kEveryOutput, kGoesOn, kPlcMayBe},
+    {"tob_plc_get_reg_f", kEveryOutput, kGoesOn, kPlcMayBe},
+    {"tob_plc_get_reg_g", kEveryOutput, kGoesOn, kPlcMayBe},
+    {"tob_plc_get_reg_vb", kEveryOutput, kGoesOn, kPlcMayBe},
+    {"tob_plc_get_reg_vd", kEveryOutput, kGoesOn, kPlcMayBe},
+    {"tob_plc_get_reg_vr", kEveryOutput, kGoesOn, kPlcMayBe},
+    {"tob_plc_get_reg_vw", kEveryOutput, kGoesOn, kPlcMayBe},
+    {"tob_plc_get_runstate", kEveryOutput, kGoesOn, kPlcMayBe},
+    {"tob_plc_get_var_by_mempos", kEveryOutput, kGoesOn, kPlcMayBe},
+    {"tob_plc_get_watch_var", kEveryOutput, kGoesOn, kPlcMayBe},
+    {"tob_read_array_ex", "num", kGoesOn, "num (optional)"},
+    {"tob_read_inbit_ex", kEveryOutput, kGoesOn, "The output of an _ex reader may be null."},
+    {"tob_read_inport_ex", kEveryOutput, kGoesOn, "The output of an _ex reader may be null."},
+    {"tob_read_outbit_ex", kEveryOutput, kGoesOn, "The output of an _ex reader may be null."},
+    {"tob_read_outport_ex", kEveryOutput, kGoesOn, "The output of an _ex reader may be null."},
+    {"tob_read_trace_data", "ReadCount", kGoesOn, "ReadCount may be null."},
+    {"tob_read_var_ex", "num", kGoesOn, "num (optional)"},
+    {"tob_read_vector_speed_unit", kEveryOutput, kGoesOn, kProfileSkipped},
+    {"tob_rtc_get_time", kEveryOutput, kGoesOn, kProcessProfileMayBe},
+    {"tob_softltc_get_mode", kEveryOutput, kGoesOn, kSkipNullOutputs},
+    {"tob_softltc_get_number", kEveryOutput, kGoesOn, kSkipNullOutputs},
+    {"tob_softltc_get_source", kEveryOutput, kGoesOn, kSkipNullOutputs},
+    {"tob_softltc_get_value_unit", kEveryOutput, kGoesOn, kSkipNullOutputs},
+    {"tob_sys_get_jog_profile", kEveryOutput, kGoesOn, kProcessProfileMayBe},
+    {"tob_trace_get_config", kEveryOutput, kGoesOn, "Every out-parameter may be null."},
+    {"tob_trace_get_config_object", kEveryOutput, kGoesOn, "Every out-parameter may be null."},
+    {"tob_trace_get_data", "byte_size", kGoesOn, "byte_size may be null."},
+    {"tob_trace_get_flag", kEveryOutput, kGoesOn, "Every out-parameter may be null."},
+    {"tob_trace_get_state", kEveryOutput, kGoesOn, "Every out-parameter may be null."},
+    {"tob_udisk_check_file", "filesize", kGoesOn,
+     "The state, the check's filesize and the outputs of the listing may be null."},
+    {"tob_udisk_get_first_file", kEveryOutput, kGoesOn,
+     "The state, the check's filesize and the outputs of the listing may be null."},
+    {"tob_udisk_get_next_file", kEveryOutput, kGoesOn,
+     "The state, the check's filesize and the outputs of the listing may be null."},
+    {"tob_udisk_get_state", kEveryOutput, kGoesOn,
+     "The state, the check's filesize and the outputs of the listing may be null."},
+};
+
+const NullRow* null_may_be(const ExportInfo& e, const ParamInfo& p) {
+    const bool output = p.cls == ArgClass::kOut || p.cls == ArgClass::kOuttexts;
+    for (const NullRow& r : kNullMayBe) {
+        if (std::strcmp(r.name, e.name) != 0) continue;
+        if (r.param == kEveryPointer || (r.param == kEveryOutput && output) || std::strcmp(r.param, p.name) == 0)
+            return &r;
+    }
+    return nullptr;
+}
+
 // ---- the calls -------------------------------------------------------------------------------------
 
 struct Scene {
@@ -486,7 +946,8 @@ enum class Change : uint8_t {
     kHuge,
     kMinusHuge,
     kBeyondF32,
-    kMinusBeyondF32
+    kMinusBeyondF32,
+    kNull
 };
 
 const char* change_text(Change c) {
@@ -501,6 +962,7 @@ const char* change_text(Change c) {
         case Change::kMinusHuge: return "-1e300";
         case Change::kBeyondF32: return "3.5e38";
         case Change::kMinusBeyondF32: return "-3.5e38";
+        case Change::kNull: return "null";
     }
     return "?";
 }
@@ -523,6 +985,17 @@ struct Variant {
     int32_t param;  // -1 for the benign call
     Change change;
 };
+
+bool is_pointer(const ParamInfo& p) {
+    switch (p.cls) {
+        case ArgClass::kText:
+        case ArgClass::kTexts:
+        case ArgClass::kOuttexts:
+        case ArgClass::kIn:
+        case ArgClass::kOut: return true;
+        default: return false;
+    }
+}
 
 bool is_size_argument(const ExportInfo& e, uint32_t i) {
     for (uint32_t k = 0; k < e.param_count; ++k)
@@ -549,12 +1022,14 @@ void variants_of(const ExportInfo& e, uint32_t item, std::vector<Variant>& out) 
                 out.push_back({item, static_cast<int32_t>(i), c});
         }
     }
+    for (uint32_t i = 0; i < e.param_count; ++i)
+        if (is_pointer(e.params[i])) out.push_back({item, static_cast<int32_t>(i), Change::kNull});
 }
 
-bool takes_numbers(const ExportInfo& e) {
+bool takes_numbers_or_pointers(const ExportInfo& e) {
     for (uint32_t i = 0; i < e.param_count; ++i) {
         const ArgClass c = e.params[i].cls;
-        if (c == ArgClass::kInt || c == ArgClass::kAxis || c == ArgClass::kReal) return true;
+        if (c == ArgClass::kInt || c == ArgClass::kAxis || c == ArgClass::kReal || is_pointer(e.params[i])) return true;
     }
     return false;
 }
@@ -564,8 +1039,8 @@ std::vector<uint32_t> exports_in(const Scene& sc) {
     for (uint32_t i = 0; i < exports().size(); ++i) {
         const ExportInfo& e = exports()[i];
         const auto st = states_for(e);
-        if (e.problems[0] == '\0' && e.returns_integer && takes_numbers(e) && slow_by_design(e.name, "") == nullptr &&
-            std::find(st.begin(), st.end(), sc.state) != st.end())
+        if (e.problems[0] == '\0' && e.returns_integer && takes_numbers_or_pointers(e) &&
+            slow_by_design(e.name, "") == nullptr && std::find(st.begin(), st.end(), sc.state) != st.end())
             out.push_back(i);
     }
     return out;
@@ -659,8 +1134,12 @@ MH_TEST_CHILD_ROLE(field_fit_batch) {
             if (v.change == Change::kPlus1) a.i += 1;
             else if (v.change == Change::kPlus256) a.i += 256;
             else if (v.change == Change::kPlus65536) a.i += 65536;
+            else if (v.change == Change::kNull) a.p = nullptr;
             else a.d = real = real_of(v.change);
         }
+        // A host thread an earlier call left running (the host arc's monitor) would send its own
+        // requests into this call's record: it is stopped and joined first.
+        if (s != State::kController) mh::models::stop_all_host_threads();
         clear_requests(s, peers);
         const auto start = std::chrono::steady_clock::now();
         const int64_t result = e.invoke(c.args.data());
@@ -795,6 +1274,23 @@ TEST_P(FieldFit, NoArgumentIsCutOrTakenWhenItDoesNotFit) {
                 if (o.result == 0) ADD_FAILURE() << what << ": a value that is not finite reached the wire";
                 else ADD_FAILURE() << what << ": sent before it refused the value";
                 break;
+            case Change::kNull: {
+                const NullRow* may = null_may_be(e, p);
+                if (may != nullptr && may->status == kGoesOn) {
+                    if (b.returned && o.result != b.result && o.result == kNullGives)
+                        ADD_FAILURE() << what << ": the header lets it be null (\"" << may->words
+                                      << "\"), yet the call refused it (it gave " << b.result << " with it)";
+                    break;
+                }
+                const int64_t named = may != nullptr ? may->status : kNullGives;
+                // A call that refuses before it comes to the pointer (the controller or the card
+                // does not have it, the connection is closed) gives what the benign call gives.
+                const bool refused_before = b.returned && b.requests == 0 && b.result != 0 && o.result == b.result;
+                if (o.requests > 0) ADD_FAILURE() << what << ": sent with a null pointer";
+                else if (o.result != named && !refused_before)
+                    ADD_FAILURE() << what << ": a null pointer gives " << named;
+                break;
+            }
             default:
                 if (o.requests == 0 || ends_as_benign || o.f64 || row != nullptr) break;
                 if (o.result == 0) ADD_FAILURE() << what << ": a value beyond its field travelled";
@@ -804,6 +1300,21 @@ TEST_P(FieldFit, NoArgumentIsCutOrTakenWhenItDoesNotFit) {
     }
     const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::printf("%zu exports, %zu calls, in %.1f s, %d children\n", en.to - en.from, calls.size(), secs, children);
+}
+
+// Every row of kNullMayBe names an export of the headers and, unless it stands for all of them,
+// one of its pointer parameters.
+TEST(FieldFitTables, NullRowsNameExportsAndPointers) {
+    for (const NullRow& r : kNullMayBe) {
+        const auto e = std::find_if(exports().begin(), exports().end(),
+                                    [&](const ExportInfo& x) { return std::strcmp(x.name, r.name) == 0; });
+        ASSERT_NE(e, exports().end()) << r.name;
+        if (r.param == kEveryOutput || r.param == kEveryPointer) continue;
+        bool found = false;
+        for (uint32_t i = 0; i < e->param_count; ++i)
+            found = found || (std::strcmp(e->params[i].name, r.param) == 0 && is_pointer(e->params[i]));
+        EXPECT_TRUE(found) << r.name << " " << r.param;
+    }
 }
 
 std::string entry_name(const testing::TestParamInfo<size_t>& info) { return entries()[info.param].name; }
