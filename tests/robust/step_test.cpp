@@ -375,8 +375,8 @@ constexpr StepRow kStepJudged[] = {
      "The IO counts' net variables are read whatever the bus IO command answered"},
     {"qxtob_conti_helix_move_unit", After::kFailureValue, "A room that cannot be read counts as none"},
     {"tob_conti_helix_move_unit", After::kFailureValue, "A room that cannot be read counts as none"},
-    {"tob_set_rdy_mode", After::kLastStatus,
-     "Both settings are sent whatever the first write answered; returns 0 whatever the writes answered"},
+    {"tob_set_rdy_mode", After::kEveryRequest,
+     "Both settings are sent whatever the first write answered; returns the first failure"},
     {"tob_upload_memfile", After::kEveryRequest,
      "A chunk reply short of what it states ends the transfer with the controller's abort request, whose answer is not "
      "looked at; the call returns 18"},
