@@ -400,18 +400,27 @@ MH_API uint16_t q7216_set_profile(uint16_t card_no, uint16_t axis, double min_ve
 MH_API uint16_t q7216_set_profile_unit(uint16_t card_no, uint16_t axis, double min_vel, double max_vel, double tacc,
                                        double tdec, double stop_vel);
 /* Rates and jerks; the smoothing time follows from them (jerks below 1 count as 1; at most
- * 500 ms). A done test that cannot be read counts as moving: 4, after the position is read for the
+ * 500 ms). As in every rate form, rates below 1 are taken as 1, the maximum is held to
+ * 1..4,000,000 and start and stop speeds above the maximum are lowered to it (except by
+ * q7216_set_profile_extern on the 0x9A15 and 0x9054 cards, which keeps them as given and sends no
+ * smoothing time). A done test that cannot be read counts as moving: 4, after the position is read for the
  * diagnostic line. The smoothing time goes out through q7216_set_smoothtime, whose answer (a 4 or
  * a refusal included) does not stop the profile's parameters. */
 MH_API uint16_t q7216_set_profile_extern(uint16_t card_no, uint16_t axis, double min_vel, double max_vel, double acc,
                                          double dec, double ajerk, double djerk, double stop_vel);
 MH_API uint16_t q7216_set_profile_acc(uint16_t card_no, uint16_t axis, double min_vel, double max_vel, double acc,
                                       double dec, double stop_vel);
-/* The 0x7339 platform keeps the values as whole numbers, unscaled (truncated);
- * q7339_get_profile_acc reads them back the same way. A value whose whole part does not fit 32
- * bits gives 2, and nothing is sent (all five are checked before the first). */
+/* The rate form of the 0x7339 platform: rates below 1 are taken as 1, the maximum is held to
+ * 1..4,000,000 and start and stop speeds above the maximum are lowered to it. The platform keeps
+ * the values as whole numbers, unscaled (truncated); q7339_get_profile_acc reads them back the
+ * same way. A value whose whole part does not fit 32 bits gives 2, and nothing is sent (all five
+ * are checked before the first). */
 MH_API uint16_t q7339_set_profile_acc(uint16_t card_no, uint16_t axis, double min_vel, double max_vel, double acc,
                                       double dec, double stop_vel);
+/* The record forms of the newer cards: one record of f32 values, or of f64 values where the
+ * card's firmware takes them (q9623_set_profile_new always sends f32). The rate and new forms
+ * refuse a maximum of 0 or less with 2; the f32 record lowers start and stop speeds above the
+ * maximum to it. */
 MH_API uint16_t q9623_set_profile_unit(uint16_t card_no, uint16_t axis, double min_vel, double max_vel, double tacc,
                                        double tdec, double stop_vel);
 MH_API uint16_t q9623_set_profile_new(uint16_t card_no, uint16_t axis, double min_vel, double max_vel, double tacc,
@@ -1330,8 +1339,11 @@ MH_API uint16_t q7216_check_done_pos(uint16_t card_no, uint16_t axis, uint16_t m
 MH_API uint16_t q9623_check_done_pos(uint16_t card_no, uint16_t axis, uint16_t mode);
 MH_API uint16_t q9623_check_done_pos_ex(uint16_t card_no, uint16_t axis, uint16_t mode, uint32_t timeout_ms);
 /* The same checks of the pulse position (_pulse) or the encoder (_encoder); 0 for a bad card or
- * axis. In the q9623 forms a read that fails ends the check with 0; the q7216 forms read through
- * the value readers, which give 0 for a read that fails, so a failed read is compared as 0. */
+ * axis. Each gives 1 when the position (_encoder: the encoder times the axis's factor) comes
+ * within the axis's error band of the target inside 100 ms (or timeout_ms), else 0; a timeout_ms
+ * of 0 reads nothing. In the q9623 forms a read that fails ends the check with 0; the q7216 forms
+ * read through the value readers, which give 0 for a read that fails, so a failed read is
+ * compared as 0. */
 MH_API uint16_t q7216_check_success_pulse(uint16_t card_no, uint16_t axis);
 MH_API uint16_t q7216_check_success_encoder(uint16_t card_no, uint16_t axis);
 MH_API uint16_t q9623_check_success_pulse(uint16_t card_no, uint16_t axis);
@@ -1643,17 +1655,20 @@ MH_API uint16_t q7216_get_latch_stop_time(uint16_t card_no, uint16_t axis, int32
  * axis_list and target hold axis_num entries (at most 6 for the line). */
 MH_API uint16_t q7216_line_unit1(uint16_t card_no, uint16_t crd, uint16_t axis_num, const uint16_t* axis_list,
                                  const double* target, uint16_t posi_mode, double speed, double ta, double s_time);
-/* axis_list, target and centre hold axis_num entries. */
+/* axis_list, target and centre hold axis_num entries.
+ * As in q7216_line_unit1, an `s_time` of 0 or less is sent as 0 ms. */
 MH_API uint16_t q7216_arc_move_center_unit1(uint16_t card_no, uint16_t crd, uint16_t axis_num,
                                             const uint16_t* axis_list, const double* target, const double* centre,
                                             uint16_t arc_dir, int32_t turns, uint16_t posi_mode, double speed,
                                             double ta, double s_time);
-/* axis_list and target hold axis_num entries. */
+/* axis_list and target hold axis_num entries.
+ * As in q7216_line_unit1, an `s_time` of 0 or less is sent as 0 ms. */
 MH_API uint16_t q7216_arc_move_radius_unit1(uint16_t card_no, uint16_t crd, uint16_t axis_num,
                                             const uint16_t* axis_list, const double* target, double radius,
                                             uint16_t arc_dir, int32_t turns, uint16_t posi_mode, double speed,
                                             double ta, double s_time);
-/* axis_list, target and middle hold axis_num entries. */
+/* axis_list, target and middle hold axis_num entries.
+ * As in q7216_line_unit1, an `s_time` of 0 or less is sent as 0 ms. */
 MH_API uint16_t q7216_arc_move_3points_unit1(uint16_t card_no, uint16_t crd, uint16_t axis_num,
                                              const uint16_t* axis_list, const double* target, const double* middle,
                                              int32_t turns, uint16_t posi_mode, double speed, double ta, double s_time);
@@ -1671,21 +1686,24 @@ MH_API uint16_t q7216_conti_line_unit1(uint16_t card_no, uint16_t list, uint16_t
                                        double s_time);
 /* axis_list, target and centre hold axis_num entries.
  * The profile's parameters are each written whatever the card answered the ones before, and the
- * arc goes on after a refused profile. */
+ * arc goes on after a refused profile.
+ * As in q7216_conti_line_unit1, an `s_time` of 0 or less is sent as 0 ms. */
 MH_API uint16_t q7216_conti_arc_move_center_unit1(uint16_t card_no, uint16_t list, uint16_t axis_num,
                                                   const uint16_t* axis_list, const double* target, const double* centre,
                                                   uint16_t arc_dir, int32_t turns, uint16_t posi_mode, int32_t mark,
                                                   double speed, double ta, double s_time);
 /* axis_list and target hold axis_num entries.
  * The profile's parameters are each written whatever the card answered the ones before, and the
- * arc goes on after a refused profile. */
+ * arc goes on after a refused profile.
+ * As in q7216_conti_line_unit1, an `s_time` of 0 or less is sent as 0 ms. */
 MH_API uint16_t q7216_conti_arc_move_radius_unit1(uint16_t card_no, uint16_t list, uint16_t axis_num,
                                                   const uint16_t* axis_list, const double* target, double radius,
                                                   uint16_t arc_dir, int32_t turns, uint16_t posi_mode, int32_t mark,
                                                   double speed, double ta, double s_time);
 /* axis_list, target and middle hold axis_num entries.
  * The profile's parameters are each written whatever the card answered the ones before, and the
- * arc goes on after a refused profile. */
+ * arc goes on after a refused profile.
+ * As in q7216_conti_line_unit1, an `s_time` of 0 or less is sent as 0 ms. */
 MH_API uint16_t q7216_conti_arc_move_3points_unit1(uint16_t card_no, uint16_t list, uint16_t axis_num,
                                                    const uint16_t* axis_list, const double* target,
                                                    const double* middle, int32_t turns, uint16_t posi_mode,

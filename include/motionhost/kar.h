@@ -2767,16 +2767,22 @@ MH_API uint16_t kar_line_unit_follow(uint16_t CardNo, uint16_t Crd, uint16_t Axi
  * AxisList and Dist hold AxisNum entries. */
 MH_API uint16_t kar_line_unit1(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
                                const double* Dist, uint16_t posi_mode, double MaxVel, double Taccdec, double Tspara);
-/* AxisList, Target_Pos and Cen_Pos hold AxisNum entries. */
+/* AxisList, Target_Pos and Cen_Pos hold AxisNum entries.
+ * The ramp is fitted to the segment on the host, with the S-curve time Tspara (a Tspara of 0 or
+ * less is sent as 0 ms). */
 MH_API uint16_t kar_arc_move_center_unit1(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
                                           const double* Target_Pos, const double* Cen_Pos, uint16_t Arc_Dir,
                                           int32_t Circle, uint16_t posi_mode, double MaxVel, double Taccdec,
                                           double Tspara);
-/* AxisList and Target_Pos hold AxisNum entries. */
+/* AxisList and Target_Pos hold AxisNum entries.
+ * The ramp is fitted to the segment on the host, with the S-curve time Tspara (a Tspara of 0 or
+ * less is sent as 0 ms). */
 MH_API uint16_t kar_arc_move_radius_unit1(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
                                           const double* Target_Pos, double Arc_Radius, uint16_t Arc_Dir, int32_t Circle,
                                           uint16_t posi_mode, double MaxVel, double Taccdec, double Tspara);
-/* AxisList, Target_Pos and Mid_Pos hold AxisNum entries. */
+/* AxisList, Target_Pos and Mid_Pos hold AxisNum entries.
+ * The ramp is fitted to the segment on the host, with the S-curve time Tspara (a Tspara of 0 or
+ * less is sent as 0 ms). */
 MH_API uint16_t kar_arc_move_3points_unit1(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
                                            const double* Target_Pos, const double* Mid_Pos, int32_t Circle,
                                            uint16_t posi_mode, double MaxVel, double Taccdec, double Tspara);
@@ -4207,22 +4213,30 @@ MH_API uint16_t kar_helix_move_unit(uint16_t CardNo, uint16_t Crd, uint16_t Axis
 MH_API uint16_t kar_conti_helix_move_unit(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
                                           const double* StratPos, const double* TargetPos, uint16_t Arc_Dir,
                                           int32_t Circle, uint16_t helix_mode, int32_t mark);
-/* AxisList and pPosList hold AxisNum entries. */
+/* AxisList and pPosList hold AxisNum entries.
+ * The ramp is fitted to the segment on the host, with the S-curve time Tspara (a Tspara of 0 or
+ * less is sent as 0 ms). */
 MH_API uint16_t kar_conti_line_unit1(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
                                      const double* pPosList, uint16_t posi_mode, int32_t mark, double MaxVel,
                                      double Taccdec, double Tspara);
-/* AxisList, Target_Pos and Cen_Pos hold AxisNum entries. */
+/* AxisList, Target_Pos and Cen_Pos hold AxisNum entries.
+ * The ramp is fitted to the segment on the host, with the S-curve time Tspara (a Tspara of 0 or
+ * less is sent as 0 ms). */
 MH_API uint16_t kar_conti_arc_move_center_unit1(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum,
                                                 const uint16_t* AxisList, const double* Target_Pos,
                                                 const double* Cen_Pos, uint16_t Arc_Dir, int32_t Circle,
                                                 uint16_t posi_mode, int32_t mark, double MaxVel, double Taccdec,
                                                 double Tspara);
-/* AxisList and Target_Pos hold AxisNum entries. */
+/* AxisList and Target_Pos hold AxisNum entries.
+ * The ramp is fitted to the segment on the host, with the S-curve time Tspara (a Tspara of 0 or
+ * less is sent as 0 ms). */
 MH_API uint16_t kar_conti_arc_move_radius_unit1(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum,
                                                 const uint16_t* AxisList, const double* Target_Pos, double Arc_Radius,
                                                 uint16_t Arc_Dir, int32_t Circle, uint16_t posi_mode, int32_t mark,
                                                 double MaxVel, double Taccdec, double Tspara);
-/* AxisList, Target_Pos and Mid_Pos hold AxisNum entries. */
+/* AxisList, Target_Pos and Mid_Pos hold AxisNum entries.
+ * The ramp is fitted to the segment on the host, with the S-curve time Tspara (a Tspara of 0 or
+ * less is sent as 0 ms). */
 MH_API uint16_t kar_conti_arc_move_3points_unit1(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum,
                                                  const uint16_t* AxisList, const double* Target_Pos,
                                                  const double* Mid_Pos, int32_t Circle, uint16_t posi_mode,

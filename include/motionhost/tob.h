@@ -1790,9 +1790,8 @@ MH_API uint16_t tob_set_emg_mode(uint16_t ConnectNo, uint16_t axis, uint16_t ena
 MH_API uint16_t tob_get_emg_mode(uint16_t ConnectNo, uint16_t axis, uint16_t* enable, uint16_t* emg_logic);
 MH_API uint16_t tob_set_inp_mode(uint16_t ConnectNo, uint16_t axis, uint16_t enable, uint16_t inp_logic);
 MH_API uint16_t tob_get_inp_mode(uint16_t ConnectNo, uint16_t axis, uint16_t* enable, uint16_t* inp_logic);
-/* Both settings are sent whatever the first write answered; returns 0 whatever the writes
-   answered (9 for a bad connection number; 2 with nothing sent for a setting above 255) and
-   writes no log line. */
+/* Both settings are sent whatever the first write answered; returns the first failure (9 for a
+   bad connection number; 2 with nothing sent for a setting above 255) and writes no log line. */
 MH_API uint16_t tob_set_rdy_mode(uint16_t ConnectNo, uint16_t axis, uint16_t enable, uint16_t rdy_logic);
 /* Writes no log line. A failed read gives enable 255 and rdy_logic 255, and the call returns 0. */
 MH_API uint16_t tob_get_rdy_mode(uint16_t ConnectNo, uint16_t axis, uint16_t* enable, uint16_t* rdy_logic);

@@ -77,6 +77,34 @@ void disarm_locked(ModbusMContext& ctx) {
     ctx.m_bSleeping = 0;
 }
 
+// Frame offset of the sequence number a function-70 request carries and its reply echoes.
+constexpr uint32_t kSeqOffset = 6;
+
+// Remembers the sequence number of a function-70 request that ended without its reply; the
+// oldest is forgotten when every slot is taken.
+void note_late_locked(ModbusMContext& ctx, uint16_t seq) {
+    auto& slots = ctx.m_awLateSeq;
+    if (ctx.m_byLateCount == slots.size()) {
+        std::copy(slots.begin() + 1, slots.end(), slots.begin());
+        --ctx.m_byLateCount;
+    }
+    slots[ctx.m_byLateCount++] = seq;
+}
+
+// True when a function-70 frame echoes the sequence number of a request that gave up: that
+// request's late reply. The number is forgotten, as only one reply answers it.
+bool take_late_locked(ModbusMContext& ctx, const uint8_t* frame) {
+    if (frame[1] != kCommand || ctx.m_byLateCount == 0) return false;
+    const uint16_t seq = le16(frame + kSeqOffset);
+    const auto begin = ctx.m_awLateSeq.begin();
+    const auto end = begin + ctx.m_byLateCount;
+    const auto found = std::find(begin, end, seq);
+    if (found == end) return false;
+    std::copy(found + 1, end, found);
+    --ctx.m_byLateCount;
+    return true;
+}
+
 bool wait_ended(const ModbusMContext& ctx) {
     return ctx.m_bReplyReady.load(std::memory_order_acquire) || ctx.m_bAborted.load(std::memory_order_acquire);
 }
@@ -139,9 +167,12 @@ void accept_frame(ModbusMContext& ctx) {
 
     {
         std::lock_guard lock(ctx.m_lock);
+        // A late reply of the same command would match the request now waiting: the sequence
+        // number it echoes tells it apart.
+        const bool late = take_late_locked(ctx, frame);
         if (!ctx.m_bWaiting || ctx.m_bReplyReady)
             return;  // nothing waits for it (a heartbeat echo, a reply after its time-out)
-        if (matches_request(ctx, frame)) {
+        if (!late && matches_request(ctx, frame)) {
             std::memcpy(ctx.m_abyRxFrame, frame, length);
             ctx.m_dwRxLength = length;
             ctx.m_bReplyReady.store(1, std::memory_order_release);
@@ -198,6 +229,7 @@ void ModbusM_Init(ModbusMContext& ctx, uint8_t link_type, ModbusMSendFn send, Mo
     disarm_locked(ctx);
     ctx.m_byWantFunction = 0;
     ctx.m_wWantCmdId = 0;
+    ctx.m_byLateCount = 0;
 }
 
 uint16_t ModbusM_Crc16(const uint8_t* bytes, uint32_t length) { return crc16_modbus(bytes, length); }
@@ -371,6 +403,8 @@ uint16_t ModbusM_WaitReceive(ModbusMContext& ctx, uint32_t timeout_ms) {
     const bool aborted = ctx.m_bAborted.load(std::memory_order_relaxed);
     const uint8_t function = ctx.m_byWantFunction;
     disarm_locked(ctx);
+    // Noted before the lock is released, so a reply that comes from now on is known as late.
+    if (!ready && !aborted && function == kCommand) note_late_locked(ctx, le16(ctx.m_abyTxFrame + kSeqOffset));
     lock.unlock();
 
     // From here on the receive path leaves m_abyRxFrame alone until the next request is armed.

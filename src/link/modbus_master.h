@@ -18,6 +18,7 @@
 // semaphore serialises them).
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
@@ -52,6 +53,8 @@ inline constexpr uint32_t kPayloadOverhead = 4;
 inline constexpr uint16_t kMaxWriteCoils = 1968;
 // 2 x quantity + 9 must stay below 256.
 inline constexpr uint16_t kMaxWriteRegisters = 123;
+// Function-70 requests that gave up waiting whose late replies a link still looks out for.
+inline constexpr size_t kLateSeqSlots = 8;
 
 }  // namespace modbus
 
@@ -152,6 +155,11 @@ struct ModbusMContext {
     uint8_t m_bSleeping = 0;                // the requester blocks on m_replied and needs a wake-up
     uint8_t m_byWantFunction = 0;           // function code of the waiting request
     uint16_t m_wWantCmdId = 0;              // command id of a waiting function-70 request
+    // Sequence numbers of the last function-70 requests that gave up waiting, oldest first. A
+    // reply echoing one of them is that request's late reply: it answers no later request, even
+    // one of the same command, wherever it arrives, and the number is then forgotten.
+    std::array<uint16_t, modbus::kLateSeqSlots> m_awLateSeq{};
+    uint8_t m_byLateCount = 0;
     std::mutex m_lock;
     std::condition_variable m_replied;
 };

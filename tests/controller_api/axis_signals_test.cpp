@@ -91,13 +91,14 @@ TEST_F(AxisSignalTest, RefusedValuesAndFailedWrites) {
     for (double bad : {-0.5, std::nan(""), 5e6}) EXPECT_EQ(tob_set_dec_stop_time(kConn, 1, bad), 2);
     EXPECT_TRUE(trace(ctl.sim).empty());
 
-    // The second parameter only after the first succeeded; the ready settings both, and 0.
+    // The second parameter only after the first succeeded; the ready settings both, and the first
+    // failure.
     ctl.sim.script(2, Reply::status(35));
     EXPECT_EQ(tob_set_inp_mode(kConn, 1, 1, 1), 35);
     EXPECT_EQ(writes().size(), 1u);
     ctl.sim.clear_requests();
     ctl.sim.script(2, Reply::status(35));
-    EXPECT_EQ(tob_set_rdy_mode(kConn, 1, 1, 1), 0);
+    EXPECT_EQ(tob_set_rdy_mode(kConn, 1, 1, 1), 35);
     EXPECT_EQ(writes(), (std::vector<std::string>{"80/1=1", "79/1=1"}));
     // A failed latch stop time is returned without a log line; the others log it.
     log.clear();

@@ -679,6 +679,72 @@ TEST(ModbusRead, LateReplyOnTheWireIsDroppedBeforeTheNextRequestGoesOut) {
     EXPECT_EQ(reg, 0x0A11);
 }
 
+// A peer that answers each command in turn, one late: the late reply comes only after the next
+// request of the same command went out, right ahead of that request's own reply. Both replies
+// carry the command id asked, so only the echoed sequence number tells them apart. Requests
+// time out with the sequence numbers 0x1230, 0x1231, ... (all of command 312); a late reply
+// carries data byte 0xBA, an answer in time the request's position in the case (1, 2, ...).
+TEST(ModbusWait, LateReplyArrivingAfterTheNextRequestWentOutIsNotTakenForItsReply) {
+    constexpr uint16_t kFirstSeq = 0x1230;
+    constexpr uint8_t kLate = 0xBA;
+    struct Step {
+        uint16_t cmd;
+        std::vector<uint16_t> late_seqs;  // late replies on the wire ahead of this request's own
+        uint16_t own_seq_offset;          // the own reply echoes kFirstSeq + this, or 0 (no echo)
+        bool answered;                    // false: the request times out
+    };
+    struct Case {
+        const char* what;
+        std::vector<Step> steps;
+    };
+    constexpr uint16_t kNoEcho = 0xFFFF;
+    const Case cases[] = {
+        {"a late reply, then the next request's own",
+         {{312, {}, 0, false}, {312, {kFirstSeq}, 1, true}, {312, {}, 2, true}}},
+        {"two requests time out, both late replies ahead of the third's own",
+         {{312, {}, 0, false}, {312, {}, 1, false}, {312, {kFirstSeq, kFirstSeq + 1}, 2, true}}},
+        {"the late reply comes while another command waits; the same command later gets its own",
+         {{312, {}, 0, false}, {313, {kFirstSeq}, 1, true}, {312, {}, 2, true}}},
+        // A peer that echoes no sequence number: its replies are still taken by command id.
+        {"replies without the sequence echoed after a time-out",
+         {{312, {}, 0, false}, {312, {}, kNoEcho, true}, {312, {}, kNoEcho, true}}},
+    };
+    for (const bool reads_itself : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (reads_itself ? ", requester reads" : ", receive path feeds"));
+            ReadingLink link;
+            if (!reads_itself) link.ctx.m_pfnReceive = nullptr;
+            g_wNetSeq = kFirstSeq;
+            uint8_t position = 0;
+            for (const Step& s : c.steps) {
+                ++position;
+                Bytes stream;
+                for (uint16_t seq : s.late_seqs) stream = stream + with_crc(net_reply(312, 0, {kLate}, seq));
+                if (s.answered) {
+                    const uint16_t echo =
+                        s.own_seq_offset == kNoEcho ? 0 : static_cast<uint16_t>(kFirstSeq + s.own_seq_offset);
+                    stream = stream + with_crc(net_reply(s.cmd, 0, {position}, echo));
+                }
+                link.on_send = [stream, reads_itself](FakeLink& l) {
+                    if (reads_itself) static_cast<ReadingLink&>(l).wire.push_back(stream);
+                    else if (!stream.empty()) ModbusM_ParseBytes(l.ctx, stream.data(), stream.size());
+                };
+                const NetCommand cmd = make_command(s.cmd, {});
+                NetReply reply{};
+                const uint16_t st = ModbusM_SendCommand(link.ctx, &cmd, &reply, s.answered ? kGenerous : kShort);
+                SCOPED_TRACE(position);
+                if (!s.answered) {
+                    EXPECT_EQ(st, status::kNoReply);
+                    continue;
+                }
+                ASSERT_EQ(st, status::kOk);
+                EXPECT_EQ(uint16_t{reply.m_wNetReplyCmdId}, s.cmd);
+                EXPECT_EQ(reply.m_abyNetReplyData[0], position);
+            }
+        }
+    }
+}
+
 TEST(ModbusRead, CommandInTwoPiecesGoesOutAsOnePayload) {
     ReadingLink link;
     link.send_status = status::kNoPort;  // only the frame matters

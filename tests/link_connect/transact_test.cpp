@@ -246,21 +246,31 @@ TEST_F(Transact, ReaderMovesBetweenRequestsAndTheReceiveThread) {
 
 // A reply that comes after its request gave up is dropped, even when the next request asks the
 // same and goes out soon after: that request gets its own reply, and so do the ones after it.
+// The late reply comes before the next request goes out, or after it: the controller answers in
+// turn, so then it is on the wire right ahead of that request's own reply.
 TEST_F(Transact, LateReplyIsDroppedAndTheNextRequestOfTheSameCommandGetsItsOwn) {
-    std::atomic<uint8_t> served{0};
-    sim.on_command(312, [&served](const mh::sim::Request&) {
-        const uint8_t n = ++served;
-        return n == 1 ? Reply::ok({n}).delayed(150) : Reply::ok({n});
-    });
-    ASSERT_EQ(tob_set_timeout(kNo, 100), st::kOk);
-    NetReply r{};
-    EXPECT_EQ(transact(command(312), r), st::kNoReply);
-    // The late reply comes meanwhile.
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    for (uint8_t n = 2; n <= 3; ++n) {
-        r = NetReply{};
-        ASSERT_EQ(transact(command(312), r), st::kOk);
-        EXPECT_EQ(r.m_abyNetReplyData[0], n);
+    struct Case {
+        const char* what;
+        uint32_t pause_ms;  // between the time-out and the next request
+    };
+    const Case cases[] = {{"late reply before the next request", 100}, {"late reply after the next request", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::atomic<uint8_t> served{0};
+        sim.on_command(312, [&served](const mh::sim::Request&) {
+            const uint8_t n = ++served;
+            return n == 1 ? Reply::ok({n}).delayed(150) : Reply::ok({n});
+        });
+        ASSERT_EQ(tob_set_timeout(kNo, 100), st::kOk);
+        NetReply r{};
+        EXPECT_EQ(transact(command(312), r), st::kNoReply);
+        std::this_thread::sleep_for(std::chrono::milliseconds(c.pause_ms));
+        ASSERT_EQ(tob_set_timeout(kNo, 5000), st::kOk);
+        for (uint8_t n = 2; n <= 3; ++n) {
+            r = NetReply{};
+            ASSERT_EQ(transact(command(312), r), st::kOk);
+            EXPECT_EQ(r.m_abyNetReplyData[0], n);
+        }
     }
 }
 

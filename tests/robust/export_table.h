@@ -55,4 +55,7 @@ struct ExportInfo {
 
 const std::vector<ExportInfo>& exports();
 
+// The words of every comment of a public header (named as ExportInfo::header names it).
+const char* header_comments(const char* header);
+
 }  // namespace mh::robust

@@ -44,6 +44,7 @@
 #include "robust/call_states.h"
 #include "robust/child_batches.h"
 #include "robust/export_table.h"
+#include "robust/header_words.h"
 #include "support/child_process.h"
 #include "support/process_env.h"
 #include "support/test_env.h"
@@ -114,17 +115,18 @@ constexpr const char* kOlderRateClamp =
 constexpr const char* kUnit1SCurve = "S-curve time Tspara (a Tspara of 0 or less is sent as 0 ms)";
 constexpr const char* kContiUnit1SCurve = "the S-curve time Tspara (a Tspara of 0 or less is sent as 0 ms)";
 constexpr const char* kOlderListTimes =
-    "The older set sends its times as q7216_set_vector_profile_unit does (0 or less: 1 ms).";
+    "The older set sends its times as q7216_set_vector_profile_unit does (0 or less: 1 ms)";
 constexpr const char* kOlderListRates =
     "The _acc forms take rates on newer cards (the older set passes them on as times) ... The older set sends its "
-    "times as q7216_set_vector_profile_unit does (0 or less: 1 ms).";
+    "times as q7216_set_vector_profile_unit does (0 or less: 1 ms)";
+// The scene's axis is idle: the reset and the speed change stop at the idle test.
 constexpr const char* kResetTargetNew =
     "Target reset of a running move: 22 for an idle axis, with nothing sent. The _new forms send value as it is, a "
-    "64-bit float (the scene's axis is idle)";
+    "64-bit float";
 
 constexpr const char* kChangeSpeedAcc =
     "kar_change_speed and kar_change_speed_acc refuse an idle axis with 22 ... (kar_change_speed_acc sends both as "
-    "64-bit floats on every card) (the scene's axis is idle)";
+    "64-bit floats on every card)";
 // The in-position checks: the mode picks what the host reads.
 constexpr const char* kInPositionMode =
     "1 when the position (mode 1: the encoder times the axis's factor) comes within";
@@ -243,8 +245,8 @@ constexpr JudgedRow kJudged[] = {
      "its running speed is then at most 4000000 (higher values are lowered to it, and the start and stop speeds "
      "with it) ... tob_set_profile_unit_acc applies that clamp on every controller."},
     {"tob_set_profile_unit_acc", "Max_Vel", Judged::kClamped,
-     "its running speed is then at most 4000000 (higher values are lowered to it ...) ... "
-     "tob_set_profile_unit_acc applies that clamp on every controller."},
+     "its running speed is then at most 4000000 (higher values are lowered to it ... tob_set_profile_unit_acc applies "
+     "that clamp on every controller."},
     {"tob_set_profile_unit_acc", "Stop_Vel", Judged::kClamped,
      "its running speed is then at most 4000000 (higher values are lowered to it, and the start and stop speeds "
      "with it) ... tob_set_profile_unit_acc applies that clamp on every controller."},
@@ -252,9 +254,10 @@ constexpr JudgedRow kJudged[] = {
      "time in seconds, sent as whole milliseconds (at least 1)"},
     {"tob_conti_line_unit_ex", "ExtendLength", Judged::kNotOnTheWire,
      "ExtendLength 0.00001 or less: the line goes as given"},
+    // The scene's axis is idle; a target that goes out travels as a 64-bit float, or as thousandths
+    // checked before the idle test.
     {"tob_reset_target_position_unit", "new_pos", Judged::kNotOnTheWire,
-     "the target of a running move only: 22 for an idle axis (the scene's axis is idle; a target that goes out "
-     "travels as a 64-bit float, or as thousandths checked before the gate)"},
+     "the target of a running move only: 22 for an idle axis"},
     {"tob_pmove_extern_softstart_unit", "delay_time", Judged::kScaled,
      "delay_time in seconds, sent x 1000 as a 64-bit float (milliseconds)"},
     {"tob_t_pmove_extern_softstart_unit", "delay_time", Judged::kScaled,
@@ -306,42 +309,25 @@ constexpr JudgedRow kJudged[] = {
     {"q7216_set_profile_unit", "tdec", Judged::kClamped,
      "times below 0.001 s count as 0.001 s); start and stop speeds above the maximum are lowered to it, and where the "
      "rate a time gives (speed change / time) is below 1 the start or stop speed is the maximum"},
-    {"q7216_set_profile_acc", "min_vel", Judged::kClamped,
-     "start and stop speeds above the maximum are lowered to it ... The rate forms (_acc, _extern, q7339) take rates "
-     "below 1 as 1 and hold the maximum to 1..4,000,000."},
+    {"q7216_set_profile_acc", "min_vel", Judged::kClamped, "start and stop speeds above the maximum are lowered to it"},
     {"q7216_set_profile_acc", "stop_vel", Judged::kClamped,
-     "start and stop speeds above the maximum are lowered to it ... The rate forms (_acc, _extern, q7339) take rates "
-     "below 1 as 1 and hold the maximum to 1..4,000,000."},
-    {"q7216_set_profile_acc", "max_vel", Judged::kClamped,
-     "The rate forms (_acc, _extern, q7339) take rates below 1 as 1 and hold the maximum to 1..4,000,000."},
-    {"q7216_set_profile_acc", "acc", Judged::kClamped,
-     "The rate forms (_acc, _extern, q7339) take rates below 1 as 1 and hold the maximum to 1..4,000,000."},
-    {"q7216_set_profile_acc", "dec", Judged::kClamped,
-     "The rate forms (_acc, _extern, q7339) take rates below 1 as 1 and hold the maximum to 1..4,000,000."},
+     "start and stop speeds above the maximum are lowered to it"},
+    {"q7216_set_profile_acc", "max_vel", Judged::kClamped, "the maximum is held to 1..4,000,000"},
+    {"q7216_set_profile_acc", "acc", Judged::kClamped, "rates below 1 are taken as 1"},
+    {"q7216_set_profile_acc", "dec", Judged::kClamped, "rates below 1 are taken as 1"},
     {"q7216_set_profile_extern", "min_vel", Judged::kClamped,
-     "start and stop speeds above the maximum are lowered to it ... The rate forms (_acc, _extern, q7339) take rates "
-     "below 1 as 1 and hold the maximum to 1..4,000,000."},
+     "start and stop speeds above the maximum are lowered to it"},
     {"q7216_set_profile_extern", "stop_vel", Judged::kClamped,
-     "start and stop speeds above the maximum are lowered to it ... The rate forms (_acc, _extern, q7339) take rates "
-     "below 1 as 1 and hold the maximum to 1..4,000,000."},
-    {"q7216_set_profile_extern", "max_vel", Judged::kClamped,
-     "The rate forms (_acc, _extern, q7339) take rates below 1 as 1 and hold the maximum to 1..4,000,000."},
-    {"q7216_set_profile_extern", "acc", Judged::kClamped,
-     "The rate forms (_acc, _extern, q7339) take rates below 1 as 1 and hold the maximum to 1..4,000,000."},
-    {"q7216_set_profile_extern", "dec", Judged::kClamped,
-     "The rate forms (_acc, _extern, q7339) take rates below 1 as 1 and hold the maximum to 1..4,000,000."},
-    {"q7339_set_profile_acc", "min_vel", Judged::kClamped,
-     "start and stop speeds above the maximum are lowered to it ... The rate forms (_acc, _extern, q7339) take rates "
-     "below 1 as 1 and hold the maximum to 1..4,000,000."},
+     "start and stop speeds above the maximum are lowered to it"},
+    {"q7216_set_profile_extern", "max_vel", Judged::kClamped, "the maximum is held to 1..4,000,000"},
+    {"q7216_set_profile_extern", "acc", Judged::kClamped, "rates below 1 are taken as 1"},
+    {"q7216_set_profile_extern", "dec", Judged::kClamped, "rates below 1 are taken as 1"},
+    {"q7339_set_profile_acc", "min_vel", Judged::kClamped, "start and stop speeds above the maximum are lowered to it"},
     {"q7339_set_profile_acc", "stop_vel", Judged::kClamped,
-     "start and stop speeds above the maximum are lowered to it ... The rate forms (_acc, _extern, q7339) take rates "
-     "below 1 as 1 and hold the maximum to 1..4,000,000."},
-    {"q7339_set_profile_acc", "max_vel", Judged::kClamped,
-     "The rate forms (_acc, _extern, q7339) take rates below 1 as 1 and hold the maximum to 1..4,000,000."},
-    {"q7339_set_profile_acc", "acc", Judged::kClamped,
-     "The rate forms (_acc, _extern, q7339) take rates below 1 as 1 and hold the maximum to 1..4,000,000."},
-    {"q7339_set_profile_acc", "dec", Judged::kClamped,
-     "The rate forms (_acc, _extern, q7339) take rates below 1 as 1 and hold the maximum to 1..4,000,000."},
+     "start and stop speeds above the maximum are lowered to it"},
+    {"q7339_set_profile_acc", "max_vel", Judged::kClamped, "the maximum is held to 1..4,000,000"},
+    {"q7339_set_profile_acc", "acc", Judged::kClamped, "rates below 1 are taken as 1"},
+    {"q7339_set_profile_acc", "dec", Judged::kClamped, "rates below 1 are taken as 1"},
     {"q7216_set_profile_extern", "ajerk", Judged::kClamped,
      "the smoothing time follows from them (jerks below 1 count as 1; at most 500 ms)"},
     {"q7216_set_profile_extern", "djerk", Judged::kClamped,
@@ -398,9 +384,9 @@ constexpr JudgedRow kJudged[] = {
     {"q7216_write_outport_16X", "value", Judged::kLowBits,
      "Replaces the low 16 bits of output port portno by those of value"},
     {"q7216_config_EL_PIN_extern", "side", Judged::kNotOnTheWire,
-     "One side as given: side 1 is side B (side A on the single-side types ...), any other side A."},
+     "One side as given: side 1 is side B (side A on the single-side types ... any other side A."},
     {"q7216_get_config_EL_PIN_extern", "side", Judged::kNotOnTheWire,
-     "One side as given: side 1 is side B (side A on the single-side types ...), any other side A."},
+     "One side as given: side 1 is side B (side A on the single-side types ... any other side A."},
     {"q7216_decel_stop", "unused", Judged::kNotOnTheWire, "`unused` is not read"},
     {"q7216_reset_target_position_new", "value", Judged::kNotOnTheWire, kResetTargetNew},
     {"q7216_reset_target_position_unit_new", "value", Judged::kNotOnTheWire, kResetTargetNew},
@@ -437,7 +423,7 @@ constexpr SlowRow kSlowByDesign[] = {
      "the dump of every logged segment into the diagnosis log (one request per segment the card announces, at most "
      "65535)"},
     {"kar_get_leadscrew_comp_2D_config_unit", "",
-     "grid receives counts[0] x counts[1] entries (the counts the card reports)."},
+     "The grid is read in blocks of 50 values ... the grid fills its first counts[0] x counts[1] entries."},
     {"kar_upload_file", "", kCardUploadChunks},
     {"q7216_upload_configfile", "",
      "The upload comes chunk by chunk, one request each, until the card marks a chunk the last; a card that never "
@@ -1303,18 +1289,37 @@ TEST_P(FieldFit, NoArgumentIsCutOrTakenWhenItDoesNotFit) {
 }
 
 // Every row of kNullMayBe names an export of the headers and, unless it stands for all of them,
-// one of its pointer parameters.
+// one of its pointer parameters; its words stand in the export's comment or, said once for many
+// exports, in another comment of its header.
 TEST(FieldFitTables, NullRowsNameExportsAndPointers) {
     for (const NullRow& r : kNullMayBe) {
-        const auto e = std::find_if(exports().begin(), exports().end(),
-                                    [&](const ExportInfo& x) { return std::strcmp(x.name, r.name) == 0; });
-        ASSERT_NE(e, exports().end()) << r.name;
+        const ExportInfo* e = export_named(r.name);
+        ASSERT_NE(e, nullptr) << r.name;
+        EXPECT_TRUE(says(e->comment, r.words) || says(header_comments(e->header), r.words))
+            << r.name << " (" << r.param << "): " << e->header << " does not say \"" << r.words << "\"";
         if (r.param == kEveryOutput || r.param == kEveryPointer) continue;
         bool found = false;
         for (uint32_t i = 0; i < e->param_count; ++i)
             found = found || (std::strcmp(e->params[i].name, r.param) == 0 && is_pointer(e->params[i]));
         EXPECT_TRUE(found) << r.name << " " << r.param;
     }
+}
+
+// Every judged and slow row names an export's parameter (or none) and quotes its header comment.
+TEST(FieldFitTable, RowsQuoteTheirHeaders) {
+    const auto check = [](const char* name, const char* param, const char* words) {
+        const ExportInfo* e = export_named(name);
+        ASSERT_NE(e, nullptr) << name;
+        if (*param != '\0') {
+            bool found = false;
+            for (uint32_t i = 0; i < e->param_count; ++i) found = found || std::strcmp(e->params[i].name, param) == 0;
+            EXPECT_TRUE(found) << name << " has no parameter " << param;
+        }
+        EXPECT_TRUE(says(e->comment, words))
+            << name << " (" << param << "): its comment does not say \"" << words << "\": \"" << e->comment << "\"";
+    };
+    for (const JudgedRow& r : kJudged) check(r.name, r.param, r.words);
+    for (const SlowRow& r : kSlowByDesign) check(r.name, r.param, r.words);
 }
 
 std::string entry_name(const testing::TestParamInfo<size_t>& info) { return entries()[info.param].name; }

@@ -40,6 +40,7 @@
 #include "robust/call_states.h"
 #include "robust/child_batches.h"
 #include "robust/export_table.h"
+#include "robust/header_words.h"
 #include "robust/written_after_failure.h"
 #include "support/child_process.h"
 #include "support/process_env.h"
@@ -375,8 +376,8 @@ constexpr StepRow kStepJudged[] = {
      "The IO counts' net variables are read whatever the bus IO command answered"},
     {"qxtob_conti_helix_move_unit", After::kFailureValue, "A room that cannot be read counts as none"},
     {"tob_conti_helix_move_unit", After::kFailureValue, "A room that cannot be read counts as none"},
-    {"tob_set_rdy_mode", After::kLastStatus,
-     "Both settings are sent whatever the first write answered; returns 0 whatever the writes answered"},
+    {"tob_set_rdy_mode", After::kEveryRequest,
+     "Both settings are sent whatever the first write answered; returns the first failure"},
     {"tob_upload_memfile", After::kEveryRequest,
      "A chunk reply short of what it states ends the transfer with the controller's abort request, whose answer is not "
      "looked at; the call returns 18"},
@@ -751,24 +752,6 @@ TEST_P(Step, AFailedRequestEndsTheCallWithItsStatus) {
                 children);
 }
 
-// Squeezes runs of white space and the comment's line starts into one space.
-std::string flat(std::string_view text) {
-    std::string out;
-    for (char ch : text) {
-        if (ch == '\n' || ch == '\r' || ch == '\t') ch = ' ';
-        if (ch == '*' && (out.empty() || out.back() == ' ')) continue;
-        if (ch == ' ' && (out.empty() || out.back() == ' ')) continue;
-        out += ch;
-    }
-    return out;
-}
-
-const ExportInfo* export_named(const char* name) {
-    for (const ExportInfo& e : exports())
-        if (std::strcmp(e.name, name) == 0) return &e;
-    return nullptr;
-}
-
 // Every judged row names an export once and quotes its header comment; every name in the other
 // tables is an export's.
 TEST(StepTable, RowsQuoteTheirHeaders) {
@@ -779,7 +762,7 @@ TEST(StepTable, RowsQuoteTheirHeaders) {
             << r.name;
         const ExportInfo* e = export_named(r.name);
         ASSERT_NE(e, nullptr) << r.name;
-        EXPECT_NE(flat(e->comment).find(flat(r.words)), std::string::npos)
+        EXPECT_TRUE(says(e->comment, r.words))
             << r.name << ": its comment does not say \"" << r.words << "\": \"" << e->comment << "\"";
         EXPECT_FALSE(not_ruled_yet(r.name)) << r.name << " is ruled";
     }
@@ -788,8 +771,7 @@ TEST(StepTable, RowsQuoteTheirHeaders) {
     for (const NotStepped& r : not_stepped_rows) {
         const ExportInfo* e = export_named(r.name);
         ASSERT_NE(e, nullptr) << r.name;
-        EXPECT_NE(flat(e->comment).find(flat(r.words)), std::string::npos)
-            << r.name << ": its comment does not say \"" << r.words << "\"";
+        EXPECT_TRUE(says(e->comment, r.words)) << r.name << ": its comment does not say \"" << r.words << "\"";
     }
     for (const char* n : kNotRuledYet) EXPECT_NE(export_named(n), nullptr) << n;
 }

@@ -177,6 +177,9 @@ TEST_F(ControllerStress, EightThreadsOneConnectionFaultsAndAReopen) {
     auto workers = start_workers(kWorkers, until, [&](size_t w, uint32_t i) { step(dog, w, i, owned[w]); });
     // The ninth thread closes the connection midway and opens it again, and does so again
     // whenever the controller dropped it, as an application that sees its calls fail would.
+    // It opens the new connection once the controller has let the old one go: until then the
+    // controller may still carry out requests it took in on the old one (a call that gave up on
+    // them), and would do so after the new connection's, where no ledger can place them.
     uint32_t reopens = 0;
     std::thread closer([&] {
         const auto midway = std::chrono::steady_clock::now() + length / 2;
@@ -187,6 +190,7 @@ TEST_F(ControllerStress, EightThreadsOneConnectionFaultsAndAReopen) {
             if (!now_midway && ctl.sim.open_connections() != 0) continue;
             closed_midway = closed_midway || now_midway;
             dog.run(kWorkers, "tob_board_close", [] { return tob_board_close(kConn); });
+            ctl.sim.wait_open_connections(0, 5000);
             if (dog.run(kWorkers, "tob_board_init", [] { return open_connection(); }) == 0) ++reopens;
         }
     });

@@ -192,14 +192,14 @@ MH_API uint16_t tob_get_inp_mode(uint16_t ConnectNo, uint16_t axis, uint16_t* en
     return get_inp_mode(ConnectNo, axis, enable, inp_logic);
 }
 
-// Both settings are sent whatever the first answered; the call reports 0 (2 for a setting beyond
-// its byte, nothing sent) and writes no log line.
+// Both settings are sent whatever the first answered; the call reports the first failure (2 for a
+// setting beyond its byte, nothing sent) and writes no log line.
 MH_API uint16_t tob_set_rdy_mode(uint16_t ConnectNo, uint16_t axis, uint16_t enable, uint16_t rdy_logic) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     if (!bytes_fit({enable, rdy_logic})) return kBadArgument;
-    set_param_byte(ConnectNo, param::kRdyFirst, axis, enable);
-    set_param_byte(ConnectNo, param::kRdySecond, axis, rdy_logic);
-    return kOk;
+    const uint16_t first = to_status(set_param_byte(ConnectNo, param::kRdyFirst, axis, enable));
+    const uint16_t second = to_status(set_param_byte(ConnectNo, param::kRdySecond, axis, rdy_logic));
+    return first != kOk ? first : second;
 }
 
 MH_API uint16_t tob_get_rdy_mode(uint16_t ConnectNo, uint16_t axis, uint16_t* enable, uint16_t* rdy_logic) {
