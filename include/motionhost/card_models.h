@@ -1723,7 +1723,8 @@ MH_API uint16_t helix_move(uint16_t card_no, const int32_t* end, const int32_t* 
  * the other axes moving in proportion, added to list crd; the list is started when it ran out
  * of room while stopped. Card above 15: 9; crd 16 or above, fewer than 2 axes, more than 128
  * axes outside bus-axis mode: 2. The first refused segment's status. A room that cannot be read
- * counts as none: the run state is then asked after the first half circle.
+ * counts as none: the run state is then asked after the first half circle. Each half circle is one
+ * list segment sent in turn: a large turns makes as many requests.
  * axis_list, start and end hold axis_num entries. */
 MH_API uint16_t qxtob_conti_helix_move_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
                                             const uint16_t* axis_list, const double* start, const double* end,

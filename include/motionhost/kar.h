@@ -4209,6 +4209,7 @@ MH_API uint16_t kar_helix_move_unit(uint16_t CardNo, uint16_t Crd, uint16_t Axis
                                     uint16_t mode);
 /* The plane spiral of qxtob_conti_helix_move_unit (card_models.h) added to the list: a room that
  * cannot be read counts as none, so the run state is then asked after the first half circle.
+ * Each half circle is one list segment sent in turn: a large Circle makes as many requests.
  * AxisList, StratPos and TargetPos hold AxisNum entries. */
 MH_API uint16_t kar_conti_helix_move_unit(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
                                           const double* StratPos, const double* TargetPos, uint16_t Arc_Dir,

@@ -417,6 +417,10 @@ constexpr SlowRow kSlowByDesign[] = {
     {"tob_conti_helix_move_unit", "Circle",
      "Each half circle is one list segment sent in turn and the call never waits for room: a large Circle makes as "
      "many requests"},
+    {"qxtob_conti_helix_move_unit", "turns",
+     "Each half circle is one list segment sent in turn: a large turns makes as many requests."},
+    {"kar_conti_helix_move_unit", "Circle",
+     "Each half circle is one list segment sent in turn: a large Circle makes as many requests."},
     {"fex_foe_upload_file", "", kCardUploadChunks},
     {"fex_upload_configfile", "", kCardUploadChunks},
     {"kar_get_diagnosis_log_data", "",
@@ -912,12 +916,13 @@ struct Scene {
     const char* tag;
     const char* name;
 };
-// The controller family, and a card of the newer command set on the virtual PCI bus. The other
-// card scenes (the PCI card reading every value by command, the cards attached over Ethernet)
-// join as their exports stop cutting numbers on the way to their requests.
+// The controller family, a card of the newer command set on the virtual PCI bus (with its fast
+// reads, and reading every value by command), and cards of both command sets over Ethernet.
 constexpr Scene kScenes[] = {
     {State::kController, "Controller", "controller open"},
     {State::kPciCard, "PciCard", "PCI card open"},
+    {State::kPciCardByCommand, "PciCardByCommand", "PCI card open, no fast reads"},
+    {State::kEthernetCard, "EthernetCard", "Ethernet card open"},
     {State::kEthernetOlderCard, "EthernetOlderCard", "Ethernet card of the older command set open"},
 };
 

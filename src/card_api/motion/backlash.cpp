@@ -31,11 +31,12 @@ uint16_t kar_set_backlash(uint16_t CardNo, uint16_t axis, int32_t backlash) {
 uint16_t kar_get_backlash(uint16_t CardNo, uint16_t axis, int32_t* backlash) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
+    if (!all_given(backlash)) return kBadArgument;
     uint16_t status = kOk;
     if (newer_backlash_get(*c)) {
         double v = 0;
         status = models::q7216_get_backlash_new(CardNo, axis, &v);
-        if (status == kOk && backlash != nullptr) *backlash = host_i32(v);
+        if (status == kOk) *backlash = host_i32(v);
     } else {
         status = models::q7216_get_backlash(CardNo, axis, backlash);
     }
