@@ -217,7 +217,9 @@ MH_API uint16_t tob_get_card_version(uint16_t ConnectNo, int32_t* version);
 MH_API uint16_t tob_get_card_soft_version(uint16_t ConnectNo, int32_t* FirmID, int32_t* SubFirmID);
 /* The controller's release text and its terminator (at most 99 characters and the terminator;
  * nothing past them is written). ReleaseVersion holds 100 characters.
- * A failed read gives ReleaseVersion an empty text (its first byte 0), and the call returns 0. */
+ * A failed read (100 for a text of more than 100 bytes) gives ReleaseVersion an empty text (its
+ * first byte 0), and the call returns the read's status; a reply with no text gives the empty
+ * text and 0. */
 MH_API uint16_t tob_get_release_version(uint16_t ConnectNo, char* ReleaseVersion);
 MH_API uint16_t tob_get_card_lib_version(uint32_t* version);
 /* Coordinate systems of the controller; 2 is stored when it cannot be asked. Returns 0. */
@@ -1238,8 +1240,9 @@ MH_API uint16_t tob_conti_open_list_ex(uint16_t ConnectNo, uint16_t Crd, uint16_
 /* ExtendLength 0.00001 or less: the line goes as given; once the controller has taken it, an
    axis at or above the axis count gives 2, the axes before it keeping their new targets. Above
    it: another count than 2 or 3 gives 2 without a log line; an ExtendLength that is not finite
-   gives 2 and sends nothing; the new targets are kept even when
-   the line is then refused (no length to extend, 2) or a send fails.
+   gives 2 and sends nothing; an overshoot point the line cannot carry (beyond the range of the
+   controller's number form) gives 2 before the segment is sent; the new targets are kept even
+   when the line is then refused (no length to extend, or that overshoot point: 2) or a send fails.
    AxisList holds AxisNum entries. pPosList holds AxisNum entries. */
 MH_API uint16_t tob_conti_line_unit_ex(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
                                        const double* pPosList, uint16_t posi_mode, int32_t mark, double ExtendLength);
@@ -1260,13 +1263,25 @@ MH_API uint16_t tob_conti_line_io_union(uint16_t ConnectNo, uint16_t Crd, uint16
    as straight segments while the call waits for room; a stopped list ends it with 51, a failed
    room or state read with that read's status. Count below 2, or a mark point or target at the
    start, sends one line to the target. AxisList entries of 64 or more give 2; a rotated spiral
-   whose shorter side is below one unit gives 2. */
-/* AxisList holds 2 entries. Target_Pos holds 2 entries. Mark_Pos holds 2 entries. */
+   whose shorter side is below one unit gives 2. Every point of a longer path is computed and
+   checked before the first request (the first room read included): a point the list's lines
+   cannot carry (beyond the range of the controller's number form) gives 2 and nothing is sent. */
+/* ConnectNo above 254 gives 2 (not 9), as do AxisNum other than 2 and a Crd not below the
+   controller's coordinate-system count; these return at once, without a log line.
+   AxisList holds 2 entries. Target_Pos holds 2 entries. Mark_Pos holds 2 entries. */
 MH_API uint16_t tob_conti_rectangle_move_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum,
                                               const uint16_t* AxisList, const double* Target_Pos,
                                               const double* Mark_Pos, int32_t Count, uint16_t rect_mode,
                                               uint16_t posi_mode, int32_t mark);
-/* Opens and starts a list for the rectangle and closes it afterwards; AxisNum other than 2 gives 2.
+/* Opens and starts a list for the rectangle and closes it afterwards (also after a failure).
+   ConnectNo above 254 gives 9 and a Crd not below the controller's coordinate-system count 2;
+   both return at once, without a log line. Before anything is sent, 2 for: AxisNum other than 2;
+   the rectangle's arguments; list axes the open refuses (an axis twice or not a controller
+   axis); with Count below 2, a line that cannot carry Target_Pos or posi_mode; with a longer
+   path, a rect_mode other than 0 or 1 (even where the start would make it one line). The path
+   starts at the positions the open reads, so what depends on them (its points, a rotated spiral
+   whose shorter side is below one unit) gives 2 after the list is opened and started, before the
+   first segment.
    AxisList holds 2 entries. Target_Pos holds 2 entries. Mark_Pos holds 2 entries. */
 MH_API uint16_t tob_rectangle_move_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
                                         const double* Target_Pos, const double* Mark_Pos, int32_t Count,
@@ -1281,7 +1296,10 @@ MH_API uint16_t tob_conti_ellipse_move_unit(uint16_t ConnectNo, uint16_t Crd, ui
                                             double A_Axis_Len, double B_Axis_Len, uint16_t Dir, uint16_t posi_mode,
                                             int32_t mark);
 /* One ellipse move: a single command where the controller runs ellipses itself, else through a
-   list of Crd opened, started and closed around it.
+   list of Crd opened, started and closed around it. On the list route every value the
+   look-ahead parameter, the open, the start and the ellipse carry is checked first (Crd, the
+   list axes as the open takes them, the values and the fields of the ellipse): a refusal gives 2
+   and nothing is sent.
    AxisList holds AxisNum entries. Target_Pos holds AxisNum entries. Cen_Pos holds AxisNum entries. */
 MH_API uint16_t tob_ellipse_move(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
                                  const double* Target_Pos, const double* Cen_Pos, double A_Axis_Len, double B_Axis_Len,

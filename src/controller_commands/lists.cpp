@@ -124,6 +124,17 @@ int32_t QXTOB_Conti_Line(uint16_t connect_no, ListForm form, uint16_t crd, uint1
     return transact(connect_no, request);
 }
 
+bool conti_line_fits(ListForm form, uint16_t crd, uint16_t posi_mode, uint16_t n, const uint16_t* axes,
+                     const double* targets) {
+    if (n == 0) return true;
+    const FormLayout f = layout_of(form);
+    if (n > f.line_slots || axes == nullptr || targets == nullptr) return false;
+    if (!wire::fits_field<uint8_t>(crd) || !wire::fits_field<uint8_t>(posi_mode)) return false;
+    for (uint16_t i = 0; i < n; ++i)
+        if (!wire::fits_field<uint8_t>(axes[i]) || !value_fits(f, targets[i])) return false;
+    return true;
+}
+
 int32_t QXTOB_Conti_LineChangePos(uint16_t connect_no, uint16_t crd, uint16_t n, const uint16_t* axes,
                                   const double* targets, int32_t mark) {
     if (!connect_no_valid(connect_no)) return kNotOpen;

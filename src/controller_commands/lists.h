@@ -113,6 +113,12 @@ inline int32_t QXTOB_Conti_LineDouble(uint16_t c, uint16_t crd, uint16_t posi_mo
                                       const double* targets, int32_t mark) {
     return QXTOB_Conti_Line(c, ListForm::kDouble, crd, posi_mode, n, axes, targets, mark);
 }
+// Whether QXTOB_Conti_Line takes the line in `form`: the count within the form's slots, the
+// coordinate system, posi_mode and each axis in their bytes, and every target in the form's
+// number kind (n = 0 takes anything; null arrays with n above 0 do not fit). A call that sends
+// several lines asks it for each before the first.
+bool conti_line_fits(ListForm form, uint16_t crd, uint16_t posi_mode, uint16_t n, const uint16_t* axes,
+                     const double* targets);
 // Command 645: f64 targets, always absolute; n = 0 sends nothing, above 16 gives 2.
 int32_t QXTOB_Conti_LineChangePos(uint16_t connect_no, uint16_t crd, uint16_t n, const uint16_t* axes,
                                   const double* targets, int32_t mark);

@@ -12,12 +12,13 @@ constexpr uint8_t kContourMarkMiddle = 0;
 constexpr uint8_t kContourMarkLast = 0xFF;
 constexpr uint8_t kContourSegmentKind = 3;
 
-int32_t ellipse(uint16_t connect_no, uint16_t crd, uint16_t posi_mode, uint16_t dir, uint16_t axis_num,
-                const uint16_t* axis_list, double a_len, double b_len, const double* center, const double* target,
-                const int32_t* mark) {
-    if (axis_num > kMaxEllipseAxes) return kBadArgument;
-    if (axis_num != 0 && (axis_list == nullptr || center == nullptr || target == nullptr)) return kBadArgument;
-    NetRequest request(cmd::kEllipse);
+// Lays the ellipse out in `request`; false when the count, an array or a field does not take
+// what it is given.
+bool lay_ellipse(NetRequest& request, uint16_t crd, uint16_t posi_mode, uint16_t dir, uint16_t axis_num,
+                 const uint16_t* axis_list, double a_len, double b_len, const double* center, const double* target,
+                 const int32_t* mark) {
+    if (axis_num > kMaxEllipseAxes) return false;
+    if (axis_num != 0 && (axis_list == nullptr || center == nullptr || target == nullptr)) return false;
     WireWriter& a = request.args();
     a.u8(crd).u8(posi_mode).u8(dir);
     a.u8(axis_num);
@@ -26,6 +27,15 @@ int32_t ellipse(uint16_t connect_no, uint16_t crd, uint16_t posi_mode, uint16_t 
     a.slots<double>(center, axis_num, kMaxEllipseAxes);
     a.slots<double>(target, axis_num, kMaxEllipseAxes);
     if (mark != nullptr) a.i32(*mark);
+    return request.fits();
+}
+
+int32_t ellipse(uint16_t connect_no, uint16_t crd, uint16_t posi_mode, uint16_t dir, uint16_t axis_num,
+                const uint16_t* axis_list, double a_len, double b_len, const double* center, const double* target,
+                const int32_t* mark) {
+    NetRequest request(cmd::kEllipse);
+    if (!lay_ellipse(request, crd, posi_mode, dir, axis_num, axis_list, a_len, b_len, center, target, mark))
+        return kBadArgument;
     return transact(connect_no, request);
 }
 
@@ -43,6 +53,13 @@ int32_t QXTOB_Conti_Ellipse(uint16_t connect_no, uint16_t crd, uint16_t posi_mod
                             const uint16_t* axis_list, double a_len, double b_len, const double* center,
                             const double* target, int32_t mark) {
     return ellipse(connect_no, crd, posi_mode, dir, axis_num, axis_list, a_len, b_len, center, target, &mark);
+}
+
+bool conti_ellipse_fits(uint16_t crd, uint16_t posi_mode, uint16_t dir, uint16_t axis_num, const uint16_t* axis_list,
+                        double a_len, double b_len, const double* center, const double* target) {
+    NetRequest request(cmd::kEllipse);
+    const int32_t mark = 0;
+    return lay_ellipse(request, crd, posi_mode, dir, axis_num, axis_list, a_len, b_len, center, target, &mark);
 }
 
 MH_CTRL_ROW(QXTOB_Conti_PmovePauseMode, cmd::kPmovePauseMode, 64, in(6, Wire::kU8, 0), in(7, Wire::kU8, 8),

@@ -29,6 +29,10 @@ int32_t QXTOB_Motion_Ellipse(uint16_t connect_no, uint16_t crd, uint16_t posi_mo
 int32_t QXTOB_Conti_Ellipse(uint16_t connect_no, uint16_t crd, uint16_t posi_mode, uint16_t dir, uint16_t axis_num,
                             const uint16_t* axis_list, double a_len, double b_len, const double* center,
                             const double* target, int32_t mark);
+// Whether QXTOB_Conti_Ellipse takes these values (any mark fits): the count, the arrays and
+// every field; nothing is sent. A call that sends other requests first asks it before them.
+bool conti_ellipse_fits(uint16_t crd, uint16_t posi_mode, uint16_t dir, uint16_t axis_num, const uint16_t* axis_list,
+                        double a_len, double b_len, const double* center, const double* target);
 
 extern const RowCommand<int32_t(uint16_t axis, double target_pos, double min_vel, double max_vel, double stop_vel,
                                 double acc, double dec, double s_para, uint16_t posi_mode)>

@@ -3,6 +3,7 @@
 // that send nothing, what a refused or failed plain line leaves behind, the call's own log
 // lines, and the combined line and IO segment that is refused with 24.
 #include <bit>
+#include <cfloat>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -109,6 +110,33 @@ TEST_F(ExtendedLines, RefusalsSendNothing) {
     EXPECT_EQ(tob_conti_line_io_union(kConn, 0, 21, kXY, pos, 0, 1, 1, 0.0, 0, 0, 0, 0.1, 0), 2);
     EXPECT_EQ(tob_conti_line_io_union(255, 0, 2, kXY, pos, 0, 1, 1, 0.0, 0, 0, 0, 0.1, 0), 9);
     EXPECT_TRUE(requests(ctl.sim).empty());
+}
+
+// On a controller whose lines carry f32 values the overshoot point is asked before the segment
+// goes out. From (0, 0) to (FLT_MAX, 0), an ExtendLength of 1e37 or 2e31 puts it beyond the f32
+// range: 2, and neither line is sent. 1e30 keeps it below the point where the nearest f32 is an
+// infinity: both lines go, and the overshoot point travels as the largest f32, FF FF 7F 7F.
+TEST_F(ExtendedLines, AnOvershootPointBeyondTheLineFormIsRefusedBeforeTheSegment) {
+    auto profile = mh::sim::personas::standalone();
+    profile.persona.feature_levels.fill(0);
+    open(profile);
+    ASSERT_EQ(tob_conti_open_list_ex(kConn, 0, 2, kXY), 0);
+    ctl.sim.clear_requests();
+    const double far[] = {FLT_MAX, 0.0};
+    for (double extend : {1e37, 2e31}) {
+        SCOPED_TRACE(extend);
+        EXPECT_EQ(tob_conti_line_unit_ex(kConn, 0, 2, kXY, far, 1, 0, extend), 2);
+        EXPECT_TRUE(requests(ctl.sim).empty());
+    }
+    ASSERT_EQ(tob_conti_line_unit_ex(kConn, 0, 2, kXY, far, 1, 0, 1e30), 0);
+    const auto sent = ctl.sim.requests_for(174);
+    ASSERT_EQ(sent.size(), 2u);
+    for (const auto& r : sent) {
+        const auto p = r.payload();
+        ASSERT_GE(p.size(), 30u);
+        EXPECT_EQ(p[7], 1);  // absolute
+        EXPECT_EQ(Bytes(p.begin() + 22, p.begin() + 30), (Bytes{0xFF, 0xFF, 0x7F, 0x7F, 0, 0, 0, 0}));
+    }
 }
 
 // A plain line (no extension) the host keeps targets from: once the controller has taken it, the

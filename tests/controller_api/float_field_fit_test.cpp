@@ -129,6 +129,8 @@ TEST_F(FloatFieldFit, BeyondTheF32RangeGives2AndNothingIsSentTheLargestF32Travel
         a[1] = -2.0;
         return a;
     };
+    // A rectangle's first side along x: its first corner is the target moved onto the x axis.
+    const double kAlongX[] = {10.0, 0.0};
     const auto line_queued = [] { ASSERT_EQ(tob_conti_line_unit_fifo(kConn, 0, 2, kAxes, kPos, 1), 0); };
 
     // clang-format off
@@ -140,6 +142,7 @@ TEST_F(FloatFieldFit, BeyondTheF32RangeGives2AndNothingIsSentTheLargestF32Travel
         {"home profile, f32 form", Connection::kOlder, [](double x) { return tob_set_home_profile_unit(kConn, 0, 1, 10, x, 0.1); }, command(371, 18)},
         {"change speed, the speed", Connection::kOlder, [](double x) { return tob_change_speed_unit(kConn, kMovingAxis, x, 0.1); }, command(kParamWrite, 10)},
         {"change speed, the time", Connection::kOlder, [](double x) { return tob_change_speed_unit(kConn, kMovingAxis, 50, x); }, command(kParamWrite, 14)},
+        {"list rectangle, a corner asked before the first room read", Connection::kOlder, [&](double x) { return tob_conti_rectangle_move_unit(kConn, 0, 2, kAxes, first(x), kAlongX, 2, 0, 1, 0); }, command(174, 22)},
         {"list line, float8", Connection::kOlder, [&](double x) { return tob_conti_line_unit(kConn, 0, 2, kAxes, first(x), 1, 0); }, command(174, 22)},
         {"list centre arc, a target", Connection::kOlder, [&](double x) { return tob_conti_arc_move_center_unit(kConn, 0, 2, kAxes, first(x), b, 1, 0, 1, 0); }, command(175, 36)},
         {"list centre arc, the centre", Connection::kOlder, [&](double x) { return tob_conti_arc_move_center_unit(kConn, 0, 2, kAxes, kPos, first(x), 1, 0, 1, 0); }, command(175, 44)},

@@ -1,6 +1,10 @@
 // Rectangle paths streamed into a list against the simulated controller (room waits, a stopped
 // list, a failing room read), the involute mode and the ellipse moves on both kinds of controller.
+#include <algorithm>
 #include <bit>
+#include <cfloat>
+#include <functional>
+#include <limits>
 
 #include "road_fixture.h"
 
@@ -38,6 +42,15 @@ protected:
 
 const double kTarget[] = {10, 4};
 const double kMark[] = {10, 0};
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+// A controller whose lists take the f32 forms (every feature level 0).
+mh::sim::ControllerProfile float8() {
+    auto p = mh::sim::personas::standalone();
+    p.persona.feature_levels.fill(0);
+    return p;
+}
 
 }  // namespace MH_TEST_UNIT
 }  // namespace
@@ -181,5 +194,113 @@ TEST_F(RectangleEllipse, EllipseAsOneCommandOrThroughAList) {
     EXPECT_EQ(tob_ellipse_move(kConn, 1, 2, kXY, target, centre, 5, 3, 0, 1), 5);
     EXPECT_EQ(list_commands(), (std::vector<uint16_t>{2, 161, 162, 166}));
 }
+
+// Arguments the rectangle refuses are refused before the list is opened: nothing is opened,
+// started or closed, and the call is logged with 2.
+TEST_F(RectangleEllipse, RectangleMoveRefusesBeforeItOpensTheList) {
+    open();
+    const double nan_target[] = {kNaN, 4};
+    const uint16_t axis_64[] = {0, 64};
+    const uint16_t axis_300[] = {0, 300};
+    const uint16_t twice[] = {1, 1};
+    const struct {
+        const char* what;
+        std::function<uint16_t()> call;
+    } cases[] = {
+        {"NaN target", [&] { return tob_rectangle_move_unit(kConn, 0, 2, kXY, nan_target, kMark, 3, 0, 1); }},
+        {"null target", [&] { return tob_rectangle_move_unit(kConn, 0, 2, kXY, nullptr, kMark, 3, 0, 1); }},
+        {"null mark point", [&] { return tob_rectangle_move_unit(kConn, 0, 2, kXY, kTarget, nullptr, 3, 0, 1); }},
+        {"rect_mode 5", [&] { return tob_rectangle_move_unit(kConn, 0, 2, kXY, kTarget, kMark, 3, 5, 1); }},
+        {"posi_mode 256, one line",
+         [&] { return tob_rectangle_move_unit(kConn, 0, 2, kXY, kTarget, kMark, 1, 0, 256); }},
+        {"null axis list", [&] { return tob_rectangle_move_unit(kConn, 0, 2, nullptr, kTarget, kMark, 3, 0, 1); }},
+        {"axis 64", [&] { return tob_rectangle_move_unit(kConn, 0, 2, axis_64, kTarget, kMark, 3, 0, 1); }},
+        {"axis 300", [&] { return tob_rectangle_move_unit(kConn, 0, 2, axis_300, kTarget, kMark, 3, 0, 1); }},
+        {"an axis twice", [&] { return tob_rectangle_move_unit(kConn, 0, 2, twice, kTarget, kMark, 3, 0, 1); }},
+    };
+    mh::link::g_nCtrlLogMode = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ctl.sim.clear_requests();
+        DebugCapture log;
+        EXPECT_EQ(c.call(), 2);
+        EXPECT_TRUE(requests(ctl.sim).empty());
+        const auto lines = log.calls();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].rfind("tob_rectangle_move_unit:", 0), 0u) << lines[0];
+        EXPECT_NE(lines[0].find(",return:2\r\n"), std::string::npos) << lines[0];
+    }
+}
+
+// The list route of the ellipse writes the look-ahead parameter, opens and starts a list before
+// the ellipse: whatever the ellipse or the open would refuse is refused before all of it.
+TEST_F(RectangleEllipse, EllipseThroughAListRefusesBeforeItsFirstRequest) {
+    open();
+    info().m_nSegmentLevel = 0;
+    info().m_nTypeId = 0x955;
+    const double target[] = {10, 0};
+    const double centre[] = {5, 0};
+    const double nan_target[] = {kNaN, 0};
+    const uint16_t four[] = {0, 1, 2, 3};
+    const double four_values[] = {1, 2, 3, 4};
+    const struct {
+        const char* what;
+        std::function<uint16_t()> call;
+    } cases[] = {
+        {"NaN target", [&] { return tob_ellipse_move(kConn, 2, 2, kXY, nan_target, centre, 5, 3, 0, 1); }},
+        {"infinite A axis", [&] { return tob_ellipse_move(kConn, 2, 2, kXY, target, centre, kInf, 3, 0, 1); }},
+        {"Dir 256", [&] { return tob_ellipse_move(kConn, 2, 2, kXY, target, centre, 5, 3, 256, 1); }},
+        {"Pos_Mode 256", [&] { return tob_ellipse_move(kConn, 2, 2, kXY, target, centre, 5, 3, 0, 256); }},
+        {"null centre", [&] { return tob_ellipse_move(kConn, 2, 2, kXY, target, nullptr, 5, 3, 0, 1); }},
+        {"4 axes", [&] { return tob_ellipse_move(kConn, 2, 4, four, four_values, four_values, 5, 3, 0, 1); }},
+        {"null axis list", [&] { return tob_ellipse_move(kConn, 2, 2, nullptr, target, centre, 5, 3, 0, 1); }},
+        {"Crd 16", [&] { return tob_ellipse_move(kConn, 16, 2, kXY, target, centre, 5, 3, 0, 1); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ctl.sim.clear_requests();
+        EXPECT_EQ(c.call(), 2);
+        EXPECT_TRUE(requests(ctl.sim).empty());
+    }
+}
+
+// On a controller whose lines carry f32 values, every point of the path is asked before the
+// first request: a target beyond the f32 range sends not even the room read, and a meander whose
+// fourth corner leaves the range, all its arguments within it, queues nothing. From S = (0, 0)
+// with M = (1, -0.5) and T = (3.3e38, 3.3e38) the corner after the first side is
+// F = (1.32e38, -0.66e38) and the fourth corner S + (T - F) = (1.98e38, 3.96e38).
+TEST_F(RectangleEllipse, EveryCornerIsAskedBeforeTheFirstRequest) {
+    open(float8());
+    ASSERT_EQ(tob_conti_open_list(kConn, 0, 2, kXY), 0);
+    ctl.sim.clear_requests();
+    const double far_target[] = {1e39, 4};
+    EXPECT_EQ(tob_conti_rectangle_move_unit(kConn, 0, 2, kXY, far_target, kMark, 3, 0, 1, 7), 2);
+    EXPECT_TRUE(requests(ctl.sim).empty());
+    const double target[] = {3.3e38, 3.3e38};
+    const double mark_point[] = {1, -0.5};
+    EXPECT_EQ(tob_conti_rectangle_move_unit(kConn, 0, 2, kXY, target, mark_point, 2, 0, 1, 7), 2);
+    EXPECT_TRUE(requests(ctl.sim).empty());
+    EXPECT_TRUE(ctl.lists.elements(0).empty());
+
+    // The largest f32 travels: the meander to T = (FLT_MAX, -2) along M = (10, 0) has the
+    // corners (FLT_MAX, 0), T and (0, -2); its first line carries FF FF 7F 7F at x.
+    const double largest[] = {FLT_MAX, -2};
+    ASSERT_EQ(tob_conti_rectangle_move_unit(kConn, 0, 2, kXY, largest, kMark, 2, 0, 1, 7), 0);
+    const auto lines = ctl.sim.requests_for(174);
+    ASSERT_EQ(lines.size(), 3u);
+    const auto p = lines[0].payload();
+    ASSERT_GE(p.size(), 30u);
+    EXPECT_EQ(Bytes(p.begin() + 22, p.begin() + 30), (Bytes{0xFF, 0xFF, 0x7F, 0x7F, 0, 0, 0, 0}));
+
+    // The wrapper opens the list first: its points start at the positions the open reads, so
+    // they are asked after the open and the start, before the first room read or segment.
+    ctl.sim.clear_requests();
+    EXPECT_EQ(tob_rectangle_move_unit(kConn, 0, 2, kXY, target, mark_point, 2, 0, 1), 2);
+    const auto ids = command_ids(ctl.sim);
+    EXPECT_EQ(std::count(ids.begin(), ids.end(), uint16_t{167}), 0);
+    EXPECT_EQ(std::count(ids.begin(), ids.end(), uint16_t{174}), 0);
+    EXPECT_EQ(ids.back(), 166);
+}
+
 }  // namespace MH_TEST_UNIT
 }  // namespace

@@ -471,6 +471,16 @@ TEST_F(OpenTest, ReleaseTextIsAlwaysTerminated) {
     ctl.sim.script(210, Reply::ok(Bytes(101, 'A')));
     EXPECT_EQ(tob_get_release_version(kConn, text), 100);
     EXPECT_STREQ(text, "");
+
+    // A refused read hands its status back with the empty text; a reply with no text is empty and 0.
+    std::memset(text, 'x', sizeof text);
+    ctl.sim.script(210, Reply::status(61));
+    EXPECT_EQ(tob_get_release_version(kConn, text), 61);
+    EXPECT_STREQ(text, "");
+    std::memset(text, 'x', sizeof text);
+    ctl.sim.script(210, Reply::ok());
+    EXPECT_EQ(tob_get_release_version(kConn, text), 0);
+    EXPECT_STREQ(text, "");
     EXPECT_EQ(tob_get_release_version(kConn, nullptr), 2);
 }
 

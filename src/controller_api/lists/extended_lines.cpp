@@ -97,8 +97,13 @@ uint16_t extended_line(uint16_t c, uint16_t Crd, uint16_t AxisNum, const uint16_
     for (uint16_t k = 0; k < AxisNum; ++k) s.m_adTarget[AxisList[k]] = target[k];
     if (!mh::calc::conti_extend_segment(AxisNum, start, target, ExtendLength, end)) return kBadArgument;
     const bool as_absolute = posi_mode != kAbsolute && pending;
-    uint16_t status = as_absolute ? conti_line_unit(c, Crd, AxisNum, AxisList, target, kAbsolute, mark)
-                                  : conti_line_unit(c, Crd, AxisNum, AxisList, pPosList, posi_mode, mark);
+    const double* first = as_absolute ? target : pPosList;
+    const uint16_t first_mode = as_absolute ? kAbsolute : posi_mode;
+    // The overshoot point is asked before the segment goes out: one the line cannot carry must
+    // not leave the segment in the list without its overshoot. (A segment the line cannot carry
+    // is refused by the line itself, before anything is sent.)
+    if (!conti_line_values_fit(c, Crd, AxisNum, AxisList, end, kAbsolute)) return kBadArgument;
+    uint16_t status = conti_line_unit(c, Crd, AxisNum, AxisList, first, first_mode, mark);
     if (status != kOk) return status;
     status = conti_line_unit(c, Crd, AxisNum, AxisList, end, kAbsolute, mark);
     if (status == kOk)

@@ -69,6 +69,17 @@ inline ctrlcmd::ListForm segment_form(uint16_t connect_no) {
     return info.m_nBusKind == 1 || info.m_nBusKind == 2 ? ctrlcmd::ListForm::kFloat16 : ctrlcmd::ListForm::kFloat8;
 }
 
+// The axis checks of a list open: every axis once and a controller axis (a null list with
+// AxisNum above 0 fails). A call that opens a list for its own work asks them before anything.
+bool open_axes_ok(uint16_t connect_no, uint16_t AxisNum, const uint16_t* AxisList);
+
+// Whether the line conti_line_unit would send now takes these values on its route (a pack entry,
+// a host FIFO record or the direct command in the controller's number form): the checks of
+// conti_line_unit and of the route's fields, nothing sent. A call that sends several lines asks
+// it for each before the first.
+bool conti_line_values_fit(uint16_t connect_no, uint16_t Crd, uint16_t n, const uint16_t* axes, const double* targets,
+                           uint16_t posi_mode);
+
 // Stores the given targets as the list positions of their axes (axes below 64 only).
 void store_list_positions(uint16_t connect_no, uint16_t Crd, uint16_t n, const uint16_t* axes, const double* pos);
 

@@ -27,17 +27,6 @@ constexpr uint16_t kStopImmediate = 1;
 // What a failed read of the S-profile parameter reads as.
 constexpr double kSProfileUnread = 0xFFFFFFFFu / 1000.0;
 
-// The open's axis checks: every axis once and a controller axis.
-bool open_axes_ok(uint16_t c, uint16_t AxisNum, const uint16_t* AxisList) {
-    if (AxisNum != 0 && AxisList == nullptr) return false;
-    const uint16_t total = controller_info(c).m_wTotalAxes;
-    for (uint16_t i = 0; i < AxisNum; ++i) {
-        if (std::find(AxisList + i + 1, AxisList + AxisNum, AxisList[i]) != AxisList + AxisNum) return false;
-        if (AxisList[i] >= total) return false;
-    }
-    return true;
-}
-
 int32_t open_with_retry(uint16_t c, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList) {
     const bool retry = controller_info(c).m_bBusyRetry == 1;
     int32_t status = ctrlcmd::QXTOB_Conti_OpenList(c, Crd, AxisNum, AxisList);
@@ -56,6 +45,16 @@ uint16_t list_command(uint16_t c, uint16_t Crd, const ctrlcmd::RowCommand<int32_
 }  // namespace
 
 namespace param = param;
+
+bool open_axes_ok(uint16_t c, uint16_t AxisNum, const uint16_t* AxisList) {
+    if (AxisNum != 0 && AxisList == nullptr) return false;
+    const uint16_t total = controller_info(c).m_wTotalAxes;
+    for (uint16_t i = 0; i < AxisNum; ++i) {
+        if (std::find(AxisList + i + 1, AxisList + AxisNum, AxisList[i]) != AxisList + AxisNum) return false;
+        if (AxisList[i] >= total) return false;
+    }
+    return true;
+}
 
 // --- open, run, close ---------------------------------------------------------------------------
 

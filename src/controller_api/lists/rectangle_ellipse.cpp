@@ -53,6 +53,14 @@ uint16_t wait_for_room(uint16_t c, uint16_t Crd) {
     }
 }
 
+// The arguments every rectangle reads: the two list axes inside the list-position table, the
+// target and the mark point given and finite.
+bool rectangle_args_ok(const uint16_t* AxisList, const double* Target_Pos, const double* Mark_Pos) {
+    return AxisList != nullptr && Target_Pos != nullptr && Mark_Pos != nullptr && AxisList[0] < kMaxListAxes &&
+           AxisList[1] < kMaxListAxes && array_finite(kRectangleAxes, Target_Pos) &&
+           array_finite(kRectangleAxes, Mark_Pos);
+}
+
 uint16_t rectangle(uint16_t c, uint16_t Crd, const uint16_t* AxisList, const double* Target_Pos, const double* Mark_Pos,
                    int32_t Count, uint16_t rect_mode, uint16_t posi_mode, int32_t mark) {
     auto single = [&] { return conti_line_unit(c, Crd, kRectangleAxes, AxisList, Target_Pos, posi_mode, mark); };
@@ -64,6 +72,23 @@ uint16_t rectangle(uint16_t c, uint16_t Crd, const uint16_t* AxisList, const dou
     if (posi_mode != kAbsolute) {
         T = {S.x + T.x, S.y + T.y};
         M = {S.x + M.x, S.y + M.y};
+    }
+    // The whole path is computed once before the first request (the first room read included):
+    // a point its line cannot carry refuses the path with 2 and nothing sent, rather than ending
+    // it with 2 after the segments before it were queued. The points are computed again as they
+    // are sent; nothing is held.
+    bool fits = true;
+    const RectangleResult planned = mh::calc::rectangle_path(S, M, T, Count, rect_mode, [&](Point2 p) {
+        const double point[] = {p.x, p.y};
+        fits = conti_line_values_fit(c, Crd, kRectangleAxes, AxisList, point, kAbsolute);
+        return fits;
+    });
+    switch (planned) {
+        case RectangleResult::kSingle: return single();
+        case RectangleResult::kBadMode:
+        case RectangleResult::kUndefined: return kBadArgument;
+        default:
+            if (!fits) return kBadArgument;
     }
     uint16_t status = kOk;
     const RectangleResult r = mh::calc::rectangle_path(S, M, T, Count, rect_mode, [&](Point2 p) {
@@ -92,10 +117,7 @@ uint16_t conti_rectangle_move_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t Ax
     if (!connect_no_valid(ConnectNo) || AxisNum != kRectangleAxes) return kBadArgument;
     if (!coords_ok(ConnectNo, Crd)) return kBadArgument;
     uint16_t status;
-    if (AxisList == nullptr || Target_Pos == nullptr || Mark_Pos == nullptr || AxisList[0] >= kMaxListAxes ||
-        AxisList[1] >= kMaxListAxes || !array_finite(kRectangleAxes, Target_Pos) ||
-        !array_finite(kRectangleAxes, Mark_Pos))
-        status = kBadArgument;
+    if (!rectangle_args_ok(AxisList, Target_Pos, Mark_Pos)) status = kBadArgument;
     else status = rectangle(ConnectNo, Crd, AxisList, Target_Pos, Mark_Pos, Count, rect_mode, posi_mode, mark);
     const bool given = Target_Pos != nullptr && Mark_Pos != nullptr && AxisList != nullptr;
     TOB_CALL_LOG(status,
@@ -121,9 +143,17 @@ MH_API uint16_t tob_rectangle_move_unit(uint16_t ConnectNo, uint16_t Crd, uint16
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     if (!coords_ok(ConnectNo, Crd)) return kBadArgument;
     uint16_t status;
-    if (AxisNum != kRectangleAxes) {
-        // Any other count would open the list on axes the two-entry list does not hold: refused
-        // before anything is sent, and logged as the rectangle's own refusal would be.
+    // What can be known before the list is opened is checked first, so that a refusal opens,
+    // starts and closes nothing: the axis count (any other would open the list on axes the
+    // two-entry list does not hold), the rectangle's arguments, the open's axes, and the one line
+    // of a count below 2 or the mode of a longer path. The points start at the positions the
+    // open reads; the rectangle asks them before its first segment.
+    const bool known_ok =
+        AxisNum == kRectangleAxes && rectangle_args_ok(AxisList, Target_Pos, Mark_Pos) &&
+        open_axes_ok(ConnectNo, AxisNum, AxisList) &&
+        (Count < 2 ? conti_line_values_fit(ConnectNo, Crd, kRectangleAxes, AxisList, Target_Pos, posi_mode)
+                   : mh::calc::rectangle_mode_known(rect_mode));
+    if (!known_ok) {
         status = kBadArgument;
     } else {
         status = conti_open_list(ConnectNo, Crd, AxisNum, AxisList);
@@ -194,6 +224,13 @@ MH_API uint16_t tob_ellipse_move(uint16_t ConnectNo, uint16_t Crd, uint16_t Axis
         return to_status(ctrlcmd::QXTOB_Motion_Ellipse(ConnectNo, Crd, Pos_Mode, Dir, AxisNum, AxisList, A_Axis_Len,
                                                        B_Axis_Len, Cen_Pos, Target_Pos));
     }
+    // The list route sends a parameter, the open and the start before the ellipse: every value
+    // they and the ellipse carry is checked first, so that a refusal changes nothing.
+    if (!crd_ok(ConnectNo, Crd) || AxisNum > ctrlcmd::kMaxEllipseAxes || !open_axes_ok(ConnectNo, AxisNum, AxisList) ||
+        !array_finite(AxisNum, Target_Pos) || !array_finite(AxisNum, Cen_Pos) || !all_finite(A_Axis_Len, B_Axis_Len) ||
+        !ctrlcmd::conti_ellipse_fits(Crd, Pos_Mode, Dir, AxisNum, AxisList, A_Axis_Len, B_Axis_Len, Cen_Pos,
+                                     Target_Pos))
+        return kBadArgument;
     if (ctrlcmd::type_in_family_9xx(info.m_nTypeId)) {
         const uint32_t on = kLookaheadOn;
         ctrlcmd::QXTOB_Param_Set32(ConnectNo, pid::kLookaheadEnable, Crd, &on);

@@ -84,6 +84,17 @@ int32_t angle_arc(uint16_t c, uint16_t Crd, ctrlcmd::ArcSegment arc) {
 
 uint16_t conti_line_axes_max() { return line_axes_max(); }
 
+bool conti_line_values_fit(uint16_t connect_no, uint16_t Crd, uint16_t n, const uint16_t* axes, const double* targets,
+                           uint16_t posi_mode) {
+    if (!connect_no_valid(connect_no) || !segment_ok(connect_no, Crd, n, line_axes_max(), axes, targets, targets))
+        return false;
+    // A pack entry carries f64 values, which segment_ok found finite.
+    if (packing(connect_no)) return n <= ctrlcmd::pack_entry_axes(ctrlcmd::pack_line_bytes);
+    if (host_fifo_on(connect_no, Crd))
+        return n <= ctrlcmd::kFifoLineAxes && ctrlcmd::fifo_line_record(Crd, n, axes, targets, posi_mode).has_value();
+    return ctrlcmd::conti_line_fits(segment_form(connect_no), Crd, posi_mode, n, axes, targets);
+}
+
 // --- lines ---------------------------------------------------------------------------------------
 
 uint16_t conti_line_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
