@@ -723,7 +723,10 @@ MH_API uint8_t q7216_conti_check_done_crd(uint16_t card_no, uint16_t crd);
  * the follow line, the line with a second vector and the extern centre arc test only the latter.
  * A refused segment leaves the targets unchanged; an arc sent as several requests (involute full
  * circles, concentric rings) that stops part-way leaves them where the requests the card took
- * end, so the next relative segment starts where the list does. */
+ * end, so the next relative segment starts where the list does. Close, reset, start, pause, the
+ * two list stops and the readers below test the low four bits of crd against the card's count
+ * and send the number, mapped, in a byte (17 goes as 17; one beyond a byte gives 2); the reset
+ * sends crd unmapped. */
 /* axis_list holds axis_num entries. */
 MH_API uint16_t q7216_conti_open_list_extern(uint16_t card_no, uint16_t crd, uint16_t axis_num,
                                              const uint16_t* axis_list);

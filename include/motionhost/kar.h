@@ -849,10 +849,12 @@ MH_API uint16_t kar_get_cam_out_status(uint16_t CardNo, uint16_t key, uint16_t* 
                                        uint16_t* s6, int32_t* error_id);
 /* Cam points and tappets: done, busy and error widened to 16 bits, error id as the card
  * reports it.
- * A failed read returns its status with done 0, busy 0, error 0 and type 0.
+ * kar_cam_read_point: a failed read returns its status with done 0, busy 0, error 0 and type 0.
  * kar_cam_read_tappet_status: a failed read returns its status with done 0, busy 0, error 0, s1 0,
  * s2 0, s3 0, s4 0, s5 0, s6 0, s7 0 and s8 0.
- * kar_cam_write_point: a failed read returns its status with done 0, busy 0 and error 0. */
+ * kar_cam_write_point: a failed read returns its status with done 0, busy 0 and error 0.
+ * kar_cam_set, kar_cam_read_tappet_value, kar_cam_write_tappet_value, kar_cam_add_tappet and
+ * kar_cam_delete_tappet set nothing first: a failed call leaves every output as it was. */
 MH_API uint16_t kar_cam_read_point(uint16_t CardNo, uint8_t execute, uint16_t cam_table, uint8_t cam_chg_point,
                                    uint32_t cam_point_num, uint16_t* done, uint16_t* busy, uint16_t* error,
                                    int32_t* error_id, double* master_pos, double* slave_pos, double* slave_vel,
@@ -896,10 +898,14 @@ MH_API uint16_t kar_cam_write_points_packet(uint16_t CardNo, uint16_t table, uin
                                             const double* slave_vel, const double* slave_acc, const double* slave_jerk,
                                             const uint16_t* type);
 /* Reads the table back in packets, under the card mutex. A misbehaving reply (shorter than its
- * total and table values, more than 10 points, more than it carries, none before the total is
- * in, another total) ends the read with 18; nothing is written past the first total. The arrays must hold the table's
- * total points, at most 65535. master_pos holds 65535 entries. slave_pos holds 65535 entries. slave_vel holds 65535
- * entries. slave_acc holds 65535 entries. slave_jerk holds 65535 entries. type holds 65535 entries. */
+ * total and table values, more than 10 points, more than it carries, more than the total leaves,
+ * none before the total is in, another total) ends the read with 18; nothing is written past the
+ * first total. The first reply writes count, first and second, and each reply's points are
+ * appended as it comes: a read that fails part-way returns its status with count, first, second
+ * and the points of the earlier replies written, the rest of the arrays as they were; a failed
+ * first reply writes nothing. The arrays must hold the table's total points, at most 65535.
+ * master_pos holds 65535 entries. slave_pos holds 65535 entries. slave_vel holds 65535 entries.
+ * slave_acc holds 65535 entries. slave_jerk holds 65535 entries. type holds 65535 entries. */
 MH_API uint16_t kar_cam_read_points_packet(uint16_t CardNo, uint16_t table, uint16_t* count, double* first,
                                            double* second, double* master_pos, double* slave_pos, double* slave_vel,
                                            double* slave_acc, double* slave_jerk, uint16_t* type);
@@ -910,7 +916,12 @@ MH_API uint16_t kar_cam_read_points_packet(uint16_t CardNo, uint16_t table, uint
  * with its axes, feed it, start it, watch its room, mark and run state, close it; done is 1 once
  * the list has run out. stop_mode 0 decelerates, 1 stops at once; other modes give 2. The value
  * readers return the value itself (0 on failure; run state and current mark 9 for a bad card;
- * the processed room 24 on the newer command set).
+ * the processed room 24 on the newer command set). kar_conti_processed_remain_space hands back
+ * the low 16 bits of the card's answer, sign-extended: 0x0000F123 gives 0xFFFFF123.
+ * On the older command set start, pause, close, stop and the readers test only the low four
+ * bits of Crd against the card's coordinate-system count and send the number, mapped (0 to 3,
+ * 128 and 129), in a byte: Crd 0x11 goes as 0x11, and a Crd beyond a byte gives 2 with nothing
+ * sent. kar_conti_reset_list tests Crd so on every card and sends it unmapped (0x81 as 0x81).
  * AxisList holds AxisNum entries. */
 MH_API uint16_t kar_conti_open_list(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList);
 MH_API uint16_t kar_conti_start_list(uint16_t CardNo, uint16_t Crd);
@@ -927,17 +938,20 @@ MH_API int32_t kar_conti_read_actual_current_mark(uint16_t CardNo, uint16_t Crd)
 /* Pack mode batches a card's list records on the host (1024 bytes) and sends them as one
  * request when full, at kar_conti_pack_flush, before start and close, and when switched off.
  * One thread at a time may pack for a card; a flush that fails keeps the records (switching
- * pack mode off and on again then discards them). 9 for a card that is not open. */
+ * pack mode off and on again then discards them). 9 for a card that is not open. A packable
+ * call given a NaN or an infinity gives 2 in pack mode too: nothing is appended or flushed. */
 MH_API uint16_t kar_conti_pack_on(uint16_t CardNo);
 MH_API uint16_t kar_conti_pack_off(uint16_t CardNo);
 MH_API uint16_t kar_conti_pack_flush(uint16_t CardNo);
 /* Sends length bytes of records packed by the caller (at most 1200, else 18).
  * data holds length bytes. */
 MH_API uint16_t kar_send_pack(uint16_t CardNo, uint16_t mode, uint16_t length, const uint8_t* data);
-/* How the running mark is cleared (kept on the card per coordinate system; 255 when it cannot be
- * read), clearing it, the list's error code (0xFFFF when it cannot be read), the end-of-commands
- * flag, and the wait flag of a mark.
- * kar_conti_get_clear_current_mark_mode: a failed read returns its status with mode 0. */
+/* How the running mark is cleared (kept on the card per coordinate system), clearing it, the
+ * list's error code (0xFFFF when it cannot be read), the end-of-commands flag, and the wait flag
+ * of a mark.
+ * kar_conti_get_clear_current_mark_mode: a failed read returns its status with mode 255.
+ * kar_conti_get_wait_flag: mark and wait_flag are set to 0 before the exchange; a failed read
+ * returns its status with mark 0 and wait_flag 0. */
 MH_API uint16_t kar_conti_set_clear_current_mark_mode(uint16_t CardNo, uint16_t Crd, uint16_t mode);
 MH_API uint16_t kar_conti_get_clear_current_mark_mode(uint16_t CardNo, uint16_t Crd, uint16_t* mode);
 MH_API uint16_t kar_conti_clear_current_mark(uint16_t CardNo, uint16_t Crd);
@@ -958,7 +972,9 @@ MH_API uint16_t kar_conti_safe_pause_list(uint16_t CardNo, uint16_t Crd, uint16_
  * axis_list and position hold 6 entries. */
 MH_API uint16_t kar_conti_force_set_position(uint16_t CardNo, uint16_t Crd, uint16_t axis_num,
                                              const uint16_t* axis_list, const double* position);
-/* The axes the coordinate system interpolates and their positions in units (at most six).
+/* The axes the coordinate system interpolates and their positions in units (at most six). A
+ * failed read leaves AxisNum and both lists as they were; its first log line shows AxisNum as it
+ * was, and no axis lines follow.
  * AxisList holds 6 entries.
  * pPosList holds 6 entries. */
 MH_API uint16_t kar_conti_get_interp_map(uint16_t CardNo, uint16_t Crd, uint16_t* AxisNum, uint16_t* AxisList,

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <array>
-#include <vector>
 
 #include "card_access/card_transact.h"
 #include "card_commands/table_chunks.h"
@@ -48,19 +47,17 @@ uint16_t Cam_ReadPointsPacket(card::CardContext* ctx, uint16_t table, uint16_t* 
         uint16_t k = 0;
         double first = 0;
         double second = 0;
-        std::array<std::vector<double>, 5> columns;
-        std::vector<uint16_t> types;
+        std::array<std::array<double, kCamPacketPoints>, 5> columns{};
+        std::array<uint16_t, kCamPacketPoints> types{};
     };
-    // The points are gathered apart and reach the caller once the whole table was read.
-    std::array<std::vector<double>, 5> columns;
-    std::vector<uint16_t> types;
+    // Each reply is checked whole before any of it reaches the caller: the first one's total and
+    // table values, then every reply's points appended after those read before. A read that
+    // fails later keeps what the earlier replies delivered.
     uint32_t expected = 0;
-    double first_value = 0;
-    double second_value = 0;
+    uint32_t got = 0;
     for (uint16_t number = 0;; ++number) {
         card::Request<> request(kCmdCamPointsRead, kReadRequestLength);
         request.u16(6, table).u16(8, number);
-        const uint32_t got = static_cast<uint32_t>(types.size());
         // The total, the count and the two table values come in every reply.
         const auto [status, pk] = card::card_transact_read(ctx, request, [](const card::Fields& r) {
             Packet pk;
@@ -71,35 +68,28 @@ uint16_t Cam_ReadPointsPacket(card::CardContext* ctx, uint16_t table, uint16_t* 
             if (pk.k > kCamPacketPoints) return pk;  // refused below
             r.count(pk.k, kReadTypeAt, 2);
             for (uint16_t i = 0; i < pk.k; ++i) {
-                for (size_t a = 0; a < 5; ++a) pk.columns[a].push_back(r.f64(kReadArraysAt + a * 80 + 8u * i));
-                pk.types.push_back(r.u16(kReadTypeAt + 2u * i));
+                for (size_t a = 0; a < 5; ++a) pk.columns[a][i] = r.f64(kReadArraysAt + a * 80 + 8u * i);
+                pk.types[i] = r.u16(kReadTypeAt + 2u * i);
             }
             return pk;
         });
         if (status != card::kCardOk) return status;
+        if (number > 0 && pk.stated != expected) return card::kCardBadReplyLength;
+        const uint32_t stated = number == 0 ? pk.stated : expected;
+        // No more than ten points, within the total; a packet before the total is in brings some.
+        if (pk.k > kCamPacketPoints || pk.k > stated - got || (pk.k == 0 && got < stated))
+            return card::kCardBadReplyLength;
         if (number == 0) {
-            expected = pk.stated;
-            first_value = pk.first;
-            second_value = pk.second;
-        } else if (pk.stated != expected) {
-            return card::kCardBadReplyLength;
+            expected = stated;
+            *total = pk.stated;
+            *first = pk.first;
+            *second = pk.second;
         }
-        // A packet before the total is in must bring points, no more than ten, within the total.
-        if (got < expected && (pk.k == 0 || pk.k > kCamPacketPoints || pk.k > expected - got))
-            return card::kCardBadReplyLength;
-        if (got < expected) {
-            for (size_t a = 0; a < 5; ++a)
-                columns[a].insert(columns[a].end(), pk.columns[a].begin(), pk.columns[a].end());
-            types.insert(types.end(), pk.types.begin(), pk.types.end());
-        }
-        if (types.size() >= expected) break;
+        for (size_t a = 0; a < 5; ++a) std::copy_n(pk.columns[a].begin(), pk.k, arrays[a] + got);
+        std::copy_n(pk.types.begin(), pk.k, p.type + got);
+        got += pk.k;
+        if (got >= expected) break;
     }
-    // not sent: the count of points handed to the caller
-    *total = static_cast<uint16_t>(expected);
-    *first = first_value;
-    *second = second_value;
-    for (size_t a = 0; a < 5; ++a) std::copy(columns[a].begin(), columns[a].end(), arrays[a]);
-    std::copy(types.begin(), types.end(), p.type);
     return card::kCardOk;
 }
 

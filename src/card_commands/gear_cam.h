@@ -304,10 +304,11 @@ struct CamPointInputs {
 uint16_t Cam_WritePointsPacket(card::CardContext* ctx, uint16_t table, uint16_t n, double first, double second,
                                const CamPointInputs& points);
 // 673: packets 0, 1, 2, ... until the total the first reply states is in. The arrays hold the
-// table's total. A reply with more than 10 points or more than it carries, no point before the
-// total is in, or another total than the first reply's ends the read with 18; nothing is
-// written past the first total. The points reach the arrays (and the total and the two table
-// values their outputs) only once the whole table was read: a failed read writes nothing.
+// table's total. A reply with more than 10 points, more than it carries or more than the total
+// leaves, no point before the total is in, or another total than the first reply's ends the
+// read with 18; nothing is written past the first total. The first reply that passes writes the
+// total and the two table values, and each reply's points are appended as it passes: a read
+// that fails part-way returns its status with the points of the earlier replies in place.
 uint16_t Cam_ReadPointsPacket(card::CardContext* ctx, uint16_t table, uint16_t* total, double* first, double* second,
                               const CamPointArrays& points);
 

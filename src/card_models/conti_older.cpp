@@ -263,13 +263,16 @@ uint16_t centre_arc(uint16_t card_no, uint16_t crd, uint16_t axis_num, const uin
     return kStatusOk;
 }
 
-// A list query of a checked, mapped crd; `fallback` for a bad card or crd.
+// The life-cycle commands and readers touch no host table: the masked check alone decides, and
+// the mapped number goes out in the request's byte as it is (17 as 17; one beyond a byte is
+// refused by the request writer, 2).
+
+// A list query of a checked, mapped crd; 0 for a bad card or crd.
 template <class Query>
 auto list_query(uint16_t card_no, uint16_t crd, Query query) -> decltype(query(nullptr, uint16_t{})) {
     CardContext* c = card_of(card_no);
-    uint16_t mapped = 0;
-    if (c == nullptr || !mapped_list_crd(*c, crd, &mapped)) return 0;
-    return query(c, mapped);
+    if (c == nullptr || !crd_masked_ok(*c, crd)) return 0;
+    return query(c, map_legacy_crd(*c, crd));
 }
 
 // A list command of a checked, mapped crd.
@@ -277,9 +280,8 @@ template <class Send>
 uint16_t list_send(uint16_t card_no, uint16_t crd, Send send) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
-    uint16_t mapped = 0;
-    if (!mapped_list_crd(*c, crd, &mapped)) return kStatusBadArgument;
-    return send(c, mapped);
+    if (!crd_masked_ok(*c, crd)) return kStatusBadArgument;
+    return send(c, map_legacy_crd(*c, crd));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "card_commands/card_senders.h"
 #include "card_commands/model_lists.h"
 #include "card_models/axis_common.h"
+#include "platform/numeric.h"
 #include "platform/sync.h"
 
 namespace mh::models {
@@ -59,6 +60,10 @@ bool args_fit(const PackRow& row, const cardcmd::PackRecordValues& a) {
     if (axes && a.n > 0 && a.axes == nullptr) return false;
     for (const double* p : a.per_axis)
         if (a.n > 0 && p == nullptr) return false;
+    // A NaN or an infinity is refused here as the sending route refuses it.
+    if (!platform::all_finite(a.scalars.data(), a.scalars.size())) return false;
+    for (const double* p : a.per_axis)
+        if (a.n > 0 && !platform::all_finite(p, a.n)) return false;
     return true;
 }
 

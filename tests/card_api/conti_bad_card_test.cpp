@@ -118,6 +118,37 @@ TEST_F(ContiBadCard, ListActionsLogOnlyWherePreset) {
     EXPECT_TRUE(firmware().requests().empty());
 }
 
+TEST_F(ContiBadCard, ListLifeCycleAndStateLogOnlyWherePreset) {
+    mh::test::DebugCapture capture;
+    log_every_call();
+    const uint16_t axes[6] = {0, 1, 2, 3, 4, 5};
+    const double d[6] = {1, 2, 3, 4, 5, 6};
+    int32_t mark = 0;
+    uint16_t u = 0;
+    double r[2] = {};
+    int32_t n[3] = {};
+    const std::vector<BadCardCase> cases = {
+        {"kar_conti_open_list", [&] { return kar_conti_open_list(16, 0, 2, axes); }, false},
+        {"kar_conti_start_list", [] { return kar_conti_start_list(16, 0); }, false},
+        {"kar_conti_close_list", [] { return kar_conti_close_list(16, 0); }, false},
+        {"kar_conti_pause_list", [] { return kar_conti_pause_list(16, 0); }, false},
+        {"kar_conti_stop_list", [] { return kar_conti_stop_list(16, 0, 0); }, false},
+        {"kar_conti_safe_pause_list", [&] { return kar_conti_safe_pause_list(16, 0, 2, axes, d, d, d, d, d, d, 1); },
+         false},
+        {"kar_conti_force_set_position", [&] { return kar_conti_force_set_position(16, 0, 2, axes, d); }, false},
+        {"kar_conti_set_wait_flag", [] { return kar_conti_set_wait_flag(16, 0, 5, 1); }, false},
+        {"kar_conti_get_wait_flag", [&] { return kar_conti_get_wait_flag(16, 0, &mark, &u); }, false},
+        {"kar_conti_get_rmd_param_ex",
+         [&] { return kar_conti_get_rmd_param_ex(16, 0, &r[0], &r[1], &n[0], &n[1], &n[2]); }, false},
+        {"kar_conti_set_clear_current_mark_mode", [] { return kar_conti_set_clear_current_mark_mode(16, 0, 1); }, true},
+        {"kar_conti_get_clear_current_mark_mode", [&] { return kar_conti_get_clear_current_mark_mode(16, 0, &u); },
+         true},
+        {"kar_conti_clear_current_mark", [] { return kar_conti_clear_current_mark(16, 0); }, true},
+    };
+    check_bad_card(capture, cases);
+    EXPECT_TRUE(firmware().requests().empty());
+}
+
 TEST_F(ContiBadCard, ListSettingsLogOnlyWherePreset) {
     mh::test::DebugCapture capture;
     log_every_call();

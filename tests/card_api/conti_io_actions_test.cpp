@@ -8,9 +8,11 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
+#include "card_models/conti_pack.h"
 #include "conti_actions_fixture.h"
 
 using mh::sim::CardAnswer;
@@ -478,6 +480,35 @@ TEST_F(ContiIoActions, PackModeAppendsEveryPackableRecord) {
         EXPECT_EQ(records[i].opcode, cases[i].opcode);
         EXPECT_EQ(at<uint16_t>(records[i].bytes, 2), 1);  // the crd as given
     }
+}
+
+// In pack mode an action given a NaN or an infinity is refused as on the sending route: 2 and
+// nothing appended.
+TEST_F(ContiIoActions, PackModeRefusesValuesThatAreNotFinite) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* name;
+        std::function<uint16_t()> call;
+    };
+    const Case cases[] = {
+        {"write, NaN ReverseTime", [&] { return kar_conti_write_outbit(kCard, 1, 3, 1, nan); }},
+        {"delay, infinite time", [&] { return kar_conti_delay(kCard, 1, inf, 3); }},
+        {"delay to start, NaN value", [&] { return kar_conti_delay_outbit_to_start(kCard, 1, 1, 1, nan, 0, 0.0); }},
+        {"delay outbit, -inf time", [&] { return kar_conti_delay_outbit(kCard, 1, 1, 1, -inf); }},
+        {"wait input, NaN time-out", [&] { return kar_conti_wait_input(kCard, 1, 1, 1, nan, 1); }},
+        {"da output, infinite value", [&] { return kar_conti_set_da_output(kCard, 1, 1, inf); }},
+        {"pwm output, NaN duty", [&] { return kar_conti_set_pwm_output(kCard, 1, 1, nan, 1000); }},
+        {"node write, NaN time", [&] { return kar_conti_write_node_outbit(kCard, 1, 1, 1, 1, nan); }},
+    };
+    plug_kind(CardKind::kNewer, 0x1001);
+    ASSERT_EQ(kar_conti_pack_on(kCard), 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.call(), 2);
+        EXPECT_EQ(mh::models::conti_pack_fill(kCard), 0u);
+    }
+    EXPECT_TRUE(firmware().requests().empty());
 }
 
 TEST_F(ContiIoActions, LogLines) {

@@ -17,6 +17,7 @@
 #include "motionhost/kar.h"
 #include "platform/debug_output.h"
 #include "support/debug_capture.h"
+#include "support/wire_bytes.h"
 
 using mh::sim::CardAnswer;
 using mh::test::CardKind;
@@ -292,6 +293,85 @@ TEST_F(ContiLifeCycle, StopRuleByKindOfCard) {
     ctx().m_bySubVariant = 1;
     ASSERT_EQ(kar_conti_stop_list(kCard, 1, 0), 0);
     EXPECT_EQ(ids(), (Ids{6}));
+}
+
+// The list calls test only the low four bits of Crd against the card's four coordinate systems
+// and send the number (mapped on the older set: 128 is list 4) in the request's byte; the reset
+// sends it unmapped on every card. A number beyond the byte, or whose low bits name no
+// coordinate system, gives 2 with nothing sent.
+TEST_F(ContiLifeCycle, CoordinateSystemTestedByItsLowFourBits) {
+    using mh::test::Packet;
+    using Bytes = std::vector<uint8_t>;
+    struct Case {
+        const char* what;
+        CardKind kind;
+        uint16_t (*call)(uint16_t, uint16_t);
+        uint16_t crd;
+        uint16_t status;
+        Bytes request;  // empty: nothing sent
+    };
+    const auto remain = [](uint16_t card, uint16_t crd) -> uint16_t {
+        return kar_conti_remain_space(card, crd) == 77 ? 0 : 1;
+    };
+    const auto stop = [](uint16_t card, uint16_t crd) { return kar_conti_stop_list(card, crd, 0); };
+    const Case cases[] = {
+        {"older start 0x11", CardKind::kOlder, kar_conti_start_list, 0x11, 0, Packet(8, 162).u8(6, 0x11)},
+        {"older start 0x82", CardKind::kOlder, kar_conti_start_list, 0x82, 0, Packet(8, 162).u8(6, 0x82)},
+        {"older start 128", CardKind::kOlder, kar_conti_start_list, 128, 0, Packet(8, 162).u8(6, 4)},
+        {"older pause 0x12", CardKind::kOlder, kar_conti_pause_list, 0x12, 0, Packet(8, 163).u8(6, 0x12)},
+        {"older close 0x13", CardKind::kOlder, kar_conti_close_list, 0x13, 0, Packet(8, 166).u8(6, 0x13)},
+        {"older stop 0x11", CardKind::kOlder, stop, 0x11, 0, Packet(8, 164).u8(6, 0x11)},
+        {"older room 0x11", CardKind::kOlder, remain, 0x11, 0, Packet(8, 167).u8(6, 0x11)},
+        {"older reset 0x11", CardKind::kOlder, kar_conti_reset_list, 0x11, 0, Packet(8, 52).u8(6, 0x11)},
+        {"older reset 0x82", CardKind::kOlder, kar_conti_reset_list, 0x82, 0, Packet(8, 52).u8(6, 0x82)},
+        {"newer reset 0x81", CardKind::kNewer, kar_conti_reset_list, 0x81, 0, Packet(8, 52).u8(6, 0x81)},
+        {"older start 0x14", CardKind::kOlder, kar_conti_start_list, 0x14, 2, {}},
+        {"older start 0x110", CardKind::kOlder, kar_conti_start_list, 0x110, 2, {}},
+        {"older reset 0x110", CardKind::kOlder, kar_conti_reset_list, 0x110, 2, {}},
+        {"newer reset 0x101", CardKind::kNewer, kar_conti_reset_list, 0x101, 2, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        plug_kind(c.kind);
+        if (c.kind == CardKind::kOlder) ctx().m_dwCardType = 0x9A14;
+        // Queued answers come before the list model's own, which knows lists 0 to 15 only.
+        for (uint16_t id : {52, 162, 163, 164, 166}) firmware().script_once(id, CardAnswer{0, {}});
+        firmware().script_once(167, CardAnswer{0, mh::test::Data().u32(77)});
+        clear_requests();
+        EXPECT_EQ(c.call(kCard, c.crd), c.status);
+        const auto sent = firmware().requests();
+        if (c.request.empty()) {
+            EXPECT_TRUE(sent.empty());
+        } else {
+            ASSERT_EQ(sent.size(), 1u);
+            EXPECT_EQ(sent[0].bytes, c.request);
+        }
+    }
+}
+
+// The processed room of the older set is the low 16 bits of the card's answer, sign-extended;
+// the newer set answers 24.
+TEST_F(ContiLifeCycle, ProcessedRoomIsSignExtendedFromSixteenBits) {
+    const struct {
+        uint32_t answer;
+        uint32_t value;
+    } cases[] = {
+        {0x0000F123u, 0xFFFFF123u}, {0x12345678u, 0x5678u}, {0x00007FFFu, 0x7FFFu}, {0xFFFF8000u, 0xFFFF8000u}};
+    plug_kind(CardKind::kOlder);
+    ctx().m_dwCardType = 0x9A14;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        firmware().script_once(185, CardAnswer{0, mh::test::Data().u32(c.answer)});
+        clear_requests();
+        EXPECT_EQ(kar_conti_processed_remain_space(kCard, 1), c.value);
+        ASSERT_EQ(firmware().requests().size(), 1u);
+        EXPECT_EQ(firmware().requests()[0].bytes, std::vector<uint8_t>(mh::test::Packet(8, 185).u8(6, 3)));
+    }
+    firmware().script_once(185, CardAnswer{5, {}});
+    EXPECT_EQ(kar_conti_processed_remain_space(kCard, 1), 0u);
+    plug_kind(CardKind::kNewer);
+    EXPECT_EQ(kar_conti_processed_remain_space(kCard, 1), 24u);
+    EXPECT_TRUE(firmware().requests().empty());
 }
 
 TEST_F(ContiLifeCycle, ValueReadersForABadCard) {

@@ -43,6 +43,16 @@ TEST_F(ContiListState, ClearMarkModeIsACardParameter) {
     EXPECT_EQ(mode, 1);
     EXPECT_EQ(kar_conti_get_clear_current_mark_mode(kCard, 2, nullptr), 2);
     EXPECT_EQ(kar_conti_get_clear_current_mark_mode(16, 2, &mode), 9);
+    // A failed read hands back 255 with its status: a refusal, and a reply short of the byte.
+    const CardAnswer failures[] = {CardAnswer{7, {}}, CardAnswer{0, {}}};
+    const uint16_t statuses[] = {7, 18};
+    for (size_t i = 0; i < std::size(failures); ++i) {
+        SCOPED_TRACE(i);
+        firmware().script_once(1, failures[i]);
+        mode = 9;
+        EXPECT_EQ(kar_conti_get_clear_current_mark_mode(kCard, 2, &mode), statuses[i]);
+        EXPECT_EQ(mode, 255);
+    }
 }
 
 TEST_F(ContiListState, MarkClearIsSentOrPacked) {
@@ -63,9 +73,27 @@ TEST_F(ContiListState, WaitFlagRequestAndReply) {
     ASSERT_EQ(kar_conti_get_wait_flag(kCard, 1, &mark, &flag), 0);
     EXPECT_EQ(mark, 77);
     EXPECT_EQ(flag, 1);
-    firmware().script(670, CardAnswer{0, Data().u32(3).i32(1).i32(2).i32(3)});
-    EXPECT_EQ(kar_conti_get_wait_flag(kCard, 1, &mark, &flag), 2);
-    EXPECT_EQ(mark, 77);  // untouched
+    // A failed read returns its status with both values 0: more values than the two, a refusal,
+    // a reply short of its values, and a count of one.
+    const struct {
+        const char* what;
+        CardAnswer reply;
+        uint16_t status;
+    } failures[] = {
+        {"three values", CardAnswer{0, Data().u32(3).i32(1).i32(2).i32(3)}, 2},
+        {"refused", CardAnswer{5, {}}, 5},
+        {"short of its values", CardAnswer{0, Data().u32(2).i32(1)}, 18},
+        {"one value", CardAnswer{0, Data().u32(1).i32(1)}, 18},
+    };
+    for (const auto& f : failures) {
+        SCOPED_TRACE(f.what);
+        firmware().script_once(670, f.reply);
+        mark = 77;
+        flag = 1;
+        EXPECT_EQ(kar_conti_get_wait_flag(kCard, 1, &mark, &flag), f.status);
+        EXPECT_EQ(mark, 0);
+        EXPECT_EQ(flag, 0);
+    }
 }
 
 TEST_F(ContiListState, EmptyExportDoesNothing) {

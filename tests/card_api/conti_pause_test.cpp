@@ -135,6 +135,15 @@ TEST_F(ContiPause, InterpolationMapAddsTheListOrigin) {
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0], "Dll_Source\\KAR,L:#,kar_conti_get_interp_map:CardNo:3,Crd:0,AxisNum:2\r\n");
     EXPECT_EQ(lines[2], "Dll_Source\\KAR,L:#,kar_conti_get_interp_map:i:1,AxisList[i]:5,pPosList[i]:9.500000\r\n");
+    // A failed read leaves the count as the caller had it; its line shows that count and no axis
+    // lines follow.
+    capture.clear();
+    firmware().script_once(213, CardAnswer{5, {}});
+    n = 7;
+    EXPECT_EQ(kar_conti_get_interp_map(kCard, 0, &n, list, p), 5);
+    EXPECT_EQ(n, 7);
+    EXPECT_EQ(capture.normalised(),
+              std::vector<std::string>{"Dll_Source\\KAR,L:#,kar_conti_get_interp_map:CardNo:3,Crd:0,AxisNum:7\r\n"});
     EXPECT_EQ(kar_conti_get_interp_map(16, 0, &n, list, p), 9);
     EXPECT_EQ(kar_conti_get_interp_map(kCard, 0, nullptr, list, p), 2);
 }

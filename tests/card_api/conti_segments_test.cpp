@@ -163,6 +163,46 @@ TEST_F(ContiSegments, PackModeBuffersPackableSegmentsOnly) {
     EXPECT_FALSE(pack_->fault());
 }
 
+// In pack mode a segment given a NaN or an infinity is refused as on the sending route: 2,
+// nothing appended, and a full buffer is not flushed for it.
+TEST_F(ContiSegments, PackModeRefusesValuesThatAreNotFinite) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const double good[] = {1.0, 2.0};
+    const double nan_at_0[] = {nan, 1.0};
+    const double inf_at_1[] = {1.0, -inf};
+    struct Case {
+        const char* what;
+        std::function<uint16_t()> call;
+    };
+    const Case cases[] = {
+        {"line, NaN target", [&] { return kar_conti_line_unit(kCard, 1, 2, kAxes2, nan_at_0, 1, 4); }},
+        {"line, infinite target", [&] { return kar_conti_line_unit(kCard, 1, 2, kAxes2, inf_at_1, 1, 4); }},
+        {"centre arc, NaN centre",
+         [&] { return kar_conti_arc_move_center_unit(kCard, 1, 2, kAxes2, good, nan_at_0, 0, 0, 1, 4); }},
+        {"radius arc, infinite radius",
+         [&] { return kar_conti_arc_move_radius_unit(kCard, 1, 2, kAxes2, good, inf, 0, 0, 1, 4); }},
+        {"three-point circle, NaN middle",
+         [&] { return kar_conti_circle_move_3point_unit(kCard, 1, 2, kAxes2, good, nan_at_0, 0, 1, 4); }},
+        {"line section, NaN distance",
+         [&] { return kar_conti_line_section_unit(kCard, 1, 2, kAxes2, good, nan, 3, 1, 0, 0.1, 0.2, 0, 4); }},
+    };
+    plug_kind(CardKind::kNewer);
+    open({0, 1});
+    ASSERT_EQ(kar_conti_pack_on(kCard), 0);
+    // A buffer one line short of full: a record that fit would be appended, one more flushed.
+    const size_t line = mh::models::pack_record_bytes(*mh::models::pack_row(mh::cardcmd::kPackLineUnit), 2);
+    while (mh::models::conti_pack_fill(kCard) + line <= mh::models::kContiBufferBytes)
+        ASSERT_EQ(kar_conti_line_unit(kCard, 1, 2, kAxes2, good, 1, 4), 0);
+    const size_t fill = mh::models::conti_pack_fill(kCard);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.call(), 2);
+        EXPECT_EQ(mh::models::conti_pack_fill(kCard), fill);
+        EXPECT_TRUE(firmware().requests().empty());
+    }
+}
+
 TEST_F(ContiSegments, LineWithOutputKeepsEveryListAxisAsHostTarget) {
     open({0, 1, 2}, {10, 20, 30});
     const uint16_t axes[] = {0, 2};

@@ -485,9 +485,10 @@ TEST_F(MotionReplies, ListStateReaders) {
         uint32_t reply;
         uint32_t want;
     };
-    // The card answers the processed room in 32 bits; all of them reach the caller.
+    // The card keeps the processed room in 16 bits: the low word of its answer reaches the caller,
+    // sign-extended.
     const Processed processed[] = {
-        {0x1234, 0x1234}, {0x0001FFFE, 0x0001FFFE}, {0x8000, 0x8000}, {0xFFFFFFF0u, 0xFFFFFFF0u}};
+        {0x1234, 0x1234}, {0x0001FFFE, 0xFFFFFFFEu}, {0x8000, 0xFFFF8000u}, {0xFFFFFFF0u, 0xFFFFFFF0u}};
     for (const Processed& k : processed) {
         answer(185, ReplyAt().u32(12, k.reply).to(20));
         EXPECT_EQ(kar_conti_processed_remain_space(0, 1), k.want) << std::hex << k.reply;

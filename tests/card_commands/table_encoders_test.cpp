@@ -514,6 +514,49 @@ TEST_F(TableEncoders, CamPointsMisbehavingReplies) {
     }
 }
 
+// A read that fails after the first reply keeps what the replies before delivered: the total,
+// the two table values and their points; the rest of the arrays stays as it was. A first reply
+// that fails writes nothing.
+TEST_F(TableEncoders, CamPointsFailedReadKeepsEarlierReplies) {
+    struct Case {
+        const char* what;
+        std::vector<CardAnswer> replies;
+        uint16_t status;
+        size_t kept;  // points written before the failure
+    };
+    const Case cases[] = {
+        {"second reply refused", {cam_reply(25, 10, 0), CardAnswer{41, {}}}, 41, 10},
+        {"third reply refused", {cam_reply(25, 10, 0), cam_reply(25, 10, 10), CardAnswer{7, {}}}, 7, 20},
+        {"second reply cut short", {cam_reply(25, 10, 0), cam_reply(25, 10, 10, 4)}, 18, 10},
+        {"third reply beyond the total", {cam_reply(25, 10, 0), cam_reply(25, 10, 10), cam_reply(25, 10, 20)}, 18, 20},
+        {"first reply refused", {CardAnswer{41, {}}}, 41, 0},
+        {"points beyond a total of 0", {cam_reply(0, 3, 0)}, 18, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        firmware().clear_scripts();
+        for (const auto& r : c.replies) firmware().script_once(673, r);
+        std::vector<double> m(26, -1), s(26, -1), v(26, -1), a(26, -1), j(26, -1);
+        std::vector<uint16_t> type(26, 0xEEEE);
+        uint16_t total = 99;
+        double first = -2, second = -3;
+        EXPECT_EQ(Cam_ReadPointsPacket(card(), 1, &total, &first, &second,
+                                       {m.data(), s.data(), v.data(), a.data(), j.data(), type.data()}),
+                  c.status);
+        const bool first_in = c.kept > 0;
+        EXPECT_EQ(total, first_in ? 25 : 99);
+        EXPECT_EQ(first, first_in ? 7.5 : -2.0);
+        EXPECT_EQ(second, first_in ? 8.5 : -3.0);
+        for (size_t i = 0; i < 26; ++i) {
+            SCOPED_TRACE(i);
+            const bool in = i < c.kept;
+            EXPECT_EQ(m[i], in ? static_cast<double>(i) : -1.0);
+            EXPECT_EQ(j[i], in ? static_cast<double>(400 + i) : -1.0);
+            EXPECT_EQ(type[i], in ? static_cast<uint16_t>(i) : uint16_t{0xEEEE});
+        }
+    }
+}
+
 // Ordinal mapping: a distinct value per argument lands at its offset.
 TEST_F(TableEncoders, GearCamOrdinalMapping) {
     for (uint16_t id : {541, 755, 758, 774, 775, 990}) firmware().script(id, {});

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "card/pack_model.h"
@@ -142,6 +143,24 @@ TEST_F(ContiPack, OversizeRecordAndBadArgumentsChangeNothing) {
     EXPECT_EQ(conti_pack_append(kCard, 276, PackArgs{{1}}), 2);
     EXPECT_EQ(conti_pack_append(16, 306, PackArgs{{1}}), 9);
     EXPECT_EQ(conti_pack_fill(kCard), 16u);
+    EXPECT_EQ(firmware().request_count(), 0u);
+}
+
+// A NaN or an infinity, as a scalar or per axis, is refused before the buffer is looked at: a
+// full buffer is not flushed for it.
+TEST_F(ContiPack, ValuesNotFiniteAreRefusedBeforeAnyFlush) {
+    for (int i = 0; i < 32; ++i) ASSERT_EQ(line(1.0), 0);
+    ASSERT_EQ(conti_pack_fill(kCard), 1024u);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const uint16_t axes[] = {0, 1};
+    const double nan_pos[] = {1.0, nan};
+    const double inf_pos[] = {-inf, 1.0};
+    EXPECT_EQ(conti_pack_append(kCard, 265, PackArgs{{1, nan, 3}}), 2);
+    EXPECT_EQ(conti_pack_append(kCard, 265, PackArgs{{1, inf, 3}}), 2);
+    EXPECT_EQ(conti_pack_append(kCard, 268, PackArgs{{1, 1, 7}, 2, axes, {nan_pos}}), 2);
+    EXPECT_EQ(conti_pack_append(kCard, 268, PackArgs{{1, 1, 7}, 2, axes, {inf_pos}}), 2);
+    EXPECT_EQ(conti_pack_fill(kCard), 1024u);
     EXPECT_EQ(firmware().request_count(), 0u);
 }
 

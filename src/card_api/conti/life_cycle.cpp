@@ -2,8 +2,6 @@
 // readers (room, run state, done, marks). Cards of the newer command set keep the list
 // themselves; on the older set the back-ends map the coordinate system and keep host targets.
 // Start and close send the records still buffered in pack mode first.
-#include <optional>
-
 #include "card_api/conti/conti_calls.h"
 #include "card_api/export_prelude.h"
 #include "card_models/conti_pack.h"
@@ -17,16 +15,14 @@ using mh::cardapi::conti_stop_list;
 
 uint16_t mh::cardapi::conti_open_list(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList) {
     CardContext* c = card_ctx(CardNo);
-    uint16_t status = kBadCard;
+    if (c == nullptr) return kBadCard;
     // Held from after the number check until after the log line.
-    std::optional<CardMutexHold> hold;
-    if (c != nullptr) {
-        hold.emplace(mh::card::g_hCardMutex);
-        if (AxisList == nullptr) status = kBadArgument;
-        else if (on_platform_7339(*c) || newer_set(*c))
-            status = models::q9623_conti_open_list_extern(CardNo, Crd, AxisNum, AxisList);
-        else status = models::q7216_conti_open_list_extern(CardNo, Crd, AxisNum, AxisList);
-    }
+    const auto hold = hold_card_mutex();
+    uint16_t status = kBadArgument;
+    if (AxisList != nullptr)
+        status = on_platform_7339(*c) || newer_set(*c)
+                     ? models::q9623_conti_open_list_extern(CardNo, Crd, AxisNum, AxisList)
+                     : models::q7216_conti_open_list_extern(CardNo, Crd, AxisNum, AxisList);
     KAR_LOG(status, "kar_conti_open_list:CardNo:%d,Crd:%d,AxisNum:%d,AxisList[0]:%d", CardNo, Crd, AxisNum,
             AxisList != nullptr && AxisNum > 0 ? AxisList[0] : 0);
     return status;
@@ -37,13 +33,15 @@ MH_API uint16_t kar_conti_open_list(uint16_t CardNo, uint16_t Crd, uint16_t Axis
 }
 
 uint16_t mh::cardapi::conti_start_list(uint16_t CardNo, uint16_t Crd) {
-    const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
+    CardContext* c = card_ctx(CardNo);
+    if (c == nullptr) return kBadCard;
+    const uint16_t status = [&]() -> uint16_t {
         // Records still buffered go first; the list is not started when they cannot be sent.
         if (mh::card::conti_pack_mode_on(CardNo))
             if (const uint16_t s = conti_pack_flush(CardNo); s != 0) return s;
-        return newer_set(c) ? models::q9623_conti_start_list_extern(CardNo, Crd)
-                            : models::q7216_conti_start_list_extern(CardNo, Crd);
-    });
+        return newer_set(*c) ? models::q9623_conti_start_list_extern(CardNo, Crd)
+                             : models::q7216_conti_start_list_extern(CardNo, Crd);
+    }();
     KAR_LOG(status, "kar_conti_start_list:CardNo:%d,Crd:%d", CardNo, Crd);
     return status;
 }
@@ -51,12 +49,12 @@ uint16_t mh::cardapi::conti_start_list(uint16_t CardNo, uint16_t Crd) {
 MH_API uint16_t kar_conti_start_list(uint16_t CardNo, uint16_t Crd) { return conti_start_list(CardNo, Crd); }
 
 uint16_t mh::cardapi::conti_close_list(uint16_t CardNo, uint16_t Crd) {
-    const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
-        // The close goes out even when the buffered records could not be sent.
-        if (mh::card::conti_pack_mode_on(CardNo)) conti_pack_flush(CardNo);
-        return newer_set(c) ? models::q9623_conti_close_list_extern(CardNo, Crd)
-                            : models::q7216_conti_close_list_extern(CardNo, Crd);
-    });
+    CardContext* c = card_ctx(CardNo);
+    if (c == nullptr) return kBadCard;
+    // The close goes out even when the buffered records could not be sent.
+    if (mh::card::conti_pack_mode_on(CardNo)) conti_pack_flush(CardNo);
+    const uint16_t status = newer_set(*c) ? models::q9623_conti_close_list_extern(CardNo, Crd)
+                                          : models::q7216_conti_close_list_extern(CardNo, Crd);
     KAR_LOG(status, "kar_conti_close_list:CardNo:%d,Crd:%d", CardNo, Crd);
     return status;
 }
@@ -64,23 +62,25 @@ uint16_t mh::cardapi::conti_close_list(uint16_t CardNo, uint16_t Crd) {
 MH_API uint16_t kar_conti_close_list(uint16_t CardNo, uint16_t Crd) { return conti_close_list(CardNo, Crd); }
 
 MH_API uint16_t kar_conti_pause_list(uint16_t CardNo, uint16_t Crd) {
-    const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
-        return newer_set(c) ? models::q9623_conti_pause_list_extern(CardNo, Crd)
-                            : models::q7216_conti_pause_list_extern(CardNo, Crd);
-    });
+    CardContext* c = card_ctx(CardNo);
+    if (c == nullptr) return kBadCard;
+    const uint16_t status = newer_set(*c) ? models::q9623_conti_pause_list_extern(CardNo, Crd)
+                                          : models::q7216_conti_pause_list_extern(CardNo, Crd);
     KAR_LOG(status, "kar_conti_pause_list:CardNo:%d,Crd:%d", CardNo, Crd);
     return status;
 }
 
 uint16_t mh::cardapi::conti_stop_list(uint16_t CardNo, uint16_t Crd, uint16_t stop_mode) {
-    const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
+    CardContext* c = card_ctx(CardNo);
+    if (c == nullptr) return kBadCard;
+    const uint16_t status = [&]() -> uint16_t {
         if (stop_mode > 1) return kBadArgument;  // nothing is sent, on every route
-        if (newer_set(c))
-            return c.m_bySubVariant == 1 ? models::q7216_conti_stop_list(CardNo, Crd, stop_mode)
-                                         : models::q9623_conti_stop_list(CardNo, Crd, stop_mode);
+        if (newer_set(*c))
+            return c->m_bySubVariant == 1 ? models::q7216_conti_stop_list(CardNo, Crd, stop_mode)
+                                          : models::q9623_conti_stop_list(CardNo, Crd, stop_mode);
         return stop_mode == 0 ? models::q7216_DeclStop_multicoor_Continue(CardNo, Crd)
                               : models::q7216_ImdStop_multicoor_Continue(CardNo, Crd);
-    });
+    }();
     KAR_LOG(status, "kar_conti_stop_list:CardNo:%d,Crd:%d,stop_mode:%d", CardNo, Crd, stop_mode);
     return status;
 }
@@ -105,7 +105,11 @@ MH_API int32_t kar_conti_remain_space(uint16_t CardNo, uint16_t Crd) {
 MH_API uint32_t kar_conti_processed_remain_space(uint16_t CardNo, uint16_t Crd) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return 0;
-    return newer_set(*c) ? kNotSupported : models::q7216_conti_check_processed_remain_space(CardNo, Crd);
+    if (newer_set(*c)) return kNotSupported;
+    // The card keeps the processed room in 16 bits: the low word of its answer, sign-extended.
+    const uint32_t answer = models::q7216_conti_check_processed_remain_space(CardNo, Crd);
+    const auto room = static_cast<int16_t>(answer);  // not sent: the card's answer handed back
+    return static_cast<uint32_t>(int32_t{room});     // not sent: the card's answer handed back
 }
 
 uint8_t mh::cardapi::conti_get_run_state(uint16_t CardNo, uint16_t Crd) {

@@ -29,9 +29,10 @@ MH_API uint16_t kar_conti_get_clear_current_mark_mode(uint16_t CardNo, uint16_t 
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (mode == nullptr) return kBadArgument;
         *mode = 0;
+        // The byte read, or 255 when the read failed.
         uint8_t v = 0;
         const uint16_t s = mh::card::MSetting_ReadParamU8(&c, cardcmd::param::kClearMarkMode, Crd, &v);
-        if (s == 0) *mode = v;  // a failed read keeps the 0 written first
+        *mode = v;
         return s;
     });
     KAR_LOG(status, "kar_conti_get_clear_current_mark_mode:CardNo:%d,Crd:%d,mode:%d", CardNo, Crd,
@@ -66,23 +67,29 @@ MH_API uint16_t kar_conti_set_cmd_end(uint16_t CardNo, uint16_t Crd, int32_t cmd
 }
 
 MH_API uint16_t kar_conti_set_wait_flag(uint16_t CardNo, uint16_t Crd, int32_t mark, uint16_t wait_flag) {
-    const uint16_t status = with_card(
-        CardNo, [&](CardContext& c) -> uint16_t { return cardcmd::Conti_SetWaitFlag(&c, Crd, mark, wait_flag); });
+    CardContext* c = card_ctx(CardNo);
+    if (c == nullptr) return kBadCard;
+    const uint16_t status = cardcmd::Conti_SetWaitFlag(c, Crd, mark, wait_flag);
     KAR_LOG(status, "kar_conti_set_wait_flag:CardNo:%d,Crd:%d,mark:%d,wait_flag:%d", CardNo, Crd, mark, wait_flag);
     return status;
 }
 
 MH_API uint16_t kar_conti_get_wait_flag(uint16_t CardNo, uint16_t Crd, int32_t* mark, uint16_t* wait_flag) {
-    const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
+    CardContext* c = card_ctx(CardNo);
+    if (c == nullptr) return kBadCard;
+    const uint16_t status = [&]() -> uint16_t {
         if (!all_given(mark, wait_flag)) return kBadArgument;
+        // Both are 0 before the read and stay so when it fails.
+        *mark = 0;
+        *wait_flag = 0;
         int32_t values[2] = {};
-        const uint16_t s = cardcmd::Conti_GetWaitFlagValues(&c, Crd, values);
-        if (s != 0) return s;  // a failed read leaves the caller's values as they were
-        if (mark != nullptr) *mark = values[0];
+        const uint16_t s = cardcmd::Conti_GetWaitFlagValues(c, Crd, values);
+        if (s != 0) return s;
+        *mark = values[0];
         // not sent: the card's answer handed back
-        if (wait_flag != nullptr) *wait_flag = static_cast<uint16_t>(values[1]);
+        *wait_flag = static_cast<uint16_t>(values[1]);
         return s;
-    });
+    }();
     KAR_LOG(status, "kar_conti_get_wait_flag:CardNo:%d,Crd:%d,mark:%d,wait_flag:%d", CardNo, Crd,
             mark != nullptr ? *mark : 0, wait_flag != nullptr ? *wait_flag : 0);
     return status;
@@ -101,9 +108,10 @@ MH_API uint16_t kar_conti_safe_pause_list(uint16_t CardNo, uint16_t Crd, uint16_
                                           const uint16_t* safe_axis_list, const double* distance, const double* vstart,
                                           const double* vsteady, const double* vend, const double* acc_time,
                                           const double* dec_time, uint16_t posi_mode) {
+    CardContext* c = card_ctx(CardNo);
+    if (c == nullptr) return kBadCard;
     const cardcmd::ContiSafePause pause{safe_axis_list, distance, vstart, vsteady, vend, acc_time, dec_time};
-    const uint16_t status = with_card(
-        CardNo, [&](CardContext& c) { return cardcmd::Conti_SafePauseList(&c, Crd, safe_axis_num, pause, posi_mode); });
+    const uint16_t status = cardcmd::Conti_SafePauseList(c, Crd, safe_axis_num, pause, posi_mode);
     KAR_LOG(status, "kar_conti_safe_pause_list:CardNo:%d,Crd:%d,safe_axis_num:%d,posi_mode:%d", CardNo, Crd,
             safe_axis_num, posi_mode);
     for (uint16_t i = 0; i < cardcmd::kContiPauseSlots; ++i)
@@ -117,9 +125,9 @@ MH_API uint16_t kar_conti_safe_pause_list(uint16_t CardNo, uint16_t Crd, uint16_
 
 MH_API uint16_t kar_conti_force_set_position(uint16_t CardNo, uint16_t Crd, uint16_t axis_num,
                                              const uint16_t* axis_list, const double* position) {
-    const uint16_t status = with_card(CardNo, [&](CardContext& c) {
-        return cardcmd::Conti_ForceSetPosition(&c, Crd, axis_num, axis_list, position);
-    });
+    CardContext* c = card_ctx(CardNo);
+    if (c == nullptr) return kBadCard;
+    const uint16_t status = cardcmd::Conti_ForceSetPosition(c, Crd, axis_num, axis_list, position);
     KAR_LOG(status, "kar_conti_force_set_position:CardNo:%d,Crd:%d,axis_num:%d", CardNo, Crd, axis_num);
     for (uint16_t i = 0; i < cardcmd::kContiPauseSlots; ++i)
         KAR_LOG(status, "kar_conti_force_set_position:i:%d,axis_list:%d,position:%f", i, log_elem(axis_list, i),
@@ -132,14 +140,15 @@ MH_API uint16_t kar_conti_get_interp_map(uint16_t CardNo, uint16_t Crd, uint16_t
     if (card_ctx(CardNo) == nullptr) return kBadCard;
     if (AxisNum == nullptr || AxisList == nullptr || pPosList == nullptr) return kBadArgument;
     // The map is handed back only when the card answered it whole; a failed read leaves the
-    // count and both lists as they were (the line then shows 0 axes).
+    // count and both lists as they were. The first line shows the count as the call leaves it,
+    // and one line follows per axis handed back (none after a failure).
     uint8_t n = 0;
     const uint16_t status = models::q7216_conti_get_interp_map(CardNo, Crd, &n, AxisList, pPosList);
     const uint16_t count = status == kOk ? n : 0;
     if (status == kOk) *AxisNum = count;
     // The first line carries no status; the rule still decides whether it is written.
     const bool logged = log_rule_standard(status);
-    KAR_LOG_ITEM_IF(logged, "kar_conti_get_interp_map:CardNo:%d,Crd:%d,AxisNum:%d", CardNo, Crd, count);
+    KAR_LOG_ITEM_IF(logged, "kar_conti_get_interp_map:CardNo:%d,Crd:%d,AxisNum:%d", CardNo, Crd, *AxisNum);
     for (uint16_t i = 0; i < count; ++i)
         KAR_LOG_ITEM_IF(logged, "kar_conti_get_interp_map:i:%d,AxisList[i]:%d,pPosList[i]:%f", i, AxisList[i],
                         pPosList[i]);
@@ -148,10 +157,11 @@ MH_API uint16_t kar_conti_get_interp_map(uint16_t CardNo, uint16_t Crd, uint16_t
 
 MH_API uint16_t kar_conti_get_rmd_param_ex(uint16_t CardNo, uint16_t crd, double* Rmdas, double* Wait_Flag,
                                            int32_t* Rmdnts, int32_t* Rmdntm, int32_t* Rmdnte) {
-    const uint16_t status = with_card(CardNo, [&](CardContext& c) {
-        if (!all_given(Rmdas, Wait_Flag, Rmdnts, Rmdntm, Rmdnte)) return kBadArgument;
-        return cardcmd::Conti_GetRmdParamEx(&c, crd, Rmdas, Wait_Flag, Rmdnts, Rmdntm, Rmdnte);
-    });
+    CardContext* c = card_ctx(CardNo);
+    if (c == nullptr) return kBadCard;
+    const uint16_t status = all_given(Rmdas, Wait_Flag, Rmdnts, Rmdntm, Rmdnte)
+                                ? cardcmd::Conti_GetRmdParamEx(c, crd, Rmdas, Wait_Flag, Rmdnts, Rmdntm, Rmdnte)
+                                : kBadArgument;
     KAR_LOG(status, "kar_conti_get_rmd_param_ex:CardNo:%d,crd:%d,Rmdas:%f,Wait_Flag:%f,Rmdnts:%d,Rmdntm:%d,Rmdnte:%d",
             CardNo, crd, log_out(Rmdas), log_out(Wait_Flag), log_out(Rmdnts), log_out(Rmdntm), log_out(Rmdnte));
     return status;
