@@ -290,8 +290,10 @@ MH_API uint16_t tob_clear_stop_reason(uint16_t ConnectNo, uint16_t axis);
    the entries as they were; a longer reply is read as far as the axes. run_mode holds 64
    entries. */
 MH_API uint16_t tob_get_axis_run_mode(uint16_t ConnectNo, uint16_t axis, int16_t* run_mode);
-/* Pulse equivalent (pulses per unit). One value; axis 255 is asked like any axis number. A failed
- * read gives equiv 0.0, and the call returns 0. */
+/* Pulse equivalent (pulses per unit). One value; axis 255 is asked like any axis number. On the
+ * controller's own axes a failed read gives equiv 0.0, and the call returns 0. On an extension
+ * axis the extension's read decides: a failure returns its status (2 when no extension is there)
+ * with equiv left as it was. The call log shows equiv as the caller holds it after the call. */
 MH_API uint16_t tob_get_equiv(uint16_t ConnectNo, uint16_t axis, double* equiv);
 /* A value that is not finite gives 2 with nothing sent. */
 MH_API uint16_t tob_set_equiv(uint16_t ConnectNo, uint16_t axis, double new_equiv);
@@ -301,7 +303,8 @@ MH_API uint16_t tob_set_equiv(uint16_t ConnectNo, uint16_t axis, double new_equi
  * without the double form), beyond them. A null pos gives 9 in the command and work position
  * readers (2 in the others). An extension axis reads its registers: a register reply short of
  * the registers asked gives 18 with pos untouched, and for axis 255 the extension's axes (when it
- * is there) must all be read for anything to be stored. pos holds 64 entries. */
+ * is there) must all be read for anything to be stored. The call log of tob_get_position_unit
+ * shows pos[0] as the caller holds it after the call. pos holds 64 entries. */
 MH_API uint16_t tob_get_position_unit(uint16_t ConnectNo, uint16_t axis, double* pos);
 MH_API uint16_t tob_set_position_unit(uint16_t ConnectNo, uint16_t axis, double pos);
 /* pos holds 64 entries. */
@@ -1581,7 +1584,8 @@ MH_API uint16_t tob_hcmp_2d_get_pwmoutput(uint16_t ConnectNo, uint16_t hcmp, uin
                                           double* freq, uint16_t* pwm_number);
 MH_API uint16_t tob_hcmp_2d_add_point_unit(uint16_t ConnectNo, uint16_t hcmp, double x_cmp_pos, double y_cmp_pos,
                                            uint16_t cmp_outbit);
-/* A list of six words (fewer give 18, more 2); the outputs are written on success only.
+/* A list of six words (fewer give 18, more 2); the outputs are written on success only. A null
+ * output gives 2 with nothing sent, and the call is logged.
  * remained_points holds 1 entries. runned_points holds 1 entries. */
 MH_API uint16_t tob_hcmp_2d_get_current_state_unit(uint16_t ConnectNo, uint16_t hcmp, int32_t* remained_points,
                                                    double* x_current_point, double* y_current_point,
@@ -1593,13 +1597,16 @@ MH_API uint16_t tob_hcmp_2d_get_current_state(uint16_t ConnectNo, uint16_t hcmp,
                                               uint16_t* current_state, uint16_t* current_outbit);
 MH_API uint16_t tob_hcmp_2d_clear_points(uint16_t ConnectNo, uint16_t hcmp);
 MH_API uint16_t tob_hcmp_2d_force_output(uint16_t ConnectNo, uint16_t hcmp, uint16_t enable);
-/* The 2-D compare FIFO: at most 50 points a call; the table call reads the FIFO's count first (more
-   points than it gives 2) and sends frames of 50, stopping at the first failing one. */
+/* The 2-D compare FIFO: at most 50 points a call; the table call checks every point first (a NaN
+   or an infinity gives 2 with nothing sent), then reads the FIFO's count (more points than it
+   gives 2, and a num above 2147483647, more than any count, gives 2 before the read) and sends
+   frames of 50, stopping at the first failing one. */
 MH_API uint16_t tob_hcmp_2d_fifo_set_mode(uint16_t ConnectNo, uint16_t hcmp, uint16_t fifo_mode);
 /* An empty reply gives 18, a reply of more than one byte 100; fifo_mode is stored on success only. */
 MH_API uint16_t tob_hcmp_2d_fifo_get_mode(uint16_t ConnectNo, uint16_t hcmp, uint16_t* fifo_mode);
 /* A list of one word (an empty one gives 18, more 2); stored on success only. A connection
- * number above 254 gives 9 with its log line, here and in the other compare FIFO calls.
+ * number above 254 gives 9 with its log line, here and in the other compare FIFO calls; a null
+ * remained_points gives 2 with its log line.
  * remained_points holds 1 entries. */
 MH_API uint16_t tob_hcmp_2d_fifo_get_state(uint16_t ConnectNo, uint16_t hcmp, int32_t* remained_points);
 /* x_cmp_pos holds num entries. y_cmp_pos holds num entries. cmp_outbit holds num entries. */
@@ -1618,11 +1625,14 @@ MH_API uint16_t tob_write_cmp_pin(uint16_t ConnectNo, uint16_t hcmp, uint16_t on
 
 /* ---- Compare FIFOs and wafer measurement ----
    The FIFO of a 1-D comparator takes at most 100 positions a call (32-bit floats); the table call
-   reads the FIFO's count first (more positions than it gives 2) and sends frames of 100. */
+   checks every position first (a NaN, an infinity or a value beyond a 32-bit float gives 2 with
+   nothing sent), then reads the FIFO's count (more positions than it gives 2, and a num above
+   2147483647 gives 2 before the read) and sends frames of 100. */
 MH_API uint16_t tob_hcmp_fifo_set_mode(uint16_t ConnectNo, uint16_t hcmp, uint16_t fifo_mode);
 /* An empty reply gives 18, a reply of more than one byte 100; fifo_mode is stored on success only. */
 MH_API uint16_t tob_hcmp_fifo_get_mode(uint16_t ConnectNo, uint16_t hcmp, uint16_t* fifo_mode);
-/* A list of one word (an empty one gives 18, more 2); stored on success only.
+/* A list of one word (an empty one gives 18, more 2); stored on success only. A null
+ * remained_points gives 2 with its log line.
  * remained_points holds 1 entries. */
 MH_API uint16_t tob_hcmp_fifo_get_state(uint16_t ConnectNo, uint16_t hcmp, int32_t* remained_points);
 /* cmp_pos holds num entries. */
@@ -1968,7 +1978,10 @@ MH_API uint16_t tob_reset_homelatch_flag(uint16_t ConnectNo, uint16_t axis);
    controller counted at open read 0; a reply without a value for each counted axis gives 18 and
    stores nothing); nothing for axes 64 to 254. pos holds 64 entries. */
 MH_API uint16_t tob_get_homelatch_value_unit(uint16_t ConnectNo, uint16_t axis, double* pos);
-/* all_enable 2 latches every axis, 0 does not; any other value gives 2. triger_chunnel is not sent. */
+/* all_enable 2 latches every axis, 0 does not; any other value gives 2. triger_chunnel is not sent.
+ * The all-axes switch is kept under the axis's low byte: an axis above 255 gives 2 with nothing
+ * sent, here, in tob_get_latch_mode and in tob_set_counter_inmode and tob_get_counter_inmode,
+ * whose setting is kept the same way (the getters then return 2 and store nothing). */
 MH_API uint16_t tob_set_latch_mode(uint16_t ConnectNo, uint16_t axis, uint16_t all_enable, uint16_t latch_source,
                                    uint16_t triger_chunnel);
 /* all_enable reads 2 only when the controller holds exactly 1, else 0. A failed read gives
@@ -2008,7 +2021,7 @@ MH_API uint16_t tob_set_latch_stop_axis(uint16_t ConnectNo, uint16_t latch, uint
 MH_API uint16_t tob_get_latch_stop_axis(uint16_t ConnectNo, uint16_t latch, uint16_t* num, uint16_t* axislist);
 MH_API uint16_t tob_ltc_set_source(uint16_t ConnectNo, uint16_t latch, uint16_t axis, uint16_t ltc_source);
 /* The latch getters write their outputs only on success; a reply listing more than one value
-   gives 2. */
+   gives 2, an empty list 18. */
 MH_API uint16_t tob_ltc_get_source(uint16_t ConnectNo, uint16_t latch, uint16_t axis, uint16_t* ltc_source);
 MH_API uint16_t tob_ltc_reset(uint16_t ConnectNo, uint16_t latch);
 MH_API uint16_t tob_ltc_get_number(uint16_t ConnectNo, uint16_t latch, uint16_t axis, int32_t* number);
@@ -2019,6 +2032,8 @@ MH_API uint16_t tob_softltc_set_mode(uint16_t ConnectNo, uint16_t latch, uint16_
 MH_API uint16_t tob_softltc_get_mode(uint16_t ConnectNo, uint16_t latch, uint16_t* ltc_enable, uint16_t* ltc_mode,
                                      uint16_t* ltc_inbit, uint16_t* ltc_logic, double* filter);
 MH_API uint16_t tob_softltc_set_source(uint16_t ConnectNo, uint16_t latch, uint16_t axis, uint16_t ltc_source);
+/* As the hardware latch getters: outputs written only on success; a reply listing more than one
+   value gives 2, an empty list 18. */
 MH_API uint16_t tob_softltc_get_source(uint16_t ConnectNo, uint16_t latch, uint16_t axis, uint16_t* ltc_source);
 MH_API uint16_t tob_softltc_reset(uint16_t ConnectNo, uint16_t latch);
 MH_API uint16_t tob_softltc_get_number(uint16_t ConnectNo, uint16_t latch, uint16_t axis, int32_t* number);
@@ -2076,15 +2091,17 @@ MH_API uint16_t tob_com_set_mode(uint16_t ConnectNo, uint16_t com, uint16_t mode
    buf holds len bytes. */
 MH_API uint16_t tob_com_read(uint16_t ConnectNo, uint16_t com, uint16_t len, uint8_t* buf, int32_t* count);
 /* Sends len (up to 512) bytes out of the port; the controller's answer, if any, goes to reply
-   (optional). More than 512 gives 2. data holds len bytes. reply holds 512 bytes. */
+   (optional). More than 512 gives 2. An answer of more than 512 bytes gives 100 with reply
+   untouched. data holds len bytes. reply holds 512 bytes. */
 MH_API uint16_t tob_com_write(uint16_t ConnectNo, uint16_t com, uint16_t len, const uint8_t* data, uint8_t* reply);
 /* ---- end of the host sockets block ---- */
 
 /* ---- RTCP kinematics ---- */
 /* The kinematic model of coordinate system Crd of a five-axis machine, held and evaluated by the
    controller; values pass through unchanged (a value that is not finite gives 2, nothing sent).
-   Getters need every output pointer and write them only on success; a reply shorter than its
-   values gives 18. */
+   Crd is 0 to 15: a Crd above 15 gives 2 with nothing sent (nor any position read), and the call
+   is logged. Getters need every output pointer and write them only on success; a reply shorter
+   than its values gives 18. */
 MH_API uint16_t tob_rtcp_set_kinematic_type(uint16_t ConnectNo, uint16_t Crd, uint16_t machine_type);
 MH_API uint16_t tob_rtcp_get_kinematic_type(uint16_t ConnectNo, uint16_t Crd, uint16_t* machine_type);
 MH_API uint16_t tob_rtcp_set_enable(uint16_t ConnectNo, uint16_t Crd, uint16_t enable);
@@ -2150,13 +2167,18 @@ MH_API uint16_t tob_trace_start(uint16_t ConnectNo, uint16_t Num, const uint16_t
 MH_API uint16_t tob_trace_stop(uint16_t ConnectNo);
 MH_API uint16_t tob_trace_set_source(uint16_t ConnectNo, uint16_t source);
 /* Reads up to Count records of a channel: time stamps and three values. ReadCount gets the
-   number of records the controller had, which may exceed Count.
+   number of records the controller had, which may exceed Count. A reply that carries fewer
+   records than its count gives 18 and stores nothing, however few of them Count asks for.
    Time holds Count entries. Value1 holds Count entries. Value2 holds Count entries.
    Value3 holds Count entries. ReadCount may be null. */
 MH_API uint16_t tob_read_trace_data(uint16_t ConnectNo, uint16_t Channel, int32_t Count, double* Time, double* Value1,
                                     double* Value2, double* Value3, int32_t* ReadCount);
 /* The object trace: its configuration, the objects it records, recording and its data. Every
-   out-parameter may be null. */
+   out-parameter may be null. The configuration, object, flag and state getters read their
+   record whole: a reply listing fewer words than it holds (six for the configuration, the
+   condition not being handed back; five for an object; three flags; four state values) gives 18
+   with every output as it was. The call log of tob_trace_set_config shows condition in
+   hexadecimal as its low 32 bits. */
 MH_API uint16_t tob_trace_set_config(uint16_t ConnectNo, int16_t trace_cycle, int16_t lost_handle, int16_t trace_type,
                                      int16_t trigger_object_index, int16_t trigger_type, int32_t mask,
                                      int64_t condition);
@@ -2178,7 +2200,9 @@ MH_API uint16_t tob_trace_get_flag(uint16_t ConnectNo, int16_t* start_flag, int1
 MH_API uint16_t tob_trace_get_state(uint16_t ConnectNo, int32_t* valid_num, int32_t* free_num,
                                     int32_t* object_total_bytes, int32_t* object_total_num);
 /* The recorded bytes; more than bufsize gives 100 with byte_size 0, a bufsize of 0 or a null data
-   gives 2. A reply with no data gives byte_size 0, and the call returns 0. data holds bufsize
+   gives 2. A reply with no data gives byte_size 0, and the call returns 0. byte_size is set to 0
+   before anything is asked, so every failure after the connection number (2, 100, a failed or
+   missing reply) leaves byte_size 0 and no count of bytes that did not come. data holds bufsize
    bytes. byte_size may be null. */
 MH_API uint16_t tob_trace_get_data(uint16_t ConnectNo, uint16_t bufsize, uint8_t* data, int32_t* byte_size);
 MH_API uint16_t tob_trace_reset_lost_flag(uint16_t ConnectNo);
@@ -2212,11 +2236,13 @@ MH_API uint16_t tob_fpga_get_uint32(uint16_t ConnectNo, uint32_t regaddr, uint32
 MH_API uint16_t tob_fpga_set_uint16(uint16_t ConnectNo, uint32_t regaddr, uint16_t regvalue);
 MH_API uint16_t tob_fpga_get_uint16(uint16_t ConnectNo, uint32_t regaddr, uint16_t* regvalue);
 /* Acquisition data; more than BufSize bytes give 100 with RecvSize 0, a BufSize of 0 or a null
-   pData gives 2. A reply with no data gives RecvSize 0, and the call returns 0. pData holds
-   BufSize bytes. RecvSize may be null. */
+   pData gives 2. A reply with no data gives RecvSize 0, and the call returns 0. RecvSize is set
+   to 0 before anything is asked, so every failure after the connection number (2, 100, a failed
+   or missing reply) leaves RecvSize 0. pData holds BufSize bytes. RecvSize may be null. */
 MH_API uint16_t tob_daq_get_data(uint16_t ConnectNo, uint16_t BufSize, uint8_t* pData, int32_t* RecvSize);
 /* As tob_daq_get_data: more than BufSize bytes give 100 with RecvSize 0; a reply with no data
-   gives RecvSize 0, and the call returns 0. pData holds BufSize bytes. RecvSize may be null. */
+   gives RecvSize 0, and the call returns 0; every failure after the connection number leaves
+   RecvSize 0. pData holds BufSize bytes. RecvSize may be null. */
 MH_API uint16_t tob_daq_get_data_smaller(uint16_t ConnectNo, uint16_t BufSize, uint8_t* pData, int32_t* RecvSize);
 /* ---- end of the trace and watchdog block ---- */
 
@@ -2225,7 +2251,8 @@ MH_API uint16_t tob_daq_get_data_smaller(uint16_t ConnectNo, uint16_t BufSize, u
    it, through the setters and getters of this header (each logs as it always does). FileName is
    read up to 255 characters: a name that begins with '/' is a host path, one holding a
    backslash a system path ("c:\\dir\\para.ini"), any other name is taken from the directory of
-   the executable; a longer name, or a path that names no place on this host, gives 2. The
+   the executable; a longer name, or a path that names no place on this host, gives 2 (for an
+   upload a folder that does not exist too: no folder is created, and nothing is read). The
    download refuses a file not marked complete by an upload with 2104 before sending anything, and
    an integer key the setters take as a 16-bit value but holding one beyond 0 to 65535 with its
    step code plus 2, also before sending anything. A

@@ -248,6 +248,7 @@ uint16_t get_equiv(uint16_t ConnectNo, uint16_t axis, double* equiv) {
     } else if (equiv == nullptr) {
         status = kBadArgument;
     } else if (const auto ext = extension_axis_of(ConnectNo, axis)) {
+        // The extension's read and its status: equiv is stored only when it succeeded.
         status = ctrlcmd::ext_get_equiv(ConnectNo, *ext, equiv);
     } else {
         float value = 0.0f;
@@ -255,7 +256,8 @@ uint16_t get_equiv(uint16_t ConnectNo, uint16_t axis, double* equiv) {
         if (ctrlcmd::QXTOB_Param_Get32(ConnectNo, param::kEquiv, axis, &value) != kOk) value = 0.0f;
         *equiv = value;
     }
-    TOB_CALL_LOG(status, "tob_get_equiv:ConnectNo:%d,axis:%d,equiv:%f", ConnectNo, axis, status == kOk ? *equiv : 0.0);
+    // The line shows what the caller holds after the call (0 for no equiv).
+    TOB_CALL_LOG(status, "tob_get_equiv:ConnectNo:%d,axis:%d,equiv:%f", ConnectNo, axis, equiv ? *equiv : 0.0);
     return status;
 }
 
@@ -310,8 +312,8 @@ uint16_t get_position_unit(uint16_t ConnectNo, uint16_t axis, double* pos) {
         status = to_status(ctrlcmd::QXTOB_Motion_GetPositions(ConnectNo, ctrlcmd::PositionKind::kCommand,
                                                               position_form(ConnectNo), axis, pos, 1));
     }
-    TOB_CALL_LOG(status, "tob_get_position_unit:ConnectNo:%d,axis:%d,pos:%f", ConnectNo, axis,
-                 status == kOk ? pos[0] : 0.0);
+    // The line shows what the caller holds after the call (0 for no pos).
+    TOB_CALL_LOG(status, "tob_get_position_unit:ConnectNo:%d,axis:%d,pos:%f", ConnectNo, axis, pos ? pos[0] : 0.0);
     return status;
 }
 

@@ -82,8 +82,11 @@ MH_CTRL_ROW(QXTOB_Latch_SetSource, cmd::kLtcSetSource, 18, in(6, Wire::kU32, 0),
 int32_t QXTOB_Latch_GetChannelWord(uint16_t connect_no, uint16_t command, uint16_t latch, uint16_t axis,
                                    uint32_t* word) {
     uint32_t w = 0;
+    uint32_t n = 0;
     const uint32_t channel = static_cast<uint32_t>(latch) << 16 | axis;
-    const int32_t status = QXTOB_System_GetDwordListByU32(connect_no, command, channel, &w, 1, nullptr);
+    int32_t status = QXTOB_System_GetDwordListByU32(connect_no, command, channel, &w, 1, &n);
+    // The word is the whole answer: a list without it is short.
+    if (status == kOk && n == 0) status = kBadReplyLength;
     if (status == kOk && word != nullptr) *word = w;
     return status;
 }

@@ -82,7 +82,8 @@ int32_t QXTOB_Latch_GetSoftMode(uint16_t connect_no, uint16_t latch, SoftLtcMode
 // Commands 402 and 412 (`.as`).
 extern const RowCommand<int32_t(uint32_t latch, uint32_t axis, uint32_t ltc_source)> QXTOB_Latch_SetSource;
 // Commands 403, 405, 406 and 413, 415, 416: the one word of a latch channel, addressed as
-// (latch << 16) | axis; a list of more than one word gives 2, an empty one leaves `word` 0.
+// (latch << 16) | axis; a list of more than one word gives 2, an empty one 18 (`word` is
+// written on success only).
 int32_t QXTOB_Latch_GetChannelWord(uint16_t connect_no, uint16_t command, uint16_t latch, uint16_t axis,
                                    uint32_t* word);
 

@@ -35,12 +35,14 @@ int32_t QXTOB_Trace_ReadData(uint16_t connect_no, uint16_t channel, int32_t aske
         std::array<uint32_t, kMaxRecords> time;
         std::array<std::array<float, 3>, kMaxRecords> values;
     };
-    // i32 count, then records of u32 time and three f32 values; as many are stored as asked for.
+    // i32 count, then records of u32 time and three f32 values; every record counted must be
+    // there, and as many are stored as asked for.
     const auto [read, v] = decode(reply, [asked](const Fields& r) {
         Records got{};
         got.n = r.i32(0);
+        if (got.n > 0) r.count(static_cast<size_t>(got.n), 4, kTraceRecordSize);
         const int32_t stored = got.n < asked ? got.n : asked;
-        got.stored = stored > 0 ? r.count(static_cast<size_t>(stored), 4, kTraceRecordSize) : 0;
+        got.stored = stored > 0 ? static_cast<size_t>(stored) : 0;
         for (size_t i = 0; i < got.stored && i < kMaxRecords; ++i) {
             const size_t at = 4 + i * kTraceRecordSize;
             got.time[i] = r.u32(at);

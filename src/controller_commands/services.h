@@ -44,7 +44,10 @@ inline constexpr uint16_t kDaqGetDataSmaller = 3001;
 // block of at most 2044 bytes (the link carries 1017 of them with the header).
 inline constexpr uint32_t kTraceMaxSources = (kMaxNetPayload - 4) / 2;
 // Words the object-trace readers take: the configuration, one object, the flags, the state.
+// Each record is read whole: the configuration's first six words (five settings and the mask;
+// the condition in words 6 and 7 is not handed back), all the words of the others.
 inline constexpr uint32_t kObjTraceConfigWords = 8;
+inline constexpr uint32_t kObjTraceConfigReadWords = 6;
 inline constexpr uint32_t kObjTraceObjectWords = 5;
 inline constexpr uint32_t kObjTraceFlagWords = 3;
 inline constexpr uint32_t kObjTraceStateWords = 4;
@@ -81,8 +84,8 @@ int32_t QXTOB_Trace_Start(uint16_t connect_no, const uint16_t* sources, uint16_t
 // Command 191: `asked` records of channel `channel`. The reply's record count goes to `count`
 // (optional; the count the controller has, not the number stored); record i, for i below both
 // that count and `asked`, goes to the four arrays as doubles. The arrays hold `asked` entries
-// (null ones give 2 when records are asked). Records to be stored that the reply does not carry
-// give 18 and nothing is stored.
+// (null ones give 2 when records are asked). A reply that carries fewer records than its count
+// gives 18 and nothing is stored, however few of them are asked.
 int32_t QXTOB_Trace_ReadData(uint16_t connect_no, uint16_t channel, int32_t asked, int32_t* count, double* time,
                              double* value1, double* value2, double* value3);
 

@@ -31,6 +31,11 @@ bool drive_present(char letter);
 // read.
 std::string executable_dir();
 
+// True when the folder that would hold the file a system path names is there, as the system's
+// own file functions need it: an existing directory, or the root of a present drive (its host
+// folder stands for the drive and is made on the first write). False for a path map_path refuses.
+bool parent_folder_present(std::string_view system_path);
+
 // Creates the missing parent directories of a host path with mode 0700 (on Windows with the
 // default access). True when the parent directory exists afterwards.
 bool ensure_parent_dirs(const std::string& host_path);

@@ -393,6 +393,33 @@ TEST_F(ParaFileTest, FailedUploadKeepsTheFileValidMark) {
     EXPECT_EQ(tob_download_parafile_ex(kConn, file("up.ini").c_str()), 0);
 }
 
+// The file goes into a folder that is there: an upload never creates one, and a folder that is
+// missing gives 2 before anything is read. A drive's root is there whenever the drive is.
+TEST_F(ParaFileTest, UploadIntoAMissingFolderGives2AndCreatesNothing) {
+    open_as(two_local_one_bus());
+    const std::string host_dir = file("nodir");
+    const std::string drive_dir = mh::test::drive_c() + "/nodir-" + std::to_string(mh::platform::current_process_id());
+    const std::string names[] = {
+        host_dir + "/para.ini",
+        "c:\\nodir-" + std::to_string(mh::platform::current_process_id()) + "\\para.ini",
+        host_dir + "/deeper/para.ini",
+    };
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        ctl.sim.clear_requests();
+        EXPECT_EQ(tob_upload_parafile_ex(kConn, name.c_str()), 2);
+        EXPECT_TRUE(trace(ctl.sim).empty());
+    }
+    EXPECT_FALSE(std::filesystem::exists(host_dir));
+    EXPECT_FALSE(std::filesystem::exists(drive_dir));
+    // The drive's root and an existing folder take the file.
+    const std::string root_name = "c:\\rootpara-" + std::to_string(mh::platform::current_process_id()) + ".ini";
+    EXPECT_EQ(tob_upload_parafile_ex(kConn, root_name.c_str()), 0);
+    std::filesystem::create_directory(host_dir);
+    EXPECT_EQ(tob_upload_parafile_ex(kConn, (host_dir + "/para.ini").c_str()), 0);
+    EXPECT_TRUE(std::filesystem::exists(host_dir + "/para.ini"));
+}
+
 TEST_F(ParaFileTest, UploadThatCannotWriteItsFileGives2) {
     open_as(two_local_one_bus());
     // A folder stands where the file would go.
@@ -477,6 +504,7 @@ TEST(ParameterFilePath, NamesResolveByTheirSeparators) {
 
 TEST_F(ParaFileTest, DriveAndRelativeNamesReachTheirFiles) {
     open_as(model_253_one_axis());
+    std::filesystem::create_directories(mh::test::drive_c() + "/machine");
     ASSERT_EQ(tob_upload_parafile_ex(kConn, "c:\\machine\\para.ini"), 0);
     EXPECT_EQ(slurp(mh::test::drive_c() + "/machine/para.ini").substr(0, 13), "[ParaAxis0]\r\n");
     const std::string bare = "parafile-" + std::to_string(mh::platform::current_process_id()) + ".ini";

@@ -537,6 +537,64 @@ TEST_F(CompareTest, HcmpFifoTableInFramesOf100) {
     EXPECT_TRUE(ctl.compare.hcmp_fifo(0).empty());
 }
 
+// The table calls check every point before their first request, the FIFO's state read
+// included: a NaN, an infinity or a value beyond the 1-D FIFO's f32 gives 2 with nothing sent, as
+// does a num above any count the FIFO can report.
+TEST_F(CompareTest, TablesCheckEveryPointBeforeTheStateRead) {
+    ctl.compare.set_fifo_capacity(300);
+    std::vector<double> xs(250), ys(250);
+    for (size_t i = 0; i < xs.size(); ++i) xs[i] = static_cast<double>(i), ys[i] = 0.5;
+    struct Case {
+        const char* name;
+        size_t at;
+        double value;
+        bool one_dimensional;
+    } cases[] = {
+        {"2-D NaN at 100", 100, NAN, false},
+        {"2-D infinity at 0", 0, -INFINITY, false},
+        {"1-D infinity at 200", 200, INFINITY, true},
+        {"1-D beyond f32 at 249", 249, 1e39, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<double> x = xs;
+        x[c.at] = c.value;
+        ctl.sim.clear_requests();
+        DebugCapture log;
+        const uint16_t status = c.one_dimensional
+                                    ? tob_hcmp_fifo_add_table(kConn, 0, 250, x.data())
+                                    : tob_hcmp_2d_fifo_add_table_unit(kConn, 1, 120, x.data(), ys.data(), 7);
+        EXPECT_EQ(status, 2);
+        EXPECT_TRUE(trace(ctl.sim).empty());
+        EXPECT_TRUE(log.calls().empty());
+    }
+    ctl.sim.clear_requests();
+    EXPECT_EQ(tob_hcmp_fifo_add_table(kConn, 0, 0x80000000u, xs.data()), 2);
+    EXPECT_EQ(tob_hcmp_2d_fifo_add_table_unit(kConn, 1, 0xFFFFFFFFu, xs.data(), ys.data(), 7), 2);
+    EXPECT_TRUE(trace(ctl.sim).empty());
+}
+
+// A null output of the state getters is refused with 2 and logged, as their siblings' are.
+TEST_F(CompareTest, NullOutputsOfTheStateGettersAreLogged) {
+    mh::link::g_nCtrlLogMode = mh::link::kCtrlLogFailures;
+    int32_t n = 0;
+    double d = 0;
+    uint16_t w = 0;
+    ctl.sim.clear_requests();
+    DebugCapture log;
+    EXPECT_EQ(tob_hcmp_fifo_get_state(kConn, 1, nullptr), 2);
+    EXPECT_EQ(tob_hcmp_2d_fifo_get_state(kConn, 1, nullptr), 2);
+    EXPECT_EQ(tob_hcmp_2d_get_current_state_unit(kConn, 1, &n, &d, nullptr, &n, &w, &w), 2);
+    EXPECT_TRUE(trace(ctl.sim).empty());
+    EXPECT_EQ(log.calls(), (std::vector<std::string>{
+                               "tob_hcmp_fifo_get_state:ConnectNo:5,hcmp:1,remained_points:0,return:2\r\n",
+                               "tob_hcmp_2d_fifo_get_state:ConnectNo:5,hcmp:1,remained_points:0,return:2\r\n",
+                               "tob_hcmp_2d_get_current_state_unit:ConnectNo:5,hcmp:1,remained_points:0,"
+                               "x_current_point:0.000000,y_current_point:0.000000,runned_points:0,current_state:0,"
+                               "current_outbit:0,return:2\r\n",
+                           }));
+}
+
 TEST_F(CompareTest, PositionRatios) {
     ASSERT_EQ(tob_cmp_fifo_set_hcmp2d_pos_ratio(kConn, 1, 2, 0.5, 2.0), 0);
     EXPECT_EQ(last_args(ctl.sim, 630), cat({{1, 2}, f64le_(0.5), f64le_(2.0)}));

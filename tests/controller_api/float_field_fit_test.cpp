@@ -54,8 +54,6 @@ struct Row {
     std::function<uint16_t(double)> call;
     Field field;
     std::function<void()> prepare = nullptr;  // before the calls: e.g. a record queued in the FIFO
-    // The one read a refusal may make: a FIFO's room, which bounds how many points are looked at.
-    const char* read = nullptr;
 };
 
 constexpr uint16_t kParamWrite = 2;
@@ -190,7 +188,7 @@ TEST_F(FloatFieldFit, BeyondTheF32RangeGives2AndNothingIsSentTheLargestF32Travel
             return fexs_syn_move_unit(kConn, 2, kAxes, first(x), modes);
         }, command(113, 9)},
         {"comparator FIFO points", Connection::kNewer, [&](double x) { return tob_hcmp_fifo_add_point_unit(kConn, 0, 2, first(x)); }, command(293, 14)},
-        {"comparator FIFO table, before its first frame", Connection::kNewer, [&](double x) { return tob_hcmp_fifo_add_table(kConn, 0, 2, first(x)); }, command(293, 14), nullptr, "cmd 292"},
+        {"comparator FIFO table, before its room query", Connection::kNewer, [&](double x) { return tob_hcmp_fifo_add_table(kConn, 0, 2, first(x)); }, command(293, 14)},
         {"cam table, before its head", Connection::kNewer, [&](double x) { return tob_cam_table_unit(kConn, 0, 1, 2, first(x), kPos, 0); }, command(386, 11)},
         {"leadscrew negative table, before the positive one", Connection::kNewer, [&](double x) { return tob_set_leadscrew_comp_config_unit(kConn, 0, 2, 0, 10, kPos, first(x)); }, command(458, 26)},
         // Host FIFO records (nothing is queued), and what the FIFO would flush first.
@@ -216,15 +214,13 @@ TEST_F(FloatFieldFit, BeyondTheF32RangeGives2AndNothingIsSentTheLargestF32Travel
         SCOPED_TRACE(row.what);
         open_for(row.setup);
         if (row.prepare) row.prepare();
-        const std::vector<std::string> read =
-            row.read ? std::vector<std::string>{row.read} : std::vector<std::string>{};
         // Beyond the f32 range, or not finite at all: refused alike.
         for (double x : {1e300, -1e300, 3.5e38, std::numeric_limits<double>::quiet_NaN(),
                          std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()}) {
             SCOPED_TRACE(x);
             ctl.sim.clear_requests();
             EXPECT_EQ(row.call(x), 2);
-            EXPECT_EQ(trace(ctl.sim), read);
+            EXPECT_TRUE(trace(ctl.sim).empty());
             EXPECT_TRUE(ext.commands().empty());
         }
         // Nothing was queued: a flush sends only what the row prepared.

@@ -291,18 +291,17 @@ TEST_F(IoNumberFit, CallersNumbersBeyondTheirFieldsGive2AndSendNothing) {
     };
     expect_refused(cases);
 
-    // The FIFO tables: a NaN at point 150 of 250 (an infinity at 10 in the 2-D one) gives 2 after
-    // the room query and before the first frame; the same tables with finite points go out.
+    // The FIFO tables: a NaN at point 150 of 250 (an infinity at 10 in the 2-D one) gives 2 before
+    // anything is sent, the room query included; the same tables with finite points go out.
     ctl.sim.clear_requests();
     EXPECT_EQ(tob_hcmp_fifo_add_table(kConn, 0, 250, table.data()), 2);
     EXPECT_EQ(tob_hcmp_2d_fifo_add_table_unit(kConn, 0, 250, table_y.data(), table_y.data(), 1), 2);
-    const auto queries = command_ids(ctl.sim);
-    EXPECT_EQ(queries.size(), 2u);  // the two room queries, no frame
+    EXPECT_TRUE(command_ids(ctl.sim).empty());
     table[150] = 1.5;
     table_y[10] = 2.5;
     EXPECT_EQ(tob_hcmp_fifo_add_table(kConn, 0, 250, table.data()), 0);
     EXPECT_EQ(tob_hcmp_2d_fifo_add_table_unit(kConn, 0, 250, table_y.data(), table_y.data(), 1), 0);
-    EXPECT_GT(command_ids(ctl.sim).size(), queries.size() + 2);
+    EXPECT_GT(command_ids(ctl.sim).size(), 2u);
 }
 
 }  // namespace

@@ -54,6 +54,10 @@ TEST_F(LatchTest, LatchSettingsAreParameters) {
         {"all axes on", [] { return tob_set_latch_mode(kConn, 3, 2, 1, 9); }, 0, {"54/3=1", "74/3=1"}},
         {"all_enable 1", [] { return tob_set_latch_mode(kConn, 3, 1, 1, 9); }, 2, {}},
         {"counter mode", [] { return tob_set_counter_inmode(kConn, 2, 3); }, 0, {"15/2=3"}},
+        // The all-axes switch and the counter mode are kept under the axis's low byte: an axis
+        // beyond a byte is refused, not cut to another axis's setting.
+        {"counter mode axis 259", [] { return tob_set_counter_inmode(kConn, 259, 3); }, 2, {}},
+        {"all axes axis 259", [] { return tob_set_latch_mode(kConn, 259, 2, 1, 9); }, 2, {}},
         {"counter reverse", [] { return tob_set_counter_reverse(kConn, 2, 1); }, 0, {"48/2=1"}},
         {"extra counter reverse", [] { return tob_set_extra_counter_reverse(kConn, 3, 1); }, 0, {"48/131=1"}},
     };
@@ -115,6 +119,19 @@ TEST_F(LatchTest, LatchSettingsReadBack) {
     ctl.params.forget(15);
     ASSERT_EQ(tob_get_counter_inmode(kConn, 3, &mode), 0);
     EXPECT_EQ(mode, 255);
+
+    // The getters of the settings kept under the axis's low byte refuse an axis beyond it as
+    // their setters do: 2, nothing asked, nothing stored.
+    ctl.sim.clear_requests();
+    mode = 7;
+    all = 7;
+    source = 7;
+    EXPECT_EQ(tob_get_counter_inmode(kConn, 259, &mode), 2);
+    EXPECT_EQ(tob_get_latch_mode(kConn, 256, &all, &source), 2);
+    EXPECT_TRUE(trace(ctl.sim).empty());
+    EXPECT_EQ(mode, 7);
+    EXPECT_EQ(all, 7);
+    EXPECT_EQ(source, 7);
 }
 
 TEST_F(LatchTest, FlagsAndValues) {
@@ -197,11 +214,13 @@ TEST_F(LatchTest, HardwareAndSoftLatches) {
         GetValue get_value;
         Reset reset;
         uint16_t get_source_cmd;
+        uint16_t get_number_cmd;
+        uint16_t get_value_cmd;
     } banks[] = {
         {"hardware", true, tob_ltc_set_source, tob_ltc_get_source, tob_ltc_get_number, tob_ltc_get_value_unit,
-         tob_ltc_reset, 403},
+         tob_ltc_reset, 403, 405, 406},
         {"soft", false, tob_softltc_set_source, tob_softltc_get_source, tob_softltc_get_number,
-         tob_softltc_get_value_unit, tob_softltc_reset, 413},
+         tob_softltc_get_value_unit, tob_softltc_reset, 413, 415, 416},
     };
     for (auto& b : banks) {
         SCOPED_TRACE(b.name);
@@ -224,6 +243,18 @@ TEST_F(LatchTest, HardwareAndSoftLatches) {
         ctl.sim.script(b.get_source_cmd, Reply::ok(cat({le(2, 4), le(1, 4), le(2, 4)})));
         EXPECT_EQ(b.get_source(kConn, 2, 1, &source), 2);
         EXPECT_EQ(source, 7);
+        // An empty list carries no word: 18, each output kept.
+        ctl.sim.script(b.get_source_cmd, Reply::ok(le(0, 4)));
+        ctl.sim.script(b.get_number_cmd, Reply::ok(le(0, 4)));
+        ctl.sim.script(b.get_value_cmd, Reply::ok(le(0, 4)));
+        number = 77;
+        value = 7.5;
+        EXPECT_EQ(b.get_source(kConn, 2, 1, &source), 18);
+        EXPECT_EQ(b.get_number(kConn, 2, 1, &number), 18);
+        EXPECT_EQ(b.get_value(kConn, 2, 1, &value), 18);
+        EXPECT_EQ(source, 7);
+        EXPECT_EQ(number, 77);
+        EXPECT_EQ(value, 7.5);
     }
 }
 
@@ -325,6 +356,14 @@ TEST_F(LatchTest, StopAxisLists) {
     EXPECT_EQ(out[62], 62);
     EXPECT_EQ(tob_get_latch_stop_axis(kConn, 1, nullptr, out), 2);
     EXPECT_EQ(tob_get_latch_stop_axis(kConn, 1, &num, nullptr), 2);
+
+    // A refused connection number logs the list's first entry, as an accepted call does.
+    const uint16_t listed[3] = {10, 11, 12};
+    log.clear();
+    EXPECT_EQ(tob_set_latch_stop_axis(255, 5, 3, listed), 9);
+    EXPECT_EQ(
+        log.calls(),
+        (std::vector<std::string>{"tob_set_latch_stop_axis:ConnectNo:255,latch:5,num:3,axislist:10,return:9\r\n"}));
 }
 
 TEST_F(LatchTest, WholeHomeSearchEndsWithTheHomeLatch) {

@@ -203,6 +203,33 @@ TEST_F(ExtensionTest, ErrorFlag) {
     EXPECT_EQ(ext_set_equiv(kConn, 0, 2.0), 0);
 }
 
+// On an extension axis the pulse equivalent is the extension's read: a failure returns its
+// status with equiv as the caller had it, and the log line shows that value (as the command
+// position reader's does), not a 0.0 the caller never got.
+TEST_F(ExtensionTest, EquivOfAnExtensionAxisKeepsItsFailure) {
+    mh::link::g_nCtrlLogMode = mh::link::kCtrlLogFailures;
+    for (bool present : {false, true}) {
+        SCOPED_TRACE(present ? "extension answers 0x8007" : "no extension");
+        open_with_extension(present);
+        if (present) ext.set_outcome(MailboxOutcome::kFail, 0, 7);
+        double equiv = -9.0, pos = -4.5;
+        DebugCapture log;
+        EXPECT_EQ(tob_get_equiv(kConn, 4, &equiv), present ? 7 : 2);
+        EXPECT_EQ(equiv, -9.0);
+        std::vector<std::string> lines = {
+            "tob_get_equiv:ConnectNo:5,axis:4,equiv:-9.000000,return:" + std::to_string(present ? 7 : 2) + "\r\n"};
+        // The position is read from its registers, not through the mailbox: only an absent
+        // extension fails it.
+        if (!present) {
+            EXPECT_EQ(tob_get_position_unit(kConn, 4, &pos), 2);
+            EXPECT_EQ(pos, -4.5);
+            lines.push_back("tob_get_position_unit:ConnectNo:5,axis:4,pos:-4.500000,return:2\r\n");
+        }
+        EXPECT_EQ(log.calls(), lines);
+        tob_board_close(kConn);
+    }
+}
+
 TEST_F(ExtensionTest, MailboxThatNeverCompletesGives3) {
     open_with_extension();
     ext_set_mailbox_timeout_ms(300);

@@ -110,8 +110,8 @@ TEST_F(RtcpTest, SettingsRequestsAndValuesBack) {
 TEST_F(RtcpTest, RepliesLaidOutByHand) {
     uint16_t w1 = 0, w2 = 0;
     ctl.sim.script(2101, Reply::ok(u16(0xFFFE)));
-    ASSERT_EQ(tob_rtcp_get_kinematic_type(kConn, 0x0102, &w1), 0);
-    EXPECT_EQ(last_args(ctl.sim, 2101), u16(0x0102));
+    ASSERT_EQ(tob_rtcp_get_kinematic_type(kConn, 15, &w1), 0);
+    EXPECT_EQ(last_args(ctl.sim, 2101), Bytes({0x0F, 0x00}));
     EXPECT_EQ(w1, 0xFFFE);
     ctl.sim.script(2125, Reply::ok(cat({u16(0x8001), u16(0x7FFF)})));
     ASSERT_EQ(tob_rtcp_get_workpiece_mode(kConn, 1, &w1, &w2), 0);
@@ -232,6 +232,7 @@ TEST_F(RtcpTest, BadArgumentsSendNothing) {
     double out[5] = {};
     uint16_t w = 0;
     double d = 0;
+    int32_t dirs[5] = {1, 1, 1, 1, 1};
     struct Case {
         const char* name;
         std::function<uint16_t()> call;
@@ -258,6 +259,17 @@ TEST_F(RtcpTest, BadArgumentsSendNothing) {
         {"no dirs", [&] { return tob_rtcp_set_joints_direction(kConn, 0, nullptr); }, 2},
         {"no dirs out", [&] { return tob_rtcp_get_joints_direction(kConn, 0, nullptr); }, 2},
         {"no offset out", [&] { return tob_rtcp_get_workpiece_offset(kConn, 0, 0, nullptr); }, 2},
+        // Coordinate systems are 0 to 15: 16 is refused before anything, a position read included.
+        {"Crd 16 set", [&] { return tob_rtcp_set_kinematic_type(kConn, 16, 1); }, 2},
+        {"Crd 16 get", [&] { return tob_rtcp_get_tool_length(kConn, 16, &d); }, 2},
+        {"Crd 16 directions", [&] { return tob_rtcp_get_joints_direction(kConn, 16, dirs); }, 2},
+        {"Crd 300 directions", [&] { return tob_rtcp_set_joints_direction(kConn, 300, dirs); }, 2},
+        {"Crd 16 vector", [&] { return tob_rtcp_set_vector_a(kConn, 16, in); }, 2},
+        {"Crd 16 offset", [&] { return tob_rtcp_set_workpiece_offset(kConn, 16, 0, in); }, 2},
+        {"Crd 65535 forward", [&] { return tob_rtcp_kinematics_forward(kConn, 65535, in, out); }, 2},
+        {"Crd 16 inverse", [&] { return tob_rtcp_kinematics_inverse(kConn, 16, in, out); }, 2},
+        {"Crd 16 positions", [&] { return tob_rtcp_get_command_pos(kConn, 16, 2, axes, out); }, 2},
+        {"Crd 16 actual", [&] { return tob_rtcp_get_actual_pos(kConn, 16, 2, axes, out); }, 2},
         {"number", [&] { return tob_rtcp_set_enable(255, 0, 1); }, 9},
         {"number get", [&] { return tob_rtcp_get_tool_length(300, 0, &d); }, 9},
     };
@@ -278,12 +290,14 @@ TEST_F(RtcpTest, LogLines) {
     EXPECT_EQ(tob_rtcp_set_kinematic_type(kConn, 1, 2), 0);
     const uint16_t axes[1] = {0};
     EXPECT_EQ(tob_rtcp_get_actual_pos(kConn, 1, 6, axes, out), 2);
+    EXPECT_EQ(tob_rtcp_set_enable(kConn, 16, 1), 2);
     EXPECT_EQ(log.calls(), (std::vector<std::string>{
                                "tob_rtcp_kinematics_forward:ConnectNo:5,Crd:1,joint_pos[0]:1.000000,joint_pos[1]:"
                                "2.000000,joint_pos[2]:3.000000,return:17\r\n",
                                "tob_rtcp_get_actual_pos:ConnectNo:5,Crd:1,AxisNum:6,actual_pos[0]:0.000000,"
                                "actual_pos[1]:0.000000,actual_pos[2]:0.000000,actual_pos[3]:0.000000,"
                                "actual_pos[4]:0.000000,return:2\r\n",
+                               "tob_rtcp_set_enable:ConnectNo:5,Crd:16,enable:1,return:2\r\n",
                            }));
 }
 

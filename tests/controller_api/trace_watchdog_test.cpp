@@ -1,6 +1,7 @@
 // Scope and object traces, watchdogs, IO check, FPGA registers and acquisition reads against the
 // simulated controller: request bytes, values read back, the byte-read limits, the always-0
 // getters' markers and the log lines.
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <functional>
@@ -200,26 +201,59 @@ TEST_F(TraceWatchdogTest, SettingsReadBack) {
     EXPECT_EQ(std::vector<int32_t>({valid, free, total_bytes, total_num}), (std::vector<int32_t>{7, 93, 12, 2}));
 }
 
-TEST_F(TraceWatchdogTest, ObjectWordsOnlyAsTheReplyCarries) {
+// The object-trace getters read their record whole: a list of fewer words than the record (the
+// count saying so, down to 0) is short, and every output keeps what the caller had there.
+TEST_F(TraceWatchdogTest, ObjectTraceRecordsReadWhole) {
     struct Case {
         const char* name;
+        uint16_t cmd;
         Bytes reply;
         uint16_t status;
         std::vector<int32_t> values;
     };
+    const std::vector<int32_t> kept(6, -9);
     const Case cases[] = {
-        {"five", words({1, 2, 3, 4, 5}), 0, {1, 2, 3, 4, 5}},
-        {"three", words({1, 2, 3}), 0, {1, 2, 3, -9, -9}},
-        {"six", words({1, 2, 3, 4, 5, 6}), 2, {-9, -9, -9, -9, -9}},
-        {"short", cat({i32(5), i32(1)}), 18, {-9, -9, -9, -9, -9}},
+        {"object five", 734, words({1, 2, 3, 4, 5}), 0, {1, 2, 3, 4, 5, -9}},
+        {"object three", 734, words({1, 2, 3}), 18, kept},
+        {"object none", 734, words({}), 18, kept},
+        {"object six", 734, words({1, 2, 3, 4, 5, 6}), 2, kept},
+        {"object short", 734, cat({i32(5), i32(1)}), 18, kept},
+        {"config six", 731, words({1, 2, 3, 4, 5, 6}), 0, {1, 2, 3, 4, 5, 6}},
+        {"config eight", 731, words({1, 2, 3, 4, 5, 6, 7, 8}), 0, {1, 2, 3, 4, 5, 6}},
+        {"config five", 731, words({1, 2, 3, 4, 5}), 18, kept},
+        {"config none", 731, words({}), 18, kept},
+        {"flags three", 737, words({1, 0, 1}), 0, {1, 0, 1, -9, -9, -9}},
+        {"flags two", 737, words({1, 0}), 18, kept},
+        {"flags none", 737, words({}), 18, kept},
+        {"state four", 738, words({11, 22, 33, 44}), 0, {11, 22, 33, 44, -9, -9}},
+        {"state three", 738, words({11, 22, 33}), 18, kept},
+        {"state none", 738, words({}), 18, kept},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.name);
-        ctl.sim.script(734, Reply::ok(k.reply));
-        int16_t dtype = -9, slave = -9, bytes = -9;
-        int32_t index = -9, sub = -9;
-        EXPECT_EQ(tob_trace_get_config_object(kConn, 0, &dtype, &index, &sub, &slave, &bytes), k.status);
-        EXPECT_EQ(std::vector<int32_t>({dtype, index, sub, slave, bytes}), k.values);
+        ctl.sim.script(k.cmd, Reply::ok(k.reply));
+        int16_t h[6] = {-9, -9, -9, -9, -9, -9};
+        int32_t w[6] = {-9, -9, -9, -9, -9, -9};
+        std::vector<int32_t> got;
+        switch (k.cmd) {
+            case 734:
+                EXPECT_EQ(tob_trace_get_config_object(kConn, 0, &h[0], &w[1], &w[2], &h[3], &h[4]), k.status);
+                got = {h[0], w[1], w[2], h[3], h[4], -9};
+                break;
+            case 731:
+                EXPECT_EQ(tob_trace_get_config(kConn, &h[0], &h[1], &h[2], &h[3], &h[4], &w[5]), k.status);
+                got = {h[0], h[1], h[2], h[3], h[4], w[5]};
+                break;
+            case 737:
+                EXPECT_EQ(tob_trace_get_flag(kConn, &h[0], &h[1], &h[2]), k.status);
+                got = {h[0], h[1], h[2], -9, -9, -9};
+                break;
+            default:
+                EXPECT_EQ(tob_trace_get_state(kConn, &w[0], &w[1], &w[2], &w[3]), k.status);
+                got = {w[0], w[1], w[2], w[3], -9, -9};
+                break;
+        }
+        EXPECT_EQ(got, k.values);
     }
 }
 
@@ -258,6 +292,28 @@ TEST_F(TraceWatchdogTest, ScopeTraceRecords) {
     EXPECT_EQ(ctl.services.trace_sources(), (std::vector<uint16_t>{5, 6}));
     ASSERT_EQ(tob_trace_stop(kConn), 0);
     EXPECT_FALSE(ctl.services.trace_running());
+}
+
+// A scope-trace reply that carries fewer records than its count is short, however few of them
+// are asked for: nothing is stored, ReadCount included.
+TEST_F(TraceWatchdogTest, ScopeRecordsFewerThanCounted) {
+    const auto record = [](uint32_t time, float v) {
+        const Bytes f = le(std::bit_cast<uint32_t>(v), 4);
+        return cat({le(time, 4), f, f, f});
+    };
+    const Bytes two = cat({i32(4), record(7, 1.5f), record(8, 2.5f)});
+    for (int32_t count : {1, 2, 10}) {
+        SCOPED_TRACE(count);
+        ctl.sim.script(191, Reply::ok(two));
+        double t[10], v1[10], v2[10], v3[10];
+        std::fill(t, t + 10, -1.0);
+        std::fill(v1, v1 + 10, -1.0);
+        int32_t read = -5;
+        EXPECT_EQ(tob_read_trace_data(kConn, 1, count, t, v1, v2, v3, &read), 18);
+        EXPECT_EQ(read, -5);
+        EXPECT_EQ(t[0], -1.0);
+        EXPECT_EQ(v1[1], -1.0);
+    }
 }
 
 // Replies laid out by hand, each field at a width or sign edge, as the caller receives them.
@@ -364,6 +420,11 @@ TEST_F(TraceWatchdogTest, ByteReadsAgainstTheCallersSize) {
         ASSERT_EQ(k.read(kConn, 120, buf.data(), &got), 0);
         EXPECT_EQ(got, 120);
         EXPECT_EQ(Bytes(buf.begin(), buf.begin() + 120), data);
+        // A failed read leaves the count 0, so no byte that did not come is counted.
+        ctl.sim.script(k.cmd, Reply::status(1234));
+        got = 77;
+        EXPECT_EQ(k.read(kConn, 120, buf.data(), &got), 1234);
+        EXPECT_EQ(got, 0);
         // A size of 0 or no buffer: nothing sent.
         ctl.sim.clear_requests();
         EXPECT_EQ(k.read(kConn, 0, buf.data(), &got), 2);

@@ -15,18 +15,24 @@ inline bool points_finite(const double* points, uint32_t n) {
     return std::all_of(points, points + n, [](double v) { return std::isfinite(v); });
 }
 
+// The most points a table can have: the FIFO's count is a signed 32-bit value, so a larger num
+// is more than any count and is refused before anything is asked.
+inline constexpr uint32_t kMaxTablePoints = 0x7FFFFFFF;
+
 // Sends `num` points to a compare FIFO in frames of at most `frame` points, after the FIFO's
-// state (`read_state(&count)`) said it has room: a failing state read ends the call with its
-// status, more points than the count give 2. `send(first, n)` sends points first .. first+n-1;
-// the first failing frame ends the call (the earlier frames stay queued). num 0 sends nothing.
-// `points_ok()`, asked once the count has bounded num and before the first frame, gives 2 for
-// points a frame cannot carry (a NaN, an infinity, a value beyond an f32 field): no frame is sent.
+// state (`read_state(&count)`) said it has room. Every value is checked before the state is
+// asked: `points_ok()` gives 2 for points a frame cannot carry (a NaN, an infinity, a value beyond
+// an f32 field), and so does a num above kMaxTablePoints; nothing is sent then. A failing state
+// read ends the call with its status, more points than the count give 2 (no frame is sent).
+// `send(first, n)` sends points first .. first+n-1; the first failing frame ends the call (the
+// earlier frames stay queued). num 0 sends no frame.
 template <class ReadState, class SendFrame, class PointsOk>
 uint16_t add_in_frames(uint32_t num, uint32_t frame, ReadState&& read_state, SendFrame&& send, PointsOk&& points_ok) {
+    if (num > kMaxTablePoints || !points_ok()) return kBadArgument;
     int32_t count = 0;
     const uint16_t status = read_state(&count);
     if (status != kOk) return status;
-    if (count < 0 || num > static_cast<uint32_t>(count) || !points_ok()) return kBadArgument;
+    if (count < 0 || num > static_cast<uint32_t>(count)) return kBadArgument;
     for (uint32_t first = 0; first < num;) {
         const uint32_t n = std::min(frame, num - first);
         const uint16_t sent = send(first, n);

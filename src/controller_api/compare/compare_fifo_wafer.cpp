@@ -75,15 +75,15 @@ MH_API uint16_t tob_hcmp_fifo_get_mode(uint16_t ConnectNo, uint16_t hcmp, uint16
 uint16_t hcmp_fifo_get_state(uint16_t ConnectNo, uint16_t hcmp, int32_t* remained_points) {
     int32_t n = 0;
     const uint16_t status =
-        connect_no_valid(ConnectNo)
-            ? read_fifo_room(ConnectNo, ctrlcmd::QXTOB_Compare_GetHcmpFifoRemainedOf1d, hcmp, remained_points, &n)
-            : kNotOpen;
+        !connect_no_valid(ConnectNo) ? kNotOpen
+        : !all_given(remained_points)
+            ? kBadArgument
+            : read_fifo_room(ConnectNo, ctrlcmd::QXTOB_Compare_GetHcmpFifoRemainedOf1d, hcmp, remained_points, &n);
     TOB_CALL_LOG(status, "tob_hcmp_fifo_get_state:ConnectNo:%d,hcmp:%d,remained_points:%d", ConnectNo, hcmp, n);
     return status;
 }
 
 MH_API uint16_t tob_hcmp_fifo_get_state(uint16_t ConnectNo, uint16_t hcmp, int32_t* remained_points) {
-    if (connect_no_valid(ConnectNo) && !all_given(remained_points)) return kBadArgument;
     return hcmp_fifo_get_state(ConnectNo, hcmp, remained_points);
 }
 
@@ -117,7 +117,7 @@ MH_API uint16_t tob_hcmp_fifo_add_table(uint16_t ConnectNo, uint16_t hcmp, uint3
             return hcmp_fifo_add_point_unit(ConnectNo, hcmp, mh::wire::low_bits<16>(n), cmp_pos + first);
         },
         // The points travel as f32: a NaN, an infinity or one beyond that range refuses the table
-        // before its first frame.
+        // before anything is sent.
         [&] { return points_finite(cmp_pos, num) && ctrlcmd::all_fit_f32(cmp_pos, num); });
 }
 

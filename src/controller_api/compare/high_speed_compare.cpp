@@ -243,9 +243,13 @@ MH_API uint16_t tob_hcmp_2d_add_point_unit(uint16_t ConnectNo, uint16_t hcmp, do
 uint16_t hcmp_2d_get_current_state_unit(uint16_t ConnectNo, uint16_t hcmp, int32_t* remained_points,
                                         double* x_current_point, double* y_current_point, int32_t* runned_points,
                                         uint16_t* current_state, uint16_t* current_outbit) {
-    uint16_t status = kNotOpen;
+    uint16_t status;
     ctrlcmd::Hcmp2dState st;
-    if (connect_no_valid(ConnectNo)) status = to_status(ctrlcmd::QXTOB_Compare_GetHcmp2dState(ConnectNo, hcmp, &st));
+    if (!connect_no_valid(ConnectNo)) status = kNotOpen;
+    else if (!all_given(remained_points, x_current_point, y_current_point, runned_points, current_state,
+                        current_outbit))
+        status = kBadArgument;
+    else status = to_status(ctrlcmd::QXTOB_Compare_GetHcmp2dState(ConnectNo, hcmp, &st));
     if (status == kOk) {
         if (remained_points != nullptr) *remained_points = st.remained;
         if (x_current_point != nullptr) *x_current_point = st.x;
@@ -265,9 +269,6 @@ MH_API uint16_t tob_hcmp_2d_get_current_state_unit(uint16_t ConnectNo, uint16_t 
                                                    double* x_current_point, double* y_current_point,
                                                    int32_t* runned_points, uint16_t* current_state,
                                                    uint16_t* current_outbit) {
-    if (connect_no_valid(ConnectNo) &&
-        !all_given(remained_points, x_current_point, y_current_point, runned_points, current_state, current_outbit))
-        return kBadArgument;
     return hcmp_2d_get_current_state_unit(ConnectNo, hcmp, remained_points, x_current_point, y_current_point,
                                           runned_points, current_state, current_outbit);
 }
@@ -321,15 +322,15 @@ MH_API uint16_t tob_hcmp_2d_fifo_get_mode(uint16_t ConnectNo, uint16_t hcmp, uin
 uint16_t hcmp_2d_fifo_get_state(uint16_t ConnectNo, uint16_t hcmp, int32_t* remained_points) {
     int32_t n = 0;
     const uint16_t status =
-        connect_no_valid(ConnectNo)
-            ? read_fifo_room(ConnectNo, ctrlcmd::QXTOB_Compare_GetHcmpFifoRemainedOf2d, hcmp, remained_points, &n)
-            : kNotOpen;
+        !connect_no_valid(ConnectNo) ? kNotOpen
+        : !all_given(remained_points)
+            ? kBadArgument
+            : read_fifo_room(ConnectNo, ctrlcmd::QXTOB_Compare_GetHcmpFifoRemainedOf2d, hcmp, remained_points, &n);
     TOB_CALL_LOG(status, "tob_hcmp_2d_fifo_get_state:ConnectNo:%d,hcmp:%d,remained_points:%d", ConnectNo, hcmp, n);
     return status;
 }
 
 MH_API uint16_t tob_hcmp_2d_fifo_get_state(uint16_t ConnectNo, uint16_t hcmp, int32_t* remained_points) {
-    if (connect_no_valid(ConnectNo) && !all_given(remained_points)) return kBadArgument;
     return hcmp_2d_fifo_get_state(ConnectNo, hcmp, remained_points);
 }
 
@@ -383,7 +384,7 @@ MH_API uint16_t tob_hcmp_2d_fifo_add_table_unit(uint16_t ConnectNo, uint16_t hcm
             return hcmp_2d_fifo_add_point_unit(ConnectNo, hcmp, mh::wire::low_bits<16>(n), x_cmp_pos + first,
                                                y_cmp_pos + first, outbits);
         },
-        // f64 points: a NaN or an infinity refuses the table before its first frame.
+        // f64 points: a NaN or an infinity refuses the table before anything is sent.
         [&] { return points_finite(x_cmp_pos, num) && points_finite(y_cmp_pos, num); });
 }
 

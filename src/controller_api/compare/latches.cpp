@@ -1,7 +1,9 @@
 // Latches and counters: the axis latch of the general latch input, the home latch and the EZ
 // latch of each axis (settings, flags, values), the encoder counter settings, the numbered
 // hardware latches with their stop-axis lists, and the soft latches on a general input bit.
-// All state lives on the controller; no call checks the axis range.
+// All state lives on the controller; no call checks the axis range. The all-axes latch switch
+// (parameter 54) and the counter input mode (parameter 15) are indexed by the axis's low byte: an
+// axis beyond a byte is refused (2, nothing sent) by their setters and getters alike.
 #include <cmath>
 
 #include "controller_api/axis_common.h"
@@ -112,6 +114,7 @@ MH_API uint16_t tob_set_latch_mode(uint16_t ConnectNo, uint16_t axis, uint16_t a
 
 MH_API uint16_t tob_get_latch_mode(uint16_t ConnectNo, uint16_t axis, uint16_t* all_enable, uint16_t* latch_source) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
+    if (!bytes_fit({axis})) return kBadArgument;
     // Only a read of exactly 1 is the all-axes latch; a failed read (255) is not.
     const uint8_t all = param_low_byte(ConnectNo, param::kLatchAllEnable, axis);
     if (all_enable != nullptr) *all_enable = all == 1 ? kAllEnableOn : 0;
@@ -183,8 +186,9 @@ MH_API uint16_t tob_get_ezlatch_value_unit(uint16_t ConnectNo, uint16_t axis, do
 // --- counters ------------------------------------------------------------------------------------
 
 uint16_t set_counter_inmode(uint16_t ConnectNo, uint16_t axis, uint16_t mode) {
-    const uint16_t status = !connect_no_valid(ConnectNo)
-                                ? kNotOpen
+    const uint16_t status = !connect_no_valid(ConnectNo) ? kNotOpen
+                            : !bytes_fit({axis})
+                                ? kBadArgument
                                 : to_status(set_param_byte(ConnectNo, param::kCounterInMode, axis, mode));
     TOB_CALL_LOG(status, "tob_set_counter_inmode:ConnectNo:%d,axis:%d,mode:%d", ConnectNo, axis, mode);
     return status;
@@ -196,6 +200,7 @@ MH_API uint16_t tob_set_counter_inmode(uint16_t ConnectNo, uint16_t axis, uint16
 
 uint16_t get_counter_inmode(uint16_t ConnectNo, uint16_t axis, uint16_t* mode) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
+    if (!bytes_fit({axis})) return kBadArgument;
     read_bytes_in_order(ConnectNo, axis, {{param::kCounterInMode, mode}});
     return kOk;
 }
@@ -320,8 +325,11 @@ MH_API uint16_t tob_ltc_get_mode(uint16_t ConnectNo, uint16_t latch, uint16_t* l
 
 MH_API uint16_t tob_set_latch_stop_axis(uint16_t ConnectNo, uint16_t latch, uint16_t num, const uint16_t* axislist) {
     if (!connect_no_valid(ConnectNo)) {
+        // The first entry as the line of an accepted call shows it, when the count is one the
+        // list may hold.
+        const bool first = num != 0 && num <= ctrlcmd::kMaxLatchStopAxes && axislist != nullptr;
         TOB_CALL_LOG(kNotOpen, "tob_set_latch_stop_axis:ConnectNo:%d,latch:%d,num:%d,axislist:%d", ConnectNo, latch,
-                     num, 0);
+                     num, first ? axislist[0] : 0);
         return kNotOpen;
     }
     // Too many axes or no list: refused before anything, without a log line.

@@ -447,7 +447,9 @@ uint16_t download(uint16_t c, const char* name) {
 uint16_t upload(uint16_t c, const char* name) {
     if (!connect_no_valid(c)) return kNotOpen;
     const std::string path = parameter_file(name);
-    if (path.empty()) return kBadArgument;
+    // The file is made in a folder that is there, never in one the upload would have to create
+    // (a mistyped folder is refused before anything is read).
+    if (path.empty() || !platform::parent_folder_present(path)) return kBadArgument;
     if (!connection_open(c)) return kNotOpen;
     const ControllerInfo& info = controller_info(c);
     for (uint16_t axis = 0; axis < info.m_wTotalAxes; ++axis)

@@ -1,8 +1,9 @@
 // RTCP kinematics of a five-axis coordinate system: the model the controller holds (machine
 // type, on/off, vectors, rotary joint offsets, joint directions, tool length, position type,
 // rotary limits, workpiece mode and offsets) and the conversions it computes. The host passes the
-// values through (the layouts are the rows of controller_commands/rtcp.h). Getters write their
-// outputs only on success; a reply shorter than its values gives 18.
+// values through (the layouts are the rows of controller_commands/rtcp.h). A coordinate system
+// above 15 is refused before anything is sent, as in every call that names one. Getters write
+// their outputs only on success; a reply shorter than its values gives 18.
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
@@ -10,6 +11,7 @@
 #include "controller_api/call_template.h"
 #include "controller_api/export_prelude.h"
 #include "controller_api/internal_calls.h"
+#include "controller_api/lists/list_common.h"
 #include "controller_commands/rtcp.h"
 #include "motionhost/tob.h"
 #include "platform/numeric.h"
@@ -54,6 +56,7 @@ uint16_t convert(uint16_t c, const ctrlcmd::RtcpConversion& conversion, uint16_t
 uint16_t kinematics_forward(uint16_t ConnectNo, uint16_t Crd, const double* joint_pos, double* pos) {
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
+    else if (!crd_ok(ConnectNo, Crd)) status = kBadArgument;
     else status = convert(ConnectNo, ctrlcmd::QXTOB_Rtcp_Forward, Crd, joint_pos, pos);
     TOB_CALL_LOG(status,
                  "tob_rtcp_kinematics_forward:ConnectNo:%d,Crd:%d,joint_pos[0]:%f,joint_pos[1]:%f,joint_pos[2]:%f",
@@ -83,6 +86,7 @@ uint16_t positions_forward(uint16_t c, uint16_t Crd, uint16_t AxisNum, const uin
 MH_API uint16_t tob_rtcp_set_kinematic_type(uint16_t ConnectNo, uint16_t Crd, uint16_t machine_type) {
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
+    else if (!crd_ok(ConnectNo, Crd)) status = kBadArgument;
     else status = to_status(ctrlcmd::QXTOB_Rtcp_SetKinematicType(ConnectNo, Crd, machine_type));
     TOB_CALL_LOG(status, "tob_rtcp_set_kinematic_type:ConnectNo:%d,Crd:%d,machine_type:%d", ConnectNo, Crd,
                  machine_type);
@@ -92,6 +96,7 @@ MH_API uint16_t tob_rtcp_set_kinematic_type(uint16_t ConnectNo, uint16_t Crd, ui
 MH_API uint16_t tob_rtcp_get_kinematic_type(uint16_t ConnectNo, uint16_t Crd, uint16_t* machine_type) {
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
+    else if (!crd_ok(ConnectNo, Crd)) status = kBadArgument;
     else status = get_one_word(ConnectNo, ctrlcmd::QXTOB_Rtcp_GetKinematicType, Crd, machine_type);
     TOB_CALL_LOG(status, "tob_rtcp_get_kinematic_type:ConnectNo:%d,Crd:%d,machine_type:%d", ConnectNo, Crd,
                  machine_type ? *machine_type : 0);
@@ -101,6 +106,7 @@ MH_API uint16_t tob_rtcp_get_kinematic_type(uint16_t ConnectNo, uint16_t Crd, ui
 MH_API uint16_t tob_rtcp_set_enable(uint16_t ConnectNo, uint16_t Crd, uint16_t enable) {
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
+    else if (!crd_ok(ConnectNo, Crd)) status = kBadArgument;
     else status = to_status(ctrlcmd::QXTOB_Rtcp_SetEnable(ConnectNo, Crd, enable));
     TOB_CALL_LOG(status, "tob_rtcp_set_enable:ConnectNo:%d,Crd:%d,enable:%d", ConnectNo, Crd, enable);
     return status;
@@ -109,6 +115,7 @@ MH_API uint16_t tob_rtcp_set_enable(uint16_t ConnectNo, uint16_t Crd, uint16_t e
 MH_API uint16_t tob_rtcp_get_enable(uint16_t ConnectNo, uint16_t Crd, uint16_t* enable) {
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
+    else if (!crd_ok(ConnectNo, Crd)) status = kBadArgument;
     else status = get_one_word(ConnectNo, ctrlcmd::QXTOB_Rtcp_GetEnable, Crd, enable);
     TOB_CALL_LOG(status, "tob_rtcp_get_enable:ConnectNo:%d,Crd:%d,enable:%d", ConnectNo, Crd, enable ? *enable : 0);
     return status;
@@ -117,6 +124,7 @@ MH_API uint16_t tob_rtcp_get_enable(uint16_t ConnectNo, uint16_t Crd, uint16_t* 
 MH_API uint16_t tob_rtcp_set_position_type(uint16_t ConnectNo, uint16_t Crd, uint16_t position_type) {
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
+    else if (!crd_ok(ConnectNo, Crd)) status = kBadArgument;
     else status = to_status(ctrlcmd::QXTOB_Rtcp_SetPositionType(ConnectNo, Crd, position_type));
     TOB_CALL_LOG(status, "tob_rtcp_set_position_type:ConnectNo:%d,Crd:%d,position_type:%d", ConnectNo, Crd,
                  position_type);
@@ -126,6 +134,7 @@ MH_API uint16_t tob_rtcp_set_position_type(uint16_t ConnectNo, uint16_t Crd, uin
 MH_API uint16_t tob_rtcp_get_position_type(uint16_t ConnectNo, uint16_t Crd, uint16_t* position_type) {
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
+    else if (!crd_ok(ConnectNo, Crd)) status = kBadArgument;
     else status = get_one_word(ConnectNo, ctrlcmd::QXTOB_Rtcp_GetPositionType, Crd, position_type);
     TOB_CALL_LOG(status, "tob_rtcp_get_position_type:ConnectNo:%d,Crd:%d,position_type:%d", ConnectNo, Crd,
                  position_type ? *position_type : 0);
@@ -135,6 +144,7 @@ MH_API uint16_t tob_rtcp_get_position_type(uint16_t ConnectNo, uint16_t Crd, uin
 MH_API uint16_t tob_rtcp_set_vector_a(uint16_t ConnectNo, uint16_t Crd, const double* a_offset) {
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
+    else if (!crd_ok(ConnectNo, Crd)) status = kBadArgument;
     else status = set_vector(ConnectNo, ctrlcmd::QXTOB_Rtcp_SetVectorA, Crd, a_offset);
     TOB_CALL_LOG(status, "tob_rtcp_set_vector_a:ConnectNo:%d,Crd:%d,a_offset[0]:%f,a_offset[1]:%f,a_offset[2]:%f",
                  ConnectNo, Crd, at(a_offset, 0), at(a_offset, 1), at(a_offset, 2));
@@ -144,6 +154,7 @@ MH_API uint16_t tob_rtcp_set_vector_a(uint16_t ConnectNo, uint16_t Crd, const do
 MH_API uint16_t tob_rtcp_get_vector_a(uint16_t ConnectNo, uint16_t Crd, double* a_offset) {
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
+    else if (!crd_ok(ConnectNo, Crd)) status = kBadArgument;
     else status = get_vector(ConnectNo, ctrlcmd::QXTOB_Rtcp_GetVectorA, Crd, a_offset);
     TOB_CALL_LOG(status, "tob_rtcp_get_vector_a:ConnectNo:%d,Crd:%d,a_offset[0]:%f,a_offset[1]:%f,a_offset[2]:%f",
                  ConnectNo, Crd, at(a_offset, 0), at(a_offset, 1), at(a_offset, 2));
@@ -153,6 +164,7 @@ MH_API uint16_t tob_rtcp_get_vector_a(uint16_t ConnectNo, uint16_t Crd, double* 
 MH_API uint16_t tob_rtcp_set_vector_b(uint16_t ConnectNo, uint16_t Crd, const double* b_offset) {
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
+    else if (!crd_ok(ConnectNo, Crd)) status = kBadArgument;
     else status = set_vector(ConnectNo, ctrlcmd::QXTOB_Rtcp_SetVectorB, Crd, b_offset);
     TOB_CALL_LOG(status, "tob_rtcp_set_vector_b:ConnectNo:%d,Crd:%d,b_offset[0]:%f,b_offset[1]:%f,b_offset[2]:%f",
                  ConnectNo, Crd, at(b_offset, 0), at(b_offset, 1), at(b_offset, 2));
@@ -162,6 +174,7 @@ MH_API uint16_t tob_rtcp_set_vector_b(uint16_t ConnectNo, uint16_t Crd, const do
 MH_API uint16_t tob_rtcp_get_vector_b(uint16_t ConnectNo, uint16_t Crd, double* b_offset) {
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
+    else if (!crd_ok(ConnectNo, Crd)) status = kBadArgument;
     else status = get_vector(ConnectNo, ctrlcmd::QXTOB_Rtcp_GetVectorB, Crd, b_offset);
     TOB_CALL_LOG(status, "tob_rtcp_get_vector_b:ConnectNo:%d,Crd:%d,b_offset[0]:%f,b_offset[1]:%f,b_offset[2]:%f",
                  ConnectNo, Crd, at(b_offset, 0), at(b_offset, 1), at(b_offset, 2));
@@ -171,6 +184,7 @@ MH_API uint16_t tob_rtcp_get_vector_b(uint16_t ConnectNo, uint16_t Crd, double* 
 MH_API uint16_t tob_rtcp_set_vector_c(uint16_t ConnectNo, uint16_t Crd, const double* c_offset) {
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
+    else if (!crd_ok(ConnectNo, Crd)) status = kBadArgument;
     else status = set_vector(ConnectNo, ctrlcmd::QXTOB_Rtcp_SetVectorC, Crd, c_offset);
     TOB_CALL_LOG(status, "tob_rtcp_set_vector_c:ConnectNo:%d,Crd:%d,c_offset[0]:%f,c_offset[1]:%f,c_offset[2]:%f",
                  ConnectNo, Crd, at(c_offset, 0), at(c_offset, 1), at(c_offset, 2));
@@ -180,6 +194,7 @@ MH_API uint16_t tob_rtcp_set_vector_c(uint16_t ConnectNo, uint16_t Crd, const do
 MH_API uint16_t tob_rtcp_get_vector_c(uint16_t ConnectNo, uint16_t Crd, double* c_offset) {
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
+    else if (!crd_ok(ConnectNo, Crd)) status = kBadArgument;
     else status = get_vector(ConnectNo, ctrlcmd::QXTOB_Rtcp_GetVectorC, Crd, c_offset);
     TOB_CALL_LOG(status, "tob_rtcp_get_vector_c:ConnectNo:%d,Crd:%d,c_offset[0]:%f,c_offset[1]:%f,c_offset[2]:%f",
                  ConnectNo, Crd, at(c_offset, 0), at(c_offset, 1), at(c_offset, 2));
@@ -189,6 +204,7 @@ MH_API uint16_t tob_rtcp_get_vector_c(uint16_t ConnectNo, uint16_t Crd, double* 
 MH_API uint16_t tob_rtcp_set_rotate_joint_offset(uint16_t ConnectNo, uint16_t Crd, double A, double B, double C) {
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
+    else if (!crd_ok(ConnectNo, Crd)) status = kBadArgument;
     else if (!all_finite({A, B, C})) status = kBadArgument;
     else status = to_status(ctrlcmd::QXTOB_Rtcp_SetRotateJointOffset(ConnectNo, Crd, A, B, C));
     TOB_CALL_LOG(status, "tob_rtcp_set_rotate_joint_offset:ConnectNo:%d,Crd:%d,A:%f,B:%f,C:%f", ConnectNo, Crd, A, B,
@@ -199,6 +215,7 @@ MH_API uint16_t tob_rtcp_set_rotate_joint_offset(uint16_t ConnectNo, uint16_t Cr
 MH_API uint16_t tob_rtcp_get_rotate_joint_offset(uint16_t ConnectNo, uint16_t Crd, double* A, double* B, double* C) {
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
+    else if (!crd_ok(ConnectNo, Crd)) status = kBadArgument;
     else if (A == nullptr || B == nullptr || C == nullptr) status = kBadArgument;
     else status = to_status(ctrlcmd::QXTOB_Rtcp_GetRotateJointOffset(ConnectNo, Crd, A, B, C));
     TOB_CALL_LOG(status, "tob_rtcp_get_rotate_joint_offset:ConnectNo:%d,Crd:%d,A:%f,B:%f,C:%f", ConnectNo, Crd,
@@ -209,6 +226,7 @@ MH_API uint16_t tob_rtcp_get_rotate_joint_offset(uint16_t ConnectNo, uint16_t Cr
 MH_API uint16_t tob_rtcp_set_joints_direction(uint16_t ConnectNo, uint16_t Crd, const int32_t* dir) {
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
+    else if (!crd_ok(ConnectNo, Crd)) status = kBadArgument;
     else if (dir == nullptr) status = kBadArgument;
     else {
         status =
@@ -222,6 +240,7 @@ MH_API uint16_t tob_rtcp_set_joints_direction(uint16_t ConnectNo, uint16_t Crd, 
 MH_API uint16_t tob_rtcp_get_joints_direction(uint16_t ConnectNo, uint16_t Crd, int32_t* dir) {
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
+    else if (!crd_ok(ConnectNo, Crd)) status = kBadArgument;
     else if (dir == nullptr) status = kBadArgument;
     else {
         // All five directions or none: a list that carries fewer is short.
@@ -240,6 +259,7 @@ MH_API uint16_t tob_rtcp_get_joints_direction(uint16_t ConnectNo, uint16_t Crd, 
 MH_API uint16_t tob_rtcp_set_tool_length(uint16_t ConnectNo, uint16_t Crd, double tool) {
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
+    else if (!crd_ok(ConnectNo, Crd)) status = kBadArgument;
     else if (!all_finite({tool})) status = kBadArgument;
     else status = to_status(ctrlcmd::QXTOB_Rtcp_SetToolLength(ConnectNo, Crd, tool));
     TOB_CALL_LOG(status, "tob_rtcp_set_tool_length:ConnectNo:%d,Crd:%d,tool:%f", ConnectNo, Crd, tool);
@@ -249,6 +269,7 @@ MH_API uint16_t tob_rtcp_set_tool_length(uint16_t ConnectNo, uint16_t Crd, doubl
 MH_API uint16_t tob_rtcp_get_tool_length(uint16_t ConnectNo, uint16_t Crd, double* tool) {
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
+    else if (!crd_ok(ConnectNo, Crd)) status = kBadArgument;
     else if (tool == nullptr) status = kBadArgument;
     else status = to_status(ctrlcmd::QXTOB_Rtcp_GetToolLength(ConnectNo, Crd, tool));
     TOB_CALL_LOG(status, "tob_rtcp_get_tool_length:ConnectNo:%d,Crd:%d,tool:%f", ConnectNo, Crd, tool ? *tool : 0.0);
@@ -259,6 +280,7 @@ MH_API uint16_t tob_rtcp_set_max_rotate_param(uint16_t ConnectNo, uint16_t Crd, 
                                               double rotate_acc) {
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
+    else if (!crd_ok(ConnectNo, Crd)) status = kBadArgument;
     else if (!all_finite({rotate_speed, rotate_acc})) status = kBadArgument;
     else status = to_status(ctrlcmd::QXTOB_Rtcp_SetMaxRotateParam(ConnectNo, Crd, rotate_speed, rotate_acc));
     TOB_CALL_LOG(status, "tob_rtcp_set_max_rotate_param:ConnectNo:%d,Crd:%d,rotate_speed:%f,rotate_acc:%f", ConnectNo,
@@ -270,6 +292,7 @@ MH_API uint16_t tob_rtcp_get_max_rotate_param(uint16_t ConnectNo, uint16_t Crd, 
                                               double* rotate_acc) {
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
+    else if (!crd_ok(ConnectNo, Crd)) status = kBadArgument;
     else if (rotate_speed == nullptr || rotate_acc == nullptr) status = kBadArgument;
     else status = to_status(ctrlcmd::QXTOB_Rtcp_GetMaxRotateParam(ConnectNo, Crd, rotate_speed, rotate_acc));
     TOB_CALL_LOG(status, "tob_rtcp_get_max_rotate_param:ConnectNo:%d,Crd:%d,rotate_speed:%f,rotate_acc:%f", ConnectNo,
@@ -281,6 +304,7 @@ MH_API uint16_t tob_rtcp_set_workpiece_mode(uint16_t ConnectNo, uint16_t Crd, ui
                                             uint16_t workpiece_index) {
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
+    else if (!crd_ok(ConnectNo, Crd)) status = kBadArgument;
     else status = to_status(ctrlcmd::QXTOB_Rtcp_SetWorkpieceMode(ConnectNo, Crd, enable, workpiece_index));
     TOB_CALL_LOG(status, "tob_rtcp_set_workpiece_mode:ConnectNo:%d,Crd:%d,enable:%d,workpiece_index:%d", ConnectNo, Crd,
                  enable, workpiece_index);
@@ -291,6 +315,7 @@ MH_API uint16_t tob_rtcp_get_workpiece_mode(uint16_t ConnectNo, uint16_t Crd, ui
                                             uint16_t* workpiece_index) {
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
+    else if (!crd_ok(ConnectNo, Crd)) status = kBadArgument;
     else if (enable == nullptr || workpiece_index == nullptr) status = kBadArgument;
     else status = to_status(ctrlcmd::QXTOB_Rtcp_GetWorkpieceMode(ConnectNo, Crd, enable, workpiece_index));
     TOB_CALL_LOG(status, "tob_rtcp_get_workpiece_mode:ConnectNo:%d,Crd:%d,enable:%d,workpiece_index:%d", ConnectNo, Crd,
@@ -302,6 +327,7 @@ MH_API uint16_t tob_rtcp_set_workpiece_offset(uint16_t ConnectNo, uint16_t Crd, 
                                               const double* offset) {
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
+    else if (!crd_ok(ConnectNo, Crd)) status = kBadArgument;
     else if (offset == nullptr || !all_finite(offset, kJoints)) status = kBadArgument;
     else
         status = to_status(ctrlcmd::QXTOB_Rtcp_SetWorkpieceOffset(ConnectNo, Crd, workpiece_index, offset[0], offset[1],
@@ -317,6 +343,7 @@ MH_API uint16_t tob_rtcp_get_workpiece_offset(uint16_t ConnectNo, uint16_t Crd, 
                                               double* offset) {
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
+    else if (!crd_ok(ConnectNo, Crd)) status = kBadArgument;
     else if (offset == nullptr) status = kBadArgument;
     else
         status = to_status(ctrlcmd::QXTOB_Rtcp_GetWorkpieceOffset(ConnectNo, Crd, workpiece_index, &offset[0],
@@ -335,6 +362,7 @@ MH_API uint16_t tob_rtcp_kinematics_forward(uint16_t ConnectNo, uint16_t Crd, co
 MH_API uint16_t tob_rtcp_kinematics_forward_ex(uint16_t ConnectNo, uint16_t Crd, const double* joint_pos, double* pos) {
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
+    else if (!crd_ok(ConnectNo, Crd)) status = kBadArgument;
     else status = convert(ConnectNo, ctrlcmd::QXTOB_Rtcp_ForwardSecond, Crd, joint_pos, pos);
     TOB_CALL_LOG(status,
                  "tob_rtcp_kinematics_forward_ex:ConnectNo:%d,Crd:%d,joint_pos[0]:%f,joint_pos[1]:%f,"
@@ -346,6 +374,7 @@ MH_API uint16_t tob_rtcp_kinematics_forward_ex(uint16_t ConnectNo, uint16_t Crd,
 MH_API uint16_t tob_rtcp_kinematics_inverse(uint16_t ConnectNo, uint16_t Crd, const double* axis_pos, double* joint) {
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
+    else if (!crd_ok(ConnectNo, Crd)) status = kBadArgument;
     else status = convert(ConnectNo, ctrlcmd::QXTOB_Rtcp_Inverse, Crd, axis_pos, joint);
     TOB_CALL_LOG(status, "tob_rtcp_kinematics_inverse:ConnectNo:%d,Crd:%d,axis_pos[0]:%f,axis_pos[1]:%f,axis_pos[2]:%f",
                  ConnectNo, Crd, at(axis_pos, 0), at(axis_pos, 1), at(axis_pos, 2));
@@ -356,6 +385,7 @@ MH_API uint16_t tob_rtcp_get_actual_pos(uint16_t ConnectNo, uint16_t Crd, uint16
                                         double* actual_pos) {
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
+    else if (!crd_ok(ConnectNo, Crd)) status = kBadArgument;
     else status = positions_forward(ConnectNo, Crd, AxisNum, AxisList, actual_pos, get_encoder_unit);
     TOB_CALL_LOG(status,
                  "tob_rtcp_get_actual_pos:ConnectNo:%d,Crd:%d,AxisNum:%d,actual_pos[0]:%f,actual_pos[1]:%f,"
@@ -369,6 +399,7 @@ MH_API uint16_t tob_rtcp_get_command_pos(uint16_t ConnectNo, uint16_t Crd, uint1
                                          double* command_pos) {
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
+    else if (!crd_ok(ConnectNo, Crd)) status = kBadArgument;
     else status = positions_forward(ConnectNo, Crd, AxisNum, AxisList, command_pos, get_position_unit);
     TOB_CALL_LOG(status,
                  "tob_rtcp_get_command_pos:ConnectNo:%d,Crd:%d,AxisNum:%d,command_pos[0]:%f,command_pos[1]:%f,"

@@ -12,9 +12,10 @@ namespace mh::ctrlapi {
 using SizedRead = int32_t (*)(uint16_t connect_no, uint16_t size, uint8_t* data, uint32_t* count);
 
 // The reply data of `read` go to `data`. `*count` (optional) gets their number, 0 on any other
-// outcome (100 when more than `size` arrived). A bad connection number gives 9 (count
-// untouched); a size of 0 or a null buffer gives 2 before anything is sent: the read would take
-// 0 as no limit.
+// outcome (100 when more than `size` arrived): it is set before anything is asked, so a caller
+// that reads the count without the status never counts bytes that did not come. A bad
+// connection number gives 9 (count untouched); a size of 0 or a null buffer gives 2 before
+// anything is sent: the read would take 0 as no limit.
 inline uint16_t read_sized_bytes(uint16_t connect_no, SizedRead read, uint16_t size, uint8_t* data, int32_t* count) {
     if (!connect_no_valid(connect_no)) return kNotOpen;
     if (count != nullptr) *count = 0;

@@ -13,18 +13,26 @@ namespace mh::ctrlapi {
 
 namespace {
 
-// Stores the words of a reader's list, in order, into the optional outputs (their low bits); only
-// as many as the reply carried.
+// Stores the words of a reader's list, in order, into the optional outputs (their low bits).
 template <class... T>
 void store_words(const uint32_t* words, uint32_t n, T*... out) {
     uint32_t i = 0;
     ((out != nullptr && i < n ? (void)(*out = static_cast<T>(words[i])) : (void)0, ++i), ...);
 }
 
-// A word-list read of the object trace: the number check, then the reader.
-uint16_t read_words(uint16_t ConnectNo, int32_t (*read)(uint16_t, uint32_t*, uint32_t*), uint32_t* words, uint32_t* n) {
+// A record of `needed` words behind its count: a list that carries fewer is short (18).
+uint16_t whole_record(int32_t status, uint32_t n, uint32_t needed) {
+    if (status == kOk && n < needed) return kShortReply;
+    return to_status(status);
+}
+
+// A word-list read of the object trace: the number check, then the reader; the record's
+// `needed` words must all come.
+uint16_t read_words(uint16_t ConnectNo, int32_t (*read)(uint16_t, uint32_t*, uint32_t*), uint32_t* words, uint32_t* n,
+                    uint32_t needed) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    return to_status(read(ConnectNo, words, n));
+    const int32_t status = read(ConnectNo, words, n);
+    return whole_record(status, *n, needed);
 }
 
 // The object-trace commands without values: checked, sent and logged alike.
@@ -71,6 +79,7 @@ MH_API uint16_t tob_trace_set_config(uint16_t ConnectNo, int16_t trace_cycle, in
     else
         status = to_status(ctrlcmd::QXTOB_Trace_SetConfig(ConnectNo, trace_cycle, lost_handle, trace_type,
                                                           trigger_object_index, trigger_type, mask, condition));
+    // The line's condition field is a 32-bit hexadecimal one: the low half of the condition.
     TOB_CALL_LOG(status,
                  "tob_trace_set_config:ConnectNo:%d,trace_cycle:%d,lost_handle:%d,trace_type:%d,"
                  "trigger_object_index:%d,trigger_type:%d,mask:%d,condition:%X",
@@ -84,7 +93,8 @@ MH_API uint16_t tob_trace_get_config(uint16_t ConnectNo, int16_t* trace_cycle, i
                                      int32_t* mask) {
     uint32_t words[ctrlcmd::kObjTraceConfigWords] = {};
     uint32_t n = 0;
-    const uint16_t status = read_words(ConnectNo, ctrlcmd::QXTOB_ObjTrace_GetConfig, words, &n);
+    const uint16_t status =
+        read_words(ConnectNo, ctrlcmd::QXTOB_ObjTrace_GetConfig, words, &n, ctrlcmd::kObjTraceConfigReadWords);
     if (status != kOk) return status;
     store_words(words, n, trace_cycle, lost_handle, trace_type, trigger_object_index, trigger_type, mask);
     return status;
@@ -115,8 +125,9 @@ MH_API uint16_t tob_trace_get_config_object(uint16_t ConnectNo, uint32_t object_
     } else {
         uint32_t words[ctrlcmd::kObjTraceObjectWords] = {};
         uint32_t n = 0;
-        // A reply of fewer words sets only the outputs it carries.
-        status = to_status(ctrlcmd::QXTOB_ObjTrace_GetObject(ConnectNo, object_index, words, &n));
+        // The object is read whole: a reply of fewer words is short.
+        const int32_t read = ctrlcmd::QXTOB_ObjTrace_GetObject(ConnectNo, object_index, words, &n);
+        status = whole_record(read, n, ctrlcmd::kObjTraceObjectWords);
         if (status == kOk) {
             store_words(words, n, data_type, data_index, data_sub_index, slave_id, data_bytes);
         }
@@ -137,7 +148,8 @@ MH_API uint16_t tob_trace_get_flag(uint16_t ConnectNo, int16_t* start_flag, int1
                                    int16_t* lost_flag) {
     uint32_t words[ctrlcmd::kObjTraceFlagWords] = {};
     uint32_t n = 0;
-    const uint16_t status = read_words(ConnectNo, ctrlcmd::QXTOB_ObjTrace_GetFlags, words, &n);
+    const uint16_t status =
+        read_words(ConnectNo, ctrlcmd::QXTOB_ObjTrace_GetFlags, words, &n, ctrlcmd::kObjTraceFlagWords);
     if (status == kOk) {
         store_words(words, n, start_flag, triggered_flag, lost_flag);
     }
@@ -150,7 +162,8 @@ MH_API uint16_t tob_trace_get_state(uint16_t ConnectNo, int32_t* valid_num, int3
                                     int32_t* object_total_bytes, int32_t* object_total_num) {
     uint32_t words[ctrlcmd::kObjTraceStateWords] = {};
     uint32_t n = 0;
-    const uint16_t status = read_words(ConnectNo, ctrlcmd::QXTOB_ObjTrace_GetState, words, &n);
+    const uint16_t status =
+        read_words(ConnectNo, ctrlcmd::QXTOB_ObjTrace_GetState, words, &n, ctrlcmd::kObjTraceStateWords);
     if (status == kOk) {
         store_words(words, n, valid_num, free_num, object_total_bytes, object_total_num);
     }

@@ -109,6 +109,20 @@ bool ensure_parent_dirs(const std::string& host_path) {
     return stat(parent.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+bool parent_folder_present(std::string_view system_path) {
+    const std::string host = map_path(system_path);
+    if (host.empty()) return false;
+    const size_t slash = host.rfind('/');
+    if (slash == std::string::npos) return true;  // the current directory
+    const std::string parent = slash == 0 ? std::string("/") : host.substr(0, slash);
+    struct stat st {};
+    if (stat(parent.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
+    // A drive's root: "c:\x", "\x" (the current drive is c:) and "d:\x" when d: is configured.
+    const bool has_drive = system_path.size() >= 2 && system_path[1] == ':';
+    const char letter = has_drive ? system_path[0] : system_path[0] == '\\' ? 'c' : '\0';
+    return letter != '\0' && parent == drive_root(letter);
+}
+
 bool is_absolute_path(std::string_view path) { return !path.empty() && path.front() == '/'; }
 
 // A file an application names itself, as an absolute host path: an absolute name unchanged,

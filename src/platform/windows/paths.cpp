@@ -101,6 +101,16 @@ bool ensure_parent_dirs(const std::string& host_path) {
     return is_directory(parent);
 }
 
+bool parent_folder_present(std::string_view system_path) {
+    const std::string host = map_path(system_path);
+    if (host.empty()) return false;
+    const size_t slash = host.find_last_of("\\/");
+    if (slash == std::string::npos) return true;  // the current directory
+    const std::string parent = host.substr(0, slash);
+    if (parent.empty() || (parent.size() == 2 && parent[1] == ':')) return true;  // a root of a present drive
+    return is_directory(parent);
+}
+
 bool is_absolute_path(std::string_view path) {
     if (path.empty()) return false;
     if (is_path_separator(path[0])) return true;
