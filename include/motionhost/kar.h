@@ -721,7 +721,8 @@ MH_API uint16_t kar_pvt_table_continuous(uint16_t CardNo, uint16_t axis, uint32_
  * It writes as many entries as that table has points, at most 20000:
  * time holds 20000 entries. */
 MH_API uint16_t kar_pvt_continuous_calculate(uint16_t CardNo, uint16_t axis, double* time);
-/* At most 125 axes. axis_list holds axis_num entries. start_delay_time holds axis_num entries. */
+/* At most 125 axes; a card in the PCI slot takes at most 124, its mailbox refusing the longer
+ * request (2, nothing sent). axis_list holds axis_num entries. start_delay_time holds axis_num entries. */
 MH_API uint16_t kar_pvt_continuous_start(uint16_t CardNo, uint16_t axis_num, const uint16_t* axis_list,
                                          const double* start_delay_time);
 MH_API uint16_t kar_spline_pmove(uint16_t CardNo, uint16_t axis, double pos, double vs, double vm, double ve, double as,
@@ -741,7 +742,8 @@ MH_API uint16_t kar_GetGearProfile(uint16_t CardNo, uint8_t axis, uint16_t* mode
 /* Starts the gear profiles of up to 5 axes (more give 2). axis_list holds count entries. */
 MH_API uint16_t kar_GearMove(uint16_t CardNo, uint16_t count, const uint16_t* axis_list);
 /* With enable 1 the ratio is first written to the card (as f32); the profile is sent
- * whatever that write answered. */
+ * whatever that write answered. An axis the card does not have (outside bus-axis mode) is refused
+ * by the profile after the ratio was written: 2. */
 MH_API uint16_t kar_set_gear_follow_profile(uint16_t CardNo, uint16_t axis, uint16_t enable, uint16_t master_axis,
                                             double ratio);
 /* ratio is set to 0 before the exchange and keeps it when its read fails; enable and master_axis
@@ -2727,6 +2729,8 @@ MH_API uint16_t kar_get_arc_limit(uint16_t CardNo, uint16_t axis, uint16_t* enab
                                   double* MaxArcError);
 /* The user-unit moves. On a card of the 0x9D14 family without the one-command moves, the line and
  * the centre arc run as pulse moves (the values times the axes' pulse equivalents).
+ * kar_line_unit on the newer command set: an axis list the list's open refuses (an axis given
+ * twice, or one the card does not have) gives 2 after the list of Crd was closed once more.
  * AxisList and Dist hold AxisNum entries. */
 MH_API uint16_t kar_line_unit(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
                               const double* Dist, uint16_t posi_mode);

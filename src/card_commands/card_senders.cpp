@@ -178,6 +178,15 @@ uint16_t card_send_id_u16_i32(CardContext* ctx, uint16_t id, int32_t value) {
 uint16_t card_send_id_bytes(CardContext* ctx, uint16_t id, const void* block, uint32_t n) {
     if (n > kSendBytesMax || (block == nullptr && n != 0)) return kCardBadArgument;
     const size_t length = std::max<size_t>(8, (kArgOffset + n + 1) & ~size_t{1});
+    // The longest blocks make a request beyond the mailbox's buffers, which a card in the PCI slot
+    // refuses (2, nothing sent); a card over Ethernet takes the request whole.
+    if (length > exchange_limits(ExchangeVariant::kStandard).request_bytes && ctx != nullptr &&
+        ctx->m_byConnectType != kConnectPci) {
+        Request<ExchangeVariant::k4k> r(id, length);
+        r.bytes(kArgOffset, block, n);
+        Reply<ExchangeVariant::k4k> reply;
+        return card_transact(ctx, r, reply);
+    }
     Request<> r(id, length);
     r.bytes(kArgOffset, block, n);  // the byte after the block stays zero
     return send(ctx, r);

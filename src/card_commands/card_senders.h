@@ -43,6 +43,8 @@ uint16_t card_send_id_u16(CardContext* ctx, uint16_t id, uint16_t value);
 // i32 at 8, bytes 6-7 zero.
 uint16_t card_send_id_u16_i32(CardContext* ctx, uint16_t id, int32_t value);
 // n bytes at 6 and a zero byte; length 6 + n rounded up to even, at least 8. n above 1252: 2.
+// A request beyond the mailbox's 1256-byte buffers (n of 1251 or 1252) goes to a card over
+// Ethernet only; a card in the PCI slot gives 2 with nothing sent.
 uint16_t card_send_id_bytes(CardContext* ctx, uint16_t id, const void* block, uint32_t n);
 // i32 at 6, n bytes at 10 and a zero byte; length n + 11. n above 1248: 2.
 uint16_t card_send_id_i32_bytes(CardContext* ctx, uint16_t id, int32_t value, const void* block, uint32_t n);

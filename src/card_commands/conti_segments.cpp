@@ -256,6 +256,16 @@ uint16_t Conti_AddArcInt(card::CardContext* ctx, const ContiArcInt& a) {
     return send_checked(ctx, r);
 }
 
+bool Conti_LineUnitFits(uint16_t crd, uint16_t posi_mode, uint16_t n, const uint16_t* axes, const double* targets,
+                        bool f32) {
+    if (n == 0) return true;
+    if (n > kListLineAxesMax || axes == nullptr || targets == nullptr || !finite_values(targets, n, f32)) return false;
+    if (!wire::fits_field<uint8_t>(crd) || !wire::fits_field<uint8_t>(posi_mode)) return false;
+    for (uint16_t i = 0; i < n; ++i)
+        if (!wire::fits_field<uint8_t>(axes[i])) return false;
+    return true;
+}
+
 uint16_t Conti_AddLineUnit(card::CardContext* ctx, uint16_t crd, uint16_t posi_mode, uint16_t n, const uint16_t* axes,
                            int32_t mark, const double* targets) {
     if (n == 0) return kCardOk;

@@ -179,6 +179,12 @@ uint16_t Conti_AddArcInt(card::CardContext* ctx, const ContiArcInt& a);
 // Axis numbers travel as their low bytes. Every target must be finite (and within f32 range in
 // the f32 forms), else 2. The lines send nothing for n = 0; the arcs send.
 
+// True when every value of an axis-list line fits its field: at most 19 axes, the coordinate
+// system, position mode and axis numbers in bytes, the targets finite (and within the f32 range
+// where `f32`). A line of no axes sends nothing and fits. A call that opens a list for the line
+// asks it first.
+bool Conti_LineUnitFits(uint16_t crd, uint16_t posi_mode, uint16_t n, const uint16_t* axes, const double* targets,
+                        bool f32);
 // 174, 36 + 4n: 6 crd, 7 posi_mode, 8 n, 9 u8[n] axes, 28 i32 mark, 36 f32[n].
 uint16_t Conti_AddLineUnit(card::CardContext* ctx, uint16_t crd, uint16_t posi_mode, uint16_t n, const uint16_t* axes,
                            int32_t mark, const double* targets);

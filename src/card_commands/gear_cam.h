@@ -14,6 +14,7 @@
 #include "card_access/card_context.h"
 #include "card_commands/io.h"
 #include "card_commands/layout.h"
+#include "wire/bytes.h"
 
 namespace mh::cardcmd {
 
@@ -81,6 +82,12 @@ MH_CARD_QUERY(Gear_GetGearFollowProfile, kCmdGetGearFollow, 16, kStandard, (uint
               in(13, Wire::kU8, 0), out(14, Wire::kU8, 0), out(12, Wire::kU8, 1));
 MH_CARD_SETTER(Gear_SetGearFollowProfileWide, kCmdSetGearFollow, 20, kStandard, (uint16_t, uint16_t, uint16_t),
                in(12, Wire::kU16, 2), in(14, Wire::kU16, 0), in(16, Wire::kU8, 1));
+// True when the profile's values fit the form the card takes: the byte form carries all three in
+// bytes, the wide form the enable flag. A call that writes the ratio first asks it before.
+inline bool Gear_GearFollowProfileFits(bool wide, uint16_t axis, uint16_t enable, uint16_t master_axis) {
+    return wire::fits_field<uint8_t>(enable) &&
+           (wide || (wire::fits_field<uint8_t>(axis) && wire::fits_field<uint8_t>(master_axis)));
+}
 MH_CARD_QUERY(Gear_GetGearFollowProfileWide, kCmdGetGearFollow, 20, kStandard, (uint16_t), (uint16_t*, uint16_t*),
               in(14, Wire::kU16, 0), out(16, Wire::kU8, 0), out(12, Wire::kU16, 1));
 

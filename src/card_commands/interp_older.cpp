@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <initializer_list>
 
 #include "card_access/card_status.h"
 #include "card_access/card_transact.h"
 #include "card_commands/array_fields.h"
 #include "card_commands/card_senders.h"
 #include "card_commands/scaled_values.h"
+#include "wire/bytes.h"
 
 namespace mh::cardcmd {
 namespace {
@@ -19,6 +21,16 @@ constexpr size_t kRequestLimit = card::exchange_limits(card::ExchangeVariant::kS
 
 void put_axes(card::PacketWriter& w, size_t off, const uint16_t* axes, size_t n) {
     for (size_t i = 0; i < n; ++i) w.u8(off + i, axes[i]);
+}
+
+// The one-byte fields of a request, and its axis bytes.
+bool bytes_fit(std::initializer_list<int64_t> values) {
+    return std::all_of(values.begin(), values.end(), [](int64_t v) { return wire::fits_field<uint8_t>(v); });
+}
+bool axes_fit(const uint16_t* axes, size_t n) {
+    for (size_t i = 0; i < n; ++i)
+        if (!wire::fits_field<uint8_t>(axes[i])) return false;
+    return true;
 }
 
 uint16_t open_list(card::CardContext* ctx, uint16_t command, uint16_t max_axes, uint16_t crd, uint16_t n,
@@ -44,12 +56,25 @@ uint16_t Motion_LineMulticoor(card::CardContext* ctx, uint16_t crd, uint16_t rel
     return send_checked(ctx, r);
 }
 
+bool Motion_LineMulticoorScaledFits(uint16_t crd, uint16_t relative, uint16_t n, uint16_t list_flag, uint16_t d,
+                                    const double* values, const uint16_t* axes) {
+    if (n == 0) return true;
+    const size_t length = 23 + 5 * static_cast<size_t>(n);
+    if (length > kRequestLimit || n > UINT8_MAX || values == nullptr || axes == nullptr) return false;
+    if (!bytes_fit({crd, relative, list_flag, d}) || !axes_fit(axes, n)) return false;
+    int32_t v = 0;
+    const double scale = decimal_scale(d);
+    for (uint16_t i = 0; i < n; ++i)
+        if (!scale_value(values[i], 0.0, scale, Rounding::kTruncated, &v)) return false;
+    return true;
+}
+
 uint16_t Motion_LineMulticoorScaled(card::CardContext* ctx, uint16_t crd, uint16_t relative, uint16_t n,
                                     uint16_t list_flag, uint16_t d, int32_t mark, const double* values,
                                     const uint16_t* axes) {
     if (n == 0) return kCardOk;
+    if (!Motion_LineMulticoorScaledFits(crd, relative, n, list_flag, d, values, axes)) return kCardBadArgument;
     const size_t length = 23 + 5 * static_cast<size_t>(n);
-    if (length > kRequestLimit || n > UINT8_MAX || values == nullptr || axes == nullptr) return kCardBadArgument;
     card::Request<> r(kCmdLineMulticoor, length);
     r.u8(6, crd).u8(7, relative).u8(8, n).u8(9, list_flag).u8(10, d).i32(12, mark);
     const double scale = decimal_scale(d);
@@ -62,9 +87,23 @@ uint16_t Motion_LineMulticoorScaled(card::CardContext* ctx, uint16_t crd, uint16
     return send_checked(ctx, r);
 }
 
+bool Motion_ArcMoveMulticoorScaledFits(const ArcMulticoorScaled& a) {
+    if (a.n > kArcScaledAxesMax) return false;
+    if (a.n > 0 && (a.axes == nullptr || a.ends == nullptr || a.centres == nullptr)) return false;
+    if (!bytes_fit({a.crd, a.n, a.helix, a.arc_type, a.arc_dir, a.posi_mode, a.d}) || !axes_fit(a.axes, a.n))
+        return false;
+    const double scale = decimal_scale(a.d);
+    int32_t ends[kArcScaledAxesMax] = {};
+    int32_t centres[kArcNewAxesMax] = {};
+    int32_t radius = 0;
+    return scale_values(a.ends, a.n, nullptr, scale, Rounding::kTruncated, ends) &&
+           scale_values(a.centres, std::min<size_t>(a.n, kArcNewAxesMax), nullptr, scale, Rounding::kTruncated,
+                        centres) &&
+           scale_value(static_cast<double>(a.radius), 0.0, scale, Rounding::kTruncated, &radius);
+}
+
 uint16_t Motion_ArcMoveMulticoorScaled(card::CardContext* ctx, const ArcMulticoorScaled& a) {
-    if (a.n > kArcScaledAxesMax) return kCardBadArgument;
-    if (a.n > 0 && (a.axes == nullptr || a.ends == nullptr || a.centres == nullptr)) return kCardBadArgument;
+    if (!Motion_ArcMoveMulticoorScaledFits(a)) return kCardBadArgument;
     const double scale = decimal_scale(a.d);
     int32_t ends[kArcScaledAxesMax] = {};
     int32_t centres[kArcNewAxesMax] = {};

@@ -40,6 +40,10 @@ uint16_t Motion_LineMulticoor(card::CardContext* ctx, uint16_t crd, uint16_t rel
 uint16_t Motion_LineMulticoorScaled(card::CardContext* ctx, uint16_t crd, uint16_t relative, uint16_t n,
                                     uint16_t list_flag, uint16_t d, int32_t mark, const double* values,
                                     const uint16_t* axes);
+// True when every value of that line fits its field (the request is then sent as asked); a line
+// of no axes fits. A call that opens a list for the line asks it first.
+bool Motion_LineMulticoorScaledFits(uint16_t crd, uint16_t relative, uint16_t n, uint16_t list_flag, uint16_t d,
+                                    const double* values, const uint16_t* axes);
 
 // 60, length 36: 6 crd, 7 relative, 8 first axis, 9 second axis, 12 mark, 16/20 ends, 24/28
 // centres, 32 direction, 33 last byte.
@@ -68,6 +72,9 @@ struct ArcMulticoorScaled {
 // 60, length 84: 6 crd, 7 n, 8 u8[8] axes, 16 mark, 20 helix, 21 type, 22 dir, 23 posi_mode, 24
 // i32[8] ends, 56 i32[3] centres, 68 radius, 72 turns, 76 d. More than 8 axes gives 2.
 uint16_t Motion_ArcMoveMulticoorScaled(card::CardContext* ctx, const ArcMulticoorScaled& a);
+// True when every value of that arc fits its field: at most 8 axes, the arrays given, the bytes
+// in bytes and every scaled value inside 32 bits. A call that opens a list for the arc asks it first.
+bool Motion_ArcMoveMulticoorScaledFits(const ArcMulticoorScaled& a);
 // 60, length 64: 6 crd, 7 posi_mode, 8 dir, 9 n, 10 u8[3] axes, 16 i64[3] centres, 40 i64[3]
 // ends, each trunc(v x 10^d). More than 3 axes gives 2.
 uint16_t Motion_ArcMoveMulticoorNew(card::CardContext* ctx, uint16_t crd, uint16_t posi_mode, uint16_t arc_dir,

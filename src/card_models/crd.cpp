@@ -140,12 +140,14 @@ bool follows_crd_axes(const CardContext& c, uint16_t crd, uint16_t count, const 
 
 // The extern single moves: vector speed by parameter 5 of the crd's vector index, the crd
 // configured with the given axes, then open, segment, close, start. The list runs under the
-// number as given, so the done test asks that number again.
-template <class Segment>
-uint16_t extern_single_move(uint16_t card_no, uint16_t crd, uint16_t count, const uint16_t* axes, Segment segment) {
+// number as given, so the done test asks that number again. Every value of the segment (`fits`,
+// asked with the given axes) is checked before the first request.
+template <class Fits, class Segment>
+uint16_t extern_single_move(uint16_t card_no, uint16_t crd, uint16_t count, const uint16_t* axes, Fits fits,
+                            Segment segment) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusBadArgument;
-    if (!crd_plain_ok(*c, crd) || count < 2 || !all_given(axes)) return kStatusBadArgument;
+    if (!crd_plain_ok(*c, crd) || count < 2 || !all_given(axes) || !fits()) return kStatusBadArgument;
     if (std::trunc(card::MSetting_GetMaxVel(c, card::param_vector_index(*c, crd))) <= 0.0) return kStatusBadArgument;
     if (const uint16_t s = models::q7216_set_crd(card_no, crd, count, axes); s != kStatusOk) return s;
     uint16_t list[card::kMaxAxes];
@@ -398,9 +400,12 @@ MH_API uint16_t mh::models::q7216_line_multicoor_extern(uint16_t card_no, uint16
                                                         const uint16_t* axis_list, const double* end,
                                                         uint16_t posi_mode, uint8_t decimals) {
     if (end == nullptr) return kStatusBadArgument;
-    return models::extern_single_move(card_no, crd, count, axis_list, [&](CardContext* c, const uint16_t* list) {
-        return cardcmd::Motion_LineMulticoorScaled(c, crd, posi_mode, count, 0, decimals, 0, end, list);
-    });
+    return models::extern_single_move(
+        card_no, crd, count, axis_list,
+        [&] { return cardcmd::Motion_LineMulticoorScaledFits(crd, posi_mode, count, 0, decimals, end, axis_list); },
+        [&](CardContext* c, const uint16_t* list) {
+            return cardcmd::Motion_LineMulticoorScaled(c, crd, posi_mode, count, 0, decimals, 0, end, list);
+        });
 }
 
 uint16_t mh::models::arc_move_multicoor_extern(uint16_t card_no, uint16_t crd, uint16_t count,
@@ -409,10 +414,12 @@ uint16_t mh::models::arc_move_multicoor_extern(uint16_t card_no, uint16_t crd, u
                                                int32_t turns, uint8_t helix, uint8_t decimals) {
     int32_t whole_radius = 0;
     if (end == nullptr || centre == nullptr || !models::truncated_i32(radius, &whole_radius)) return kStatusBadArgument;
-    return models::extern_single_move(card_no, crd, count, axis_list, [&](CardContext* c, const uint16_t* list) {
-        return cardcmd::Motion_ArcMoveMulticoorScaled(
-            c, {crd, count, list, 0, helix, arc_type, arc_dir, posi_mode, end, centre, whole_radius, turns, decimals});
-    });
+    const auto segment = [&](const uint16_t* list) -> cardcmd::ArcMulticoorScaled {
+        return {crd, count, list, 0, helix, arc_type, arc_dir, posi_mode, end, centre, whole_radius, turns, decimals};
+    };
+    return models::extern_single_move(
+        card_no, crd, count, axis_list, [&] { return cardcmd::Motion_ArcMoveMulticoorScaledFits(segment(axis_list)); },
+        [&](CardContext* c, const uint16_t* list) { return cardcmd::Motion_ArcMoveMulticoorScaled(c, segment(list)); });
 }
 MH_API uint16_t mh::models::q7216_arc_move_multicoor_extern(uint16_t card_no, uint16_t crd, uint16_t count,
                                                             const uint16_t* axis_list, const double* end,

@@ -154,6 +154,7 @@ int16_t mh::models::board_init_eth(uint16_t card_no, const char* ip_address) {
     c.m_byConnectType = card::kConnectEthernet;
     c.m_wCardNo = card_no;
     c.m_dwPlatform = card::kPlatform7339;
+    c.m_byPosDecimals = 3;  // list positions travel in thousandths, as after every start-up
     uint32_t platform = 0;
     const uint16_t platform_status = cardcmd::TOBGetSoftPlatformVersion(&c, &platform);
     if (platform_status == card::kCardOk) c.m_dwPlatform = platform;

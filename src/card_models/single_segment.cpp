@@ -65,11 +65,14 @@ uint16_t newer_arc_move(uint16_t card_no, uint16_t crd, uint16_t axis_num, const
 }
 
 // The older-set single move with the list's smoothing time restored after the start; the
-// caller's arrays (`given`) are checked before the run-state query.
+// caller's arrays (`given`) and their values (`arrays`, axis_num each, with the segment's
+// rounding) are checked before the run-state query.
 template <class Segment>
 uint16_t older_move(uint16_t card_no, uint16_t crd, uint16_t axis_num, const uint16_t* axis_list, bool given,
-                    Segment segment) {
-    if (card_of(card_no) != nullptr && !given) return kStatusBadArgument;
+                    std::initializer_list<const double*> arrays, cardcmd::Rounding rounding, Segment segment) {
+    if (const CardContext* c = card_of(card_no);
+        c != nullptr && (!given || !older_values_fit(*c, axis_num, arrays, rounding)))
+        return kStatusBadArgument;
     return older_list_move(
         card_no, crd, axis_num, axis_list, [](CardContext&, uint16_t) { return kStatusOk; },
         [](CardContext& c, uint16_t k) {
@@ -94,6 +97,10 @@ MH_API uint16_t mh::models::q9623_line_unit(uint16_t card_no, uint16_t crd, uint
     CardContext* c = models::card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     if (!models::crd_masked_ok(*c, crd) || !models::arrays_given(axis_num, axis_list, pos)) return kStatusBadArgument;
+    // Every value of the segment fits its field before the list is opened for it: f32 as a list
+    // item off the 0x7339 platform, f64 as one command or on the platform.
+    const bool f32 = !models::one_command(*c) && !card::card_on_platform_7339(*c);
+    if (!cardcmd::Conti_LineUnitFits(crd, posi_mode, axis_num, axis_list, pos, f32)) return kStatusBadArgument;
     const uint16_t s = models::newer_sequence(card_no, crd, axis_num, axis_list, [&] {
         return models::one_command(*c)
                    ? models::qxtob_line_unit(card_no, crd, axis_num, axis_list, pos, posi_mode, 0)
@@ -189,16 +196,18 @@ MH_API uint16_t mh::models::q9623_ellipse_move(uint16_t card_no, uint16_t crd, u
 
 MH_API uint16_t mh::models::q7216_line_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
                                             const uint16_t* axis_list, const double* pos, uint16_t posi_mode) {
-    return models::older_move(card_no, crd, axis_num, axis_list, models::arrays_given(axis_num, axis_list, pos), [&] {
-        return models::q7216_conti_line_unit(card_no, crd, axis_num, axis_list, pos, posi_mode, 0);
-    });
+    return models::older_move(
+        card_no, crd, axis_num, axis_list, models::arrays_given(axis_num, axis_list, pos), {pos},
+        cardcmd::Rounding::kBiased,
+        [&] { return models::q7216_conti_line_unit(card_no, crd, axis_num, axis_list, pos, posi_mode, 0); });
 }
 
 MH_API uint16_t mh::models::q7216_line_unit_follow(uint16_t card_no, uint16_t crd, uint16_t axis_num,
                                                    const uint16_t* axis_list, const double* pos, uint16_t posi_mode) {
-    return models::older_move(card_no, crd, axis_num, axis_list, models::arrays_given(axis_num, axis_list, pos), [&] {
-        return models::q7216_conti_line_unit_follow(card_no, crd, axis_num, axis_list, pos, posi_mode, 0);
-    });
+    return models::older_move(
+        card_no, crd, axis_num, axis_list, models::arrays_given(axis_num, axis_list, pos), {pos},
+        cardcmd::Rounding::kTruncated,
+        [&] { return models::q7216_conti_line_unit_follow(card_no, crd, axis_num, axis_list, pos, posi_mode, 0); });
 }
 
 MH_API uint16_t mh::models::q7216_arc_move_center_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
@@ -206,7 +215,8 @@ MH_API uint16_t mh::models::q7216_arc_move_center_unit(uint16_t card_no, uint16_
                                                        const double* Cen_Pos, uint16_t Arc_Dir, int32_t Circle,
                                                        uint16_t posi_mode) {
     return models::older_move(
-        card_no, crd, axis_num, axis_list, models::arrays_given(axis_num, axis_list, Target_Pos, Cen_Pos), [&] {
+        card_no, crd, axis_num, axis_list, models::arrays_given(axis_num, axis_list, Target_Pos, Cen_Pos),
+        {Target_Pos, Cen_Pos}, cardcmd::Rounding::kTruncated, [&] {
             return models::q7216_conti_arc_move_center_unit(card_no, crd, axis_num, axis_list, Target_Pos, Cen_Pos,
                                                             Arc_Dir, Circle, posi_mode, 0);
         });
@@ -217,7 +227,8 @@ MH_API uint16_t mh::models::q7216_circle_move_center_unit(uint16_t card_no, uint
                                                           const double* Cen_Pos, uint16_t Arc_Dir, int32_t Circle,
                                                           uint16_t posi_mode) {
     return models::older_move(
-        card_no, crd, axis_num, axis_list, models::arrays_given(axis_num, axis_list, Target_Pos, Cen_Pos), [&] {
+        card_no, crd, axis_num, axis_list, models::arrays_given(axis_num, axis_list, Target_Pos, Cen_Pos),
+        {Target_Pos, Cen_Pos}, cardcmd::Rounding::kTruncated, [&] {
             return models::q7216_conti_circle_move_center_unit(card_no, crd, axis_num, axis_list, Target_Pos, Cen_Pos,
                                                                Arc_Dir, Circle, posi_mode, 0);
         });
@@ -230,18 +241,20 @@ MH_API uint16_t mh::models::q7216_arc_move_radius_unit(uint16_t card_no, uint16_
     // The radius is checked before the run-state query.
     if (const CardContext* c = models::card_of(card_no); c != nullptr && !models::older_radius_fits(*c, Arc_Radius))
         return kStatusBadArgument;
-    return models::older_move(
-        card_no, crd, axis_num, axis_list, models::arrays_given(axis_num, axis_list, Target_Pos), [&] {
-            return models::q7216_conti_arc_move_radius_unit(card_no, crd, axis_num, axis_list, Target_Pos, Arc_Radius,
-                                                            Arc_Dir, Circle, posi_mode, 0);
-        });
+    return models::older_move(card_no, crd, axis_num, axis_list, models::arrays_given(axis_num, axis_list, Target_Pos),
+                              {Target_Pos}, cardcmd::Rounding::kTruncated, [&] {
+                                  return models::q7216_conti_arc_move_radius_unit(card_no, crd, axis_num, axis_list,
+                                                                                  Target_Pos, Arc_Radius, Arc_Dir,
+                                                                                  Circle, posi_mode, 0);
+                              });
 }
 
 MH_API uint16_t mh::models::q7216_arc_move_3points_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
                                                         const uint16_t* axis_list, const double* Target_Pos,
                                                         const double* Mid_Pos, int32_t Circle, uint16_t posi_mode) {
     return models::older_move(card_no, crd, axis_num, axis_list,
-                              models::arrays_given(axis_num, axis_list, Target_Pos, Mid_Pos), [&] {
+                              models::arrays_given(axis_num, axis_list, Target_Pos, Mid_Pos), {Target_Pos, Mid_Pos},
+                              cardcmd::Rounding::kTruncated, [&] {
                                   return models::q7216_conti_arc_move_3points_unit(
                                       card_no, crd, axis_num, axis_list, Target_Pos, Mid_Pos, Circle, posi_mode, 0);
                               });

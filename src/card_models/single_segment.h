@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 
 #include "card_access/card_context.h"
 #include "card_commands/scaled_values.h"
@@ -20,6 +21,22 @@ inline bool older_radius_fits(const card::CardContext& c, double radius) {
     int32_t scaled = 0;
     return cardcmd::scale_value(radius, 0.0, cardcmd::decimal_scale(c.m_byPosDecimals), cardcmd::Rounding::kTruncated,
                                 &scaled);
+}
+
+// Whether the caller's values of an older-set single move can travel: the first n of each array
+// finite and, x 10^(the card's position decimals) with the segment's rounding, inside 32 bits.
+// The single moves ask it before their first request; the segment tests its targets again against
+// the list's origin.
+inline bool older_values_fit(const card::CardContext& c, uint16_t n, std::initializer_list<const double*> arrays,
+                             cardcmd::Rounding rounding) {
+    const double scale = cardcmd::decimal_scale(c.m_byPosDecimals);
+    for (const double* a : arrays) {
+        for (uint16_t i = 0; a != nullptr && i < n; ++i) {
+            int32_t scaled = 0;
+            if (!cardcmd::scale_value(a[i], 0.0, scale, rounding, &scaled)) return false;
+        }
+    }
+    return true;
 }
 
 // The list must have stopped (53), then `before_open`, open, start, `after_start`, the segment,

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <regex>
 #include <string>
@@ -99,6 +100,79 @@ TEST_F(CoordinatedMoves, RouteTableOfLineAndCentreArc) {
         EXPECT_EQ(kar_arc_move_center_unit(kCard, 0, 2, kAxes2, target, centre, 0, 0, 0), 0);
         EXPECT_EQ(commands(), k.arc);
     }
+}
+
+// A value a one-segment move cannot send is refused before the list is opened for it, on every
+// route: not a number, beyond the f32 of the newer set's list item, beyond 32 bits once in
+// thousandths on the older set, a byte field given more; nothing reaches the card.
+TEST_F(CoordinatedMoves, ValuesAreCheckedBeforeTheListOpens) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const uint16_t far_axes[] = {0, 300};
+    struct Case {
+        const char* name;
+        CardKind kind;
+        uint32_t type;
+        std::function<uint16_t()> call;
+    };
+    const auto line = [](const double* target, uint16_t posi_mode = 0, const uint16_t* axes = kAxes2) {
+        return [=] { return kar_line_unit(kCard, 0, 2, axes, target, posi_mode); };
+    };
+    const double ok[] = {1.0, 2.0};
+    const double nan_end[] = {1.0, nan};
+    const double beyond_f32[] = {1.0, 1e39};
+    const double beyond_thousandths[] = {1e10, 1.0};
+    const double beyond_i32[] = {3e6, 1.0};
+    const Case cases[] = {
+        {"newer set: line to NaN", CardKind::kNewer, 0, line(nan_end)},
+        {"newer set: line beyond f32", CardKind::kNewer, 0, line(beyond_f32)},
+        {"newer set: line with posi_mode 256", CardKind::kNewer, 0, line(ok, 256)},
+        {"newer set: line with axis 300", CardKind::kNewer, 0, line(ok, 0, far_axes)},
+        {"platform: line to NaN", CardKind::kPlatform7339, 0, line(nan_end)},
+        {"older list: line to NaN", CardKind::kOlder, 0x9A14, line(nan_end)},
+        {"older list: line beyond the range test", CardKind::kOlder, 0x9A14, line(beyond_thousandths)},
+        {"older list: line beyond 32 bits", CardKind::kOlder, 0x9A14, line(beyond_i32)},
+        {"older list: following line to infinity", CardKind::kOlder, 0x9A14,
+         [&] {
+             const double d[] = {inf, 1.0};
+             return kar_line_unit_follow(kCard, 0, 2, kAxes2, d, 0);
+         }},
+        {"older list: centre arc about NaN", CardKind::kOlder, 0x9A14,
+         [&] {
+             const double centre[] = {0.5, nan};
+             return kar_arc_move_center_unit(kCard, 0, 2, kAxes2, ok, centre, 0, 0, 0);
+         }},
+        {"older list: three-point arc beyond 32 bits", CardKind::kOlder, 0x9A14,
+         [&] { return kar_arc_move_3points_unit(kCard, 0, 2, kAxes2, ok, beyond_i32, 0, 0); }},
+        {"older arc: centre arc to NaN", CardKind::kOlder, 0x9D14,
+         [&] { return kar_arc_move_center(kCard, 0, 2, kAxes2, nan_end, ok, 1, 0); }},
+        {"older arc: centre arc beyond 32 bits", CardKind::kOlder, 0x9D14,
+         [&] { return kar_arc_move_center(kCard, 0, 2, kAxes2, beyond_i32, ok, 1, 0); }},
+        {"older arc: radius arc to infinity", CardKind::kOlder, 0x9D14,
+         [&] {
+             const double end[] = {inf, 1.0};
+             return kar_arc_move_radius(kCard, 0, 2, kAxes2, end, 5.0, 1, 0);
+         }},
+        {"older arc: helix through a middle point beyond 32 bits", CardKind::kOlder, 0x9D14,
+         [&] { return kar_helix_move_3points(kCard, 0, 2, kAxes2, ok, beyond_i32, 2, 0); }},
+        {"older arc: arc mode 256", CardKind::kOlder, 0x9D14,
+         [&] { return kar_arc_move_multicoor_extern(kCard, 0, 2, kAxes2, ok, ok, 1, 0.0, 256, 0); }},
+        {"older arc on the newer set: centre arc to NaN", CardKind::kNewer, 0,
+         [&] { return kar_arc_move_center(kCard, 0, 2, kAxes2, nan_end, ok, 1, 0); }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        plug_kind(k.kind, k.type);
+        params_.set(5, 6 + 0, 1000 * 1000);  // the older arcs' vector speed of crd 0
+        EXPECT_EQ(k.call(), 2);
+        EXPECT_TRUE(commands().empty()) << commands().size() << " requests";
+    }
+
+    // An axis list the newer set's open refuses by its own check: the list is closed once more.
+    plug_kind(CardKind::kNewer, 0);
+    const uint16_t twice[] = {1, 1};
+    EXPECT_EQ(kar_line_unit(kCard, 0, 2, twice, ok, 0), 2);
+    EXPECT_EQ(commands(), (Ids{166}));
 }
 
 TEST_F(CoordinatedMoves, OneCommandRequestsCarryTheMove) {

@@ -86,7 +86,8 @@ namespace {
 namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 // The arc's own checks: the end on the circle (in 64 bits), both ramps inside the total time, a
-// resolution of at least 0.001 degrees; nothing reaches the card when one fails.
+// resolution of at least 0.001 degrees, axes that fit their bytes (before the busy test); nothing
+// reaches the card when one fails.
 TEST_F(CurveMoves, ArcChecksBeforeTheCard) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     struct Case {
@@ -95,7 +96,9 @@ TEST_F(CurveMoves, ArcChecksBeforeTheCard) {
         uint32_t total, acc;
         double resolution;
         uint16_t status;
+        const uint16_t* axes = kAxes2;
     };
+    const uint16_t beyond_byte[] = {1, 300};  // the tables and their start carry axes in bytes
     const Case cases[] = {
         {"end on the circle", {100, 0}, {50, 0}, 1000, 100, 1.0, 0},
         {"end off the circle", {100, 1}, {50, 0}, 1000, 100, 1.0, 2},
@@ -105,12 +108,13 @@ TEST_F(CurveMoves, ArcChecksBeforeTheCard) {
         {"ramps of half the u32 range", {100, 0}, {50, 0}, 0xFFFFFFFFu, 0x80000000u, 1.0, 2},
         {"resolution below 0.001", {100, 0}, {50, 0}, 1000, 100, 0.0009, 2},
         {"resolution not a number", {100, 0}, {50, 0}, 1000, 100, nan, 2},
+        {"axis beyond its byte", {100, 0}, {50, 0}, 1000, 100, 1.0, 2, beyond_byte},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         idle();
         firmware().clear_requests();
-        EXPECT_EQ(kar_arc_move(kCard, kAxes2, c.end, c.centre, 1, c.total, c.acc, c.resolution), c.status);
+        EXPECT_EQ(kar_arc_move(kCard, c.axes, c.end, c.centre, 1, c.total, c.acc, c.resolution), c.status);
         EXPECT_EQ(count_of(kTableStart), c.status == 0 ? 1u : 0u);
         if (c.status != 0) {
             EXPECT_TRUE(requests().empty());

@@ -445,6 +445,11 @@ TEST_F(TableExports, ContinuousTables) {
     uint16_t axes[126] = {2};
     double delays[126] = {0.5};
     EXPECT_EQ(kar_pvt_continuous_start(kCard, 126, axes, delays), 2);
+    // 125 tables make a 1258-byte request, beyond the PCI mailbox's buffers: nothing is sent.
+    EXPECT_EQ(kar_pvt_continuous_start(kCard, 125, axes, delays), 2);
+    EXPECT_TRUE(of(561).empty());
+    ASSERT_EQ(kar_pvt_continuous_start(kCard, 124, axes, delays), 0);
+    EXPECT_EQ(of(561).back().bytes.size(), 1248u);  // 6 + 2 + 10 x 124
     ASSERT_EQ(kar_pvt_continuous_start(kCard, 1, axes, delays), 0);
     const auto start = of(561).back().bytes;
     EXPECT_EQ(start.size(), 18u);  // 6 + 2 + 10 (padded to even with the zero byte)
@@ -480,6 +485,27 @@ TEST_F(TableExports, GearFollowWithRatio) {
     EXPECT_EQ(master, 1);
     EXPECT_EQ(kar_set_gear_follow_profile(kCard, 2, 1, 1, std::nan("")), 2);
     EXPECT_EQ(kar_SetGearProfile(16, 0, 0, 0, 0, 0, 0), 9);
+
+    // A profile value beyond the byte form's field is refused before the ratio is written; an
+    // axis the card does not have is refused by the profile, after the ratio.
+    struct Refusal {
+        const char* name;
+        uint16_t axis, enable, master;
+        std::vector<uint16_t> sent;
+    };
+    const uint16_t no_axis = ctx().m_byAxisNum;
+    const Refusal refusals[] = {
+        {"master axis 300", 2, 1, 300, {}},
+        {"axis 300", 300, 1, 1, {}},
+        {"enable 256", 2, 256, 1, {}},
+        {"an axis the card does not have", no_axis, 1, 1, {0}},
+    };
+    for (const Refusal& r : refusals) {
+        SCOPED_TRACE(r.name);
+        firmware().clear_requests();
+        EXPECT_EQ(kar_set_gear_follow_profile(kCard, r.axis, r.enable, r.master, 1.5), 2);
+        EXPECT_EQ(command_ids(), r.sent);
+    }
 }
 
 // The read of the ratio (parameter 405) and of the profile (193): both are asked for; a failure

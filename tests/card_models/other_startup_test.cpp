@@ -27,6 +27,7 @@ TEST_F(StartupTest, EthernetCardIsAttachedAndListed) {
     EXPECT_EQ(c.m_byAxisMapCount, 6);
     EXPECT_EQ(c.m_byCrdNum, 8);
     EXPECT_EQ(c.m_dwCardType, 0x21E64u);
+    EXPECT_EQ(c.m_byPosDecimals, 3);
     EXPECT_EQ(card_list_numbers(), (std::vector<uint16_t>{2}));
     EXPECT_TRUE(link::g_aModbusMConnect[2].IsOpen());
     int32_t liners = 0;
@@ -78,6 +79,55 @@ TEST_F(StartupTest, EthernetCoordinateSystemsFollowTheCardsCommandSet) {
         }
         TearDown();
     }
+}
+
+// An older card over Ethernet (off the platform: its lists take integer positions) sends them in
+// thousandths, as any started card: a line of coordinate system 0 (list 2) to (1.5, -2.25) carries
+// decimals 3 and the targets 1500 and -2250.
+TEST_F(StartupTest, EthernetOlderCardSendsListPositionsInThousandths) {
+    sim::SimPersonaEthernetCard& eth = listen_ethernet();
+    eth.firmware().script_once(500, CardAnswer{24, {}});
+    eth.firmware().script_once(1043, CardAnswer{24, {}});
+    ASSERT_EQ(kar_board_init_eth(2, loopback_ip().c_str()), 0);
+    eth.firmware().set_accept_all(true);
+    const uint16_t axes[] = {0, 1};
+    ASSERT_EQ(kar_set_crd(2, 2, 2, axes), 0);
+    const double targets[] = {1.5, -2.25};
+    eth.firmware().clear_requests();
+    ASSERT_EQ(kar_conti_line_unit(2, 0, 2, axes, targets, 1, 7), 0);
+    ASSERT_EQ(eth.firmware().requests().size(), 1u);
+    std::vector<uint8_t> got = eth.firmware().requests().at(0).bytes;
+    ASSERT_EQ(got.size(), 28u);
+    got[4] = got[5] = 0;  // the exchange's sequence number
+    EXPECT_EQ(got, std::vector<uint8_t>(
+                       Packet(28, 174).u8(6, 2).u8(7, 1).u8(8, 2).i32(12, 7).u8(16, 3).i32(20, 1500).i32(24, -2250)));
+}
+
+// A request beyond the mailbox's 1256-byte buffers goes to a card over Ethernet, whose link
+// carries it whole: the start of 125 continuous tables is 1258 bytes (126 tables are refused
+// with nothing sent).
+TEST_F(StartupTest, EthernetCardTakesTheLongestContinuousStart) {
+    sim::SimPersonaEthernetCard& eth = listen_ethernet();
+    ASSERT_EQ(kar_board_init_eth(2, loopback_ip().c_str()), 0);
+    eth.firmware().set_accept_all(true);
+    uint16_t axes[126] = {};
+    double delays[126] = {};
+    Packet expected(1258, 561);
+    expected.u16(6, 125);
+    for (uint16_t i = 0; i < 125; ++i) {
+        axes[i] = static_cast<uint16_t>(i + 1);
+        delays[i] = 0.25 * i;
+        expected.u16(8 + 2 * size_t{i}, static_cast<uint16_t>(i + 1)).f64(258 + 8 * size_t{i}, 0.25 * i);
+    }
+    eth.firmware().clear_requests();
+    EXPECT_EQ(kar_pvt_continuous_start(2, 126, axes, delays), 2);
+    EXPECT_TRUE(eth.firmware().requests().empty());
+    ASSERT_EQ(kar_pvt_continuous_start(2, 125, axes, delays), 0);
+    ASSERT_EQ(eth.firmware().requests().size(), 1u);
+    std::vector<uint8_t> got = eth.firmware().requests().at(0).bytes;
+    ASSERT_EQ(got.size(), 1258u);
+    got[4] = got[5] = 0;  // the exchange's sequence number
+    EXPECT_EQ(got, expected.bytes());
 }
 
 TEST_F(StartupTest, EthernetStartUpRefusesAListedOrBadNumberWithoutOpening) {

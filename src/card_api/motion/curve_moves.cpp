@@ -16,6 +16,7 @@
 #include "link/log.h"
 #include "motionhost/calc.h"
 #include "platform/numeric.h"
+#include "wire/bytes.h"
 
 using mh::cardapi::PlaneHelix_move;
 using mh::cardapi::SpaceHelix_move;
@@ -61,6 +62,14 @@ bool end_on_circle(const int32_t end[2], const int32_t centre[2]) {
     return ex * (ex - 2 * static_cast<int64_t>(centre[0])) + ey * (ey - 2 * static_cast<int64_t>(centre[1])) == 0;
 }
 
+// The tables and their start carry each axis in a byte: an axis beyond it is refused before the
+// first request (the busy test included).
+bool axes_fit_bytes(uint16_t n, const uint16_t* axes) {
+    for (uint16_t i = 0; i < n; ++i)
+        if (!mh::wire::fits_field<uint8_t>(axes[i])) return false;
+    return true;
+}
+
 bool axes_idle(uint16_t card_no, uint16_t n, const uint16_t* axes) {
     for (uint16_t i = 0; i < n; ++i)
         if (models::q7216_check_done(card_no, axes[i]) == 0) return false;
@@ -80,6 +89,7 @@ uint16_t load_and_start(uint16_t card_no, uint16_t n, const uint16_t* axes, cons
 // The road of the curves: busy test (when the curve has one), calculator, complete tables, start.
 template <class Calc>
 uint16_t run_curve(uint16_t card_no, uint16_t n, const uint16_t* axes, bool busy_test, Calc&& calc) {
+    if (!axes_fit_bytes(n, axes)) return kBadArgument;
     if (busy_test && !axes_idle(card_no, n, axes)) return kAxisBusy;
     PointTables tables;
     if (const uint16_t s = calc(tables); s != kOk) return s;
@@ -284,7 +294,7 @@ MH_API uint16_t kar_Sine_move(uint16_t CardNo, const uint16_t* AxisList, int32_t
 MH_API uint16_t kar_cosine_move(uint16_t CardNo, const uint16_t* AxisList, int32_t Length, uint32_t Amplitude,
                                 uint32_t Period, uint32_t TotalTime) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
-    if (!all_given(AxisList) || Period == 0) return kBadArgument;
+    if (!all_given(AxisList) || Period == 0 || !axes_fit_bytes(kPlaneAxes, AxisList)) return kBadArgument;
     const int64_t p0 = models::q7216_get_position(CardNo, AxisList[0]);
     const int64_t p1 = models::q7216_get_position(CardNo, AxisList[1]);
     return run_curve(CardNo, kPlaneAxes, AxisList, true,
@@ -328,7 +338,7 @@ MH_API uint16_t kar_Spline3_move_Extern(uint16_t CardNo, const uint16_t* AxisLis
     // refusal here.
     const uint64_t spans = static_cast<uint64_t>(Steps) * (Num > 0 ? Num - 1 : 0);
     if (!all_given(AxisList, XPos, YPos) || Num < kSplineMinPoints || spans > kSplineExternMaxSpans ||
-        Num > MH_CALC_SPLINE_MAX_POINTS)
+        Num > MH_CALC_SPLINE_MAX_POINTS || !axes_fit_bytes(kPlaneAxes, AxisList))
         return kBadArgument;
     std::array<int32_t, MH_CALC_SPLINE_MAX_POINTS> x{};
     std::array<int32_t, MH_CALC_SPLINE_MAX_POINTS> y{};
@@ -389,7 +399,7 @@ MH_API uint16_t kar_SpaceEllipse_move(uint16_t CardNo, const uint16_t* AxisList,
 MH_API uint16_t kar_arc_move_test(uint16_t CardNo, const uint16_t* AxisList, const int32_t* EndPos,
                                   const int32_t* CenPos, uint16_t Dir, uint32_t Resolution, int32_t* PointCount) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
-    if (!all_given(AxisList, EndPos, CenPos, PointCount)) return kBadArgument;
+    if (!all_given(AxisList, EndPos, CenPos, PointCount) || !axes_fit_bytes(kPlaneAxes, AxisList)) return kBadArgument;
     if (!axes_idle(CardNo, kPlaneAxes, AxisList)) {
         const int64_t pos = models::q7216_get_position(CardNo, AxisList[0]);
         mh::link::write_diag_log("Err4  kar_arc_move_test Pos=%d",

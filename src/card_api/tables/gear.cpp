@@ -48,8 +48,10 @@ uint16_t kar_set_gear_follow_profile(uint16_t CardNo, uint16_t axis, uint16_t en
                                      double ratio) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    // A ratio the f32 field cannot carry is refused before the profile is sent, as a non-finite one.
-    if (enable == kEnableWithRatio && (!std::isfinite(ratio) || !mh::wire::fits_f32(ratio))) {
+    // A ratio the f32 field cannot carry is refused before the profile is sent, as a non-finite one;
+    // a profile value beyond its field before the ratio is written.
+    const bool profile_fits = cardcmd::Gear_GearFollowProfileFits(newer_set(*c), axis, enable, master_axis);
+    if (!profile_fits || (enable == kEnableWithRatio && (!std::isfinite(ratio) || !mh::wire::fits_f32(ratio)))) {
         KAR_LOG(kBadArgument, "kar_set_gear_follow_profile:CardNo:%d,axis:%d,enable:%d,master_axis:%d,ratio:%f", CardNo,
                 axis, enable, master_axis, ratio);
         return kBadArgument;
