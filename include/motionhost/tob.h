@@ -714,15 +714,18 @@ MH_API uint16_t tob_delete_file(uint16_t CardNo, uint16_t FileType);
  * (above 98: 2); the copy's two names together at most 98 characters (2 beyond). The state, the
  * check's filesize and the outputs of the listing may be null. */
 MH_API uint16_t tob_udisk_get_state(uint16_t ConnectNo, uint16_t* state);
-/* filename holds 98 characters. filesize gets the 4-byte answer; fewer than 4 bytes give 18, more
- * give 100, and a failure leaves filesize as it was. */
+/* filename holds 98 characters. filesize gets up to 4 bytes of answer, little-endian, the bytes
+ * the answer does not carry read 0 (the two bytes 34 12 give 0x1234; a reply with no data gives
+ * 0); more than 4 bytes give 100. A call that fails stores 0 in filesize (a connection number
+ * above 254 excepted). */
 MH_API uint16_t tob_udisk_check_file(uint16_t ConnectNo, const char* filename, int32_t* filesize, uint16_t filetype);
-/* The listing: the name with its terminator, and two values; a failure (also a reply short of
- * the two values: 18) leaves all three as they were.
- * filename holds 100 characters. */
+/* The listing: the name with its terminator, and two values (a reply short of the two values:
+ * 18). A call that fails stores 0 in both values and an empty name (a connection number above 254
+ * excepted). filename holds 100 characters. */
 MH_API uint16_t tob_udisk_get_first_file(uint16_t ConnectNo, char* filename, int32_t* filesize, int32_t* fileid,
                                          uint16_t filetype);
-/* filename holds 100 characters. */
+/* The next file, as tob_udisk_get_first_file: a call that fails stores 0 in both values and an
+ * empty name. filename holds 100 characters. */
 MH_API uint16_t tob_udisk_get_next_file(uint16_t ConnectNo, char* filename, int32_t* filesize, int32_t* fileid,
                                         uint16_t filetype);
 /* Sends "source>destination"; reads at most 99 characters of each name.
@@ -746,8 +749,8 @@ typedef struct TobSysMaxInfo {
 /* var holds 254 entries (the most one reply carries); a count beyond the reply's data gives 18.
  * name holds 2044 characters. */
 MH_API uint16_t tob_read_var(uint16_t ConnectNo, const char* name, int64_t* var, int32_t* num);
-/* num (optional) receives the number of values converted; a failure leaves var and num as they
- * were. var holds 1024 entries. name holds 2044 characters. */
+/* num (optional) receives the number of values converted; a failed read stores 0 in num and
+ * leaves var as it was. var holds 1024 entries. name holds 2044 characters. */
 MH_API uint16_t tob_read_var_ex(uint16_t ConnectNo, const char* name, double* var, uint32_t* num);
 /* varnum at most 64 (above: 2); 0 or less sends nothing and returns 0. var holds varnum entries.
  * varstring holds 2044 characters. */
@@ -757,8 +760,8 @@ MH_API uint16_t tob_modify_var_ex(uint16_t ConnectNo, const char* varstring, con
 /* Values from the start index; num is required (NULL: 2, nothing sent). var holds 254 entries.
  * name holds 2044 characters. */
 MH_API uint16_t tob_read_array(uint16_t ConnectNo, const char* name, int32_t index, int64_t* var, int32_t* num);
-/* num (optional) receives the number of values converted; a failure leaves var and num as they
- * were. var holds 1024 entries. name holds 2044 characters. */
+/* num (optional) receives the number of values converted; a failed read stores 0 in num and
+ * leaves var as it was. var holds 1024 entries. name holds 2044 characters. */
 MH_API uint16_t tob_read_array_ex(uint16_t ConnectNo, const char* name, int32_t index, double* var, int32_t* num);
 /* num from 1 to 250 (else 2, nothing sent). var holds num entries. name holds 2044 characters. */
 MH_API uint16_t tob_modify_array(uint16_t ConnectNo, const char* name, int32_t index, const int64_t* var, int32_t num);
@@ -781,7 +784,8 @@ MH_API uint16_t tob_basic_continue_run(uint16_t ConnectNo);
 MH_API uint16_t tob_basic_step_over(uint16_t ConnectNo);
 MH_API uint16_t tob_basic_step_run(uint16_t ConnectNo);
 MH_API uint16_t tob_basic_delete_file(uint16_t ConnectNo);
-/* At most 255 break lines, each sent as its low 16 bits. line holds count entries. */
+/* At most 255 break lines (more: 2). Each line number travels in 16 bits: one outside 0..65535
+ * gives 2 and nothing is sent. line holds count entries. */
 MH_API uint16_t tob_basic_break_info(uint16_t ConnectNo, const int32_t* line, uint32_t count);
 /* Sends a command line (with its terminator at most 2040 bytes) and copies the answer; a longer
  * answer than uiResponseLength gives 100; 0 copies nothing. psResponse holds uiResponseLength
@@ -793,21 +797,26 @@ MH_API uint16_t tob_basic_command(uint16_t ConnectNo, const char* pszCommand, ch
 MH_API uint16_t tob_basic_state(uint16_t ConnectNo, uint16_t* State);
 MH_API uint16_t tob_basic_current_line(uint16_t ConnectNo, int32_t* line);
 /* The program's message text, collected over several replies; no terminator is added; 15 when it
- * does not fit. pbuff holds uimax bytes. A reply that says more text waits but brings none is
- * asked again, at most 16 times in a row, after which the text ends there; a reply without the
- * end flag gives 18. A call that fails leaves pbuff and puiread as they were. */
+ * does not fit (nothing of that reply is copied). pbuff holds uimax bytes. A reply that says more
+ * text waits but brings none is asked again, at most 16 times in a row, after which the text ends
+ * there; a reply without the end flag gives 18. Each reply's text is appended as it comes: a call
+ * that fails keeps in pbuff the text of the replies before the failing one, and leaves puiread as
+ * it was. */
 MH_API uint16_t tob_basic_message(uint16_t ConnectNo, char* pbuff, uint32_t uimax, uint32_t* puiread);
 MH_API uint16_t tob_basic_get_maxspecs(uint16_t ConnectNo, TobSysMaxInfo* info);
 MH_API uint16_t tob_get_sys_max_info(uint16_t ConnectNo, TobSysMaxInfo* info);
-/* Up to 200 bytes of answer, no terminator added. out holds 200 bytes. text holds 2043 characters. */
+/* Up to 200 bytes of answer, no terminator added. text above 2043 characters gives 2; above 2037
+ * characters the request passes what the link takes and gets the link's 501; nothing is sent
+ * then. out holds 200 bytes. text holds 2043 characters. */
 MH_API uint16_t tob_basic_get_sub_program_line(uint16_t ConnectNo, const char* text, uint8_t* out);
 /* ---- end of BASIC programs and variables ---- */
 
 /* ---- G-code programs ----
  * File names the library copies out hold 256 characters with the terminator (a longer name from
- * the controller gives 100 and an empty name). */
-/* pValid 0 when no such file exists, else 1 and pfile_id (optional) its id. Reads at most 2041
- * characters of pfilename (above 2040: 2). pfilename holds 2040 characters. */
+ * the controller gives 100 and leaves every output as it was). */
+/* pValid 0 when no such file exists, else 1 and pfile_id (optional) its id. The answer is 4 bytes:
+ * fewer give 18, more 100, and both store nothing. Reads at most 2041 characters of pfilename
+ * (above 2040: 2). pfilename holds 2040 characters. */
 MH_API uint16_t tob_gcode_check_file(uint16_t ConnectNo, const char* pfilename, uint8_t* pValid, int32_t* pfile_id);
 /* The listing: first, next, and the current file. pfilename holds 256 characters. In the three
  * listing calls pfilename and pfile_id may be null. */
@@ -826,10 +835,10 @@ MH_API uint16_t tob_gcode_clear_file(uint16_t ConnectNo);
  * stored). pFileName holds 256 characters. pFileName, filesize and total_line may be null. */
 MH_API uint16_t tob_gcode_check_file_id(uint16_t ConnectNo, uint16_t file_id, char* pFileName, int32_t* filesize,
                                         int32_t* total_line);
-/* The file of a name: its id and two values; a failure (18 for a reply of fewer than 12 bytes)
- * leaves all three as they were. Reads at most 2040 characters
- * of pFileName (a name and its terminator above 2040 bytes: 2). pFileName holds 2039 characters.
- * file_id, filesize and total_line may be null. */
+/* The file of a name: its id and two values, in 12 reply bytes (fewer: 18; more: 100). A call
+ * that fails stores 0 in all three (a connection number above 254 excepted). Reads at most 2040
+ * characters of pFileName (a name and its terminator above 2040 bytes: 2). pFileName holds 2039
+ * characters. file_id, filesize and total_line may be null. */
 MH_API uint16_t tob_gcode_check_file_name(uint16_t ConnectNo, const char* pFileName, int16_t* file_id,
                                           int32_t* filesize, int32_t* total_line);
 /* Exactly three values, else 2. */
@@ -877,10 +886,10 @@ MH_API uint16_t tob_gcode_get_fileid(uint16_t ConnectNo, int32_t index, char* pD
 /* ---- end of G-code programs ---- */
 
 /* ---- PLC runtime ----
- * Registers: VB, G and F 8-bit, VW 16-bit, VD 32-bit, VR a double; a reply wider than the
- * register gives 100. The fixed reads (run state, cycle time, CRC, forced-variable count and value,
- * program and network ids, registers) give 18 for a reply short of their values and store nothing;
- * apart from the registers, a longer reply is read as far as the values.
+ * Registers: VB, G and F 8-bit, VW 16-bit, VD 32-bit, VR a double. The fixed reads (run state,
+ * cycle time, CRC, forced-variable count and value, program and network ids, registers) take a
+ * reply of exactly their values: a shorter one gives 18, a longer one (a register reply wider than
+ * the register included) 100, and both store nothing.
  * Out-parameters may be NULL unless named required. */
 MH_API uint16_t tob_plc_get_runstate(uint16_t ConnectNo, uint16_t* RunState, int32_t* RunTime);
 MH_API uint16_t tob_plc_get_debug_runstate(uint16_t ConnectNo, uint16_t* RunState);
@@ -904,8 +913,9 @@ MH_API uint16_t tob_plc_set_forcevar(uint16_t ConnectNo, int32_t index, uint16_t
 MH_API uint16_t tob_plc_get_forcevar(uint16_t ConnectNo, int32_t index, uint16_t* varForce);
 /* At most 1000 bytes are sent (a larger varnum sends the first 1000). var holds varnum bytes. */
 MH_API uint16_t tob_plc_set_forcevar_info(uint16_t ConnectNo, int32_t offset, const uint8_t* var, uint32_t varnum);
-/* varnum (required) receives the count; a count above 1000 gives 100, a reply without the count or
- * carrying fewer bytes than it counts 18, and both copy nothing. var holds 1000 bytes. */
+/* varnum (required) receives the count; a count above 1000 gives 100 whatever the reply carries,
+ * a reply without the count or carrying fewer bytes than it counts 18, and both copy nothing.
+ * var holds 1000 bytes. */
 MH_API uint16_t tob_plc_get_forcevar_info(uint16_t ConnectNo, int32_t offset, uint8_t* var, uint32_t* varnum);
 /* num receives the reply's count and var the bytes after it; a failure (18 for a reply without
  * the count) leaves both as they were. var holds 1000 bytes. */
@@ -940,11 +950,14 @@ MH_API uint16_t tob_plc_get_reg_f(uint16_t ConnectNo, int32_t index, uint8_t* va
 /* Reads at most 2044 characters of pLibname (a name and its terminator above 2044 bytes: 2).
  * pLibname holds 2043 characters. */
 MH_API uint16_t tob_userlib_loadlibrary(uint16_t ConnectNo, const char* pLibname);
-/* length above 2044 gives 2 (as does a request past the 2048-byte buffer); the link refuses
- * requests above 2044 bytes with 501. pParameter holds length bytes. */
-MH_API uint16_t tob_userlib_set_parameter(uint16_t ConnectNo, int32_t type, const uint8_t* pParameter, uint32_t length);
-/* length 0, or a NULL pParameter, gives 2; a reply longer than length gives 100.
+/* length above 2044 gives 2; a length of 2035 to 2044 makes the request (10 + length bytes) longer
+ * than the 2044 bytes the link takes, which refuses it with 501; nothing is sent then.
  * pParameter holds length bytes. */
+MH_API uint16_t tob_userlib_set_parameter(uint16_t ConnectNo, int32_t type, const uint8_t* pParameter, uint32_t length);
+/* length 0, or a NULL pParameter, gives 2, nothing sent. length travels whole (its 32 bits in the
+ * request's 32-bit field); the reply may hold as many bytes as the low 16 bits of length say (more:
+ * 100, pParameter untouched), and a length whose low 16 bits are 0 takes any reply (one carries at
+ * most 2034 bytes). pParameter holds length bytes. */
 MH_API uint16_t tob_userlib_get_parameter(uint16_t ConnectNo, int32_t type, uint8_t* pParameter, uint32_t length);
 /* The processor load and the memory in use (each optional), 8 reply bytes. A shorter reply gives
  * 18, a longer one 100; either stores nothing. */

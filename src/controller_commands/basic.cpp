@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <vector>
 
 #include "controller_commands/net_frame.h"
 #include "controller_commands/value_readers.h"
@@ -82,8 +81,9 @@ int32_t QXTOB_System_GetMaxSpecs(uint16_t connect_no, SysMaxInfo* info) {
 int32_t QXTOB_Basic_ReadMessage(uint16_t connect_no, char* buffer, uint32_t capacity, uint32_t* count) {
     if (!connect_no_valid(connect_no)) return kNotOpen;
     if (buffer == nullptr) return kBadArgument;
-    // The text is gathered here and reaches the caller's buffer only when the whole read succeeded.
-    std::vector<char> text;
+    // Each reply's text goes straight behind the text before it: a later failure keeps what the
+    // earlier replies brought.
+    size_t pos = 0;
     uint32_t empty = 0;
     struct Piece {
         bool more;
@@ -102,15 +102,15 @@ int32_t QXTOB_Basic_ReadMessage(uint16_t connect_no, char* buffer, uint32_t capa
         });
         if (status != kOk) return status;
         const size_t n = piece.length;
-        if (text.size() + n > capacity) return kNoRoom;
-        text.insert(text.end(), piece.text.begin(), piece.text.begin() + static_cast<std::ptrdiff_t>(n));
+        if (pos + n > capacity) return kNoRoom;
+        if (n != 0) std::memcpy(buffer + pos, piece.text.data(), n);
+        pos += n;
         // A controller that keeps saying more text waits but sends none is asked a bounded
         // number of times in a row.
         empty = n == 0 ? empty + 1 : 0;
-        if (!piece.more || empty > kMessageEmptyRepeats || text.size() + kMessageReserve > capacity) break;
+        if (!piece.more || empty > kMessageEmptyRepeats || pos + kMessageReserve > capacity) break;
     }
-    if (!text.empty()) std::memcpy(buffer, text.data(), text.size());
-    if (count != nullptr) *count = static_cast<uint32_t>(text.size());
+    if (count != nullptr) *count = static_cast<uint32_t>(pos);
     return kOk;
 }
 
@@ -268,6 +268,9 @@ int32_t QXTOB_Basic_WriteArray(uint16_t connect_no, const char* name, const int6
 int32_t QXTOB_Basic_GetSubProgramLine(uint16_t connect_no, const void* block, uint16_t n, uint8_t* out) {
     if (!connect_no_valid(connect_no)) return kNotOpen;
     if (block == nullptr || out == nullptr || n > kMaxNetPayload) return kBadArgument;
+    // A block that carries the request past what the link takes gets the link's 501, nothing sent.
+    if (kNetHeaderSize + n > kMaxNetPayload)
+        return transact_past_link_limit(connect_no, kCmdSubProgramLine, kNetHeaderSize + n);
     NetRequest request(kCmdSubProgramLine);
     request.args().bytes(block, n);
     struct Line {

@@ -45,12 +45,12 @@ int32_t QXTOB_System_GetMaxSpecs(uint16_t connect_no, SysMaxInfo* info);
 // Collects message text until the controller flags its end or the buffer could not take another
 // full reply. A reply that says more text waits but brings none is asked again, at most 16 times
 // in a row, then the text ends there. A reply without the end flag gives 18; a reply that does
-// not fit the buffer gives 15. Any failure leaves `buffer` and `count` as they were (the text is
-// gathered apart and copied once the read succeeded). No terminator is added; `count`
-// (optional) gets the length on success.
+// not fit the buffer gives 15 (nothing of it copied). Each reply's text is appended to `buffer`
+// as it comes: a failure keeps the text of the replies before it there and leaves `count` as it
+// was. No terminator is added; `count` (optional) gets the length on success.
 int32_t QXTOB_Basic_ReadMessage(uint16_t connect_no, char* buffer, uint32_t capacity, uint32_t* count);
 
-// At most 255 line numbers, each sent as its low 16 bits.
+// At most 255 line numbers, each 0 to 65535 (a u16 field; another gives 2, nothing sent).
 int32_t QXTOB_Basic_SetBreakInfo(uint16_t connect_no, const int32_t* lines, uint32_t count);
 
 // The line of the program chosen by `selector` (0 BASIC, 1 and 2 G-code) and its text with its
@@ -75,7 +75,8 @@ int32_t QXTOB_Basic_ModifyArray(uint16_t connect_no, const char* name, int32_t s
 // and 0xFFFF for the last, each with the 16-bit index of its first value.
 int32_t QXTOB_Basic_WriteArray(uint16_t connect_no, const char* name, const int64_t* values, uint32_t count);
 // Up to 200 bytes of reply data into `out` (which holds 200), as many as the reply carries, no
-// terminator added.
+// terminator added. `n` above 2044 gives 2; a request past what the link takes (6 + n above
+// 2044) gets the link's 501; nothing is sent then.
 int32_t QXTOB_Basic_GetSubProgramLine(uint16_t connect_no, const void* block, uint16_t n, uint8_t* out);
 
 }  // namespace mh::ctrlcmd

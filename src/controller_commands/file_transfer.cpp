@@ -355,9 +355,11 @@ int32_t QXTOB_Gcode_CheckFile(uint16_t connect_no, const char* name, uint8_t* ex
     if (len > kMaxGcodeLookupName) return kBadArgument;
     NetRequest request(cmd::kGcodeCheckFile);
     request.args().bytes(name, len);
-    // An i32: -1 when there is no such file, else its id.
-    const auto [status, value] = ask(connect_no, request, [](const Fields& r) { return r.i32(0); });
+    // An i32: -1 when there is no such file, else its id; more data than the four bytes gives 100.
+    const auto [status, v] = ask(connect_no, request, [](const Fields& r) { return std::pair{r.size(), r.i32(0)}; });
     if (status != kOk) return status;
+    if (v.first > kGcodeLookupReply) return kReplyTooLong;
+    const int32_t value = v.second;
     if (value == -1) {
         *exists = 0;
         return kOk;

@@ -50,10 +50,12 @@ inline constexpr uint32_t kMaxUploadSize = 128u * 1024u * 1024u;
 // Largest local file a download reads: as many full TCP chunks as packet numbers allow.
 inline constexpr size_t kMaxDownloadSize = size_t{kMaxChunks} * kFileChunkOther;
 // G-code file names of command 312 are copied into buffers of this many bytes (the name and its
-// terminator; a longer name gives an empty name and 100).
+// terminator; a longer name gives 100 with nothing stored).
 inline constexpr size_t kGcodeNameSize = 256;
 // Longest G-code name command 311 takes.
 inline constexpr size_t kMaxGcodeLookupName = 2040;
+// The G-code lookup's answer: at most this many data bytes (more: 100).
+inline constexpr size_t kGcodeLookupReply = 4;
 
 // CRC-16/XMODEM (polynomial 0x1021, initial 0, no reflection, no final XOR).
 uint16_t QXTOB_File_Crc16Xmodem(const uint8_t* data, size_t length);
@@ -107,7 +109,7 @@ int32_t QXTOB_File_UploadChunks(uint16_t connect_no, uint8_t* buffer, uint32_t c
 int32_t QXTOB_File_Upload(uint16_t connect_no, const char* path, const char* name, uint16_t type);
 
 // Command 311: exists 0 when the controller answers -1, else 1 and the id; a reply of fewer than
-// four bytes gives 18 with nothing stored, a longer one is read as far as the four.
+// four bytes gives 18, a longer one 100, both with nothing stored.
 int32_t QXTOB_Gcode_CheckFile(uint16_t connect_no, const char* name, uint8_t* exists, int32_t* id /* optional */);
 // Command 312: the name (into kGcodeNameSize bytes, terminated) and the number beside it; a reply
 // without the number gives 18 with nothing stored.

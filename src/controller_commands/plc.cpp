@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <type_traits>
 #include <utility>
 
 #include "controller_commands/generic.h"
@@ -40,6 +41,34 @@ int32_t read_var_block(uint16_t connect_no, uint16_t command, const int32_t* arg
     return kOk;
 }
 
+// A fixed read of at most `capacity` data bytes: the reply read by `read` (18 when it is short of
+// what `read` reads), then 100 when it carries more than `capacity` bytes. The value is for the
+// caller's outputs only when the status is 0.
+template <class F>
+auto ask_at_most(uint16_t connect_no, NetRequest& request, size_t capacity, F&& read) {
+    using Value = std::invoke_result_t<F&, const Fields&>;
+    const auto [status, v] = ask(connect_no, request, [&read](const Fields& r) {
+        return std::pair<size_t, Value>{r.size(), read(r)};
+    });
+    if (status != kOk) return Answer<Value>{status, Value{}};
+    if (v.first > capacity) return Answer<Value>{kReplyTooLong, Value{}};
+    return Answer<Value>{kOk, v.second};
+}
+
+// A u16 or an i32 that is the whole reply (2 or 4 data bytes at most), to `out` (optional).
+int32_t read_u16(uint16_t connect_no, uint16_t command, uint16_t* out) {
+    NetRequest request(command);
+    const auto [status, value] = ask_at_most(connect_no, request, 2, [](const Fields& r) { return r.u16(0); });
+    if (status == kOk && out != nullptr) *out = value;
+    return status;
+}
+int32_t read_i32(uint16_t connect_no, uint16_t command, int32_t* out) {
+    NetRequest request(command);
+    const auto [status, value] = ask_at_most(connect_no, request, 4, [](const Fields& r) { return r.i32(0); });
+    if (status == kOk && out != nullptr) *out = value;
+    return status;
+}
+
 }  // namespace
 
 MH_CTRL_ROW(QXTOB_Plc_SetCircleTime, cmd::kPlcSetCircleTime, 10, in(6, Wire::kI32, 0));
@@ -53,14 +82,52 @@ MH_CTRL_ROW(QXTOB_Plc_SetForceVar, cmd::kPlcSetForceVar, 12, in(6, Wire::kI32, 0
 MH_CTRL_ROW(QXTOB_Plc_ClearBreakpoints, cmd::kPlcClearBreakpoints, 6);
 MH_CTRL_ROW(QXTOB_Plc_SetBreakpoint, cmd::kPlcSetBreakpoint, 16, in(6, Wire::kI32, 0), in(10, Wire::kI32, 1),
             in(14, Wire::kU16, 2));
-// The fixed reads.
-MH_CTRL_ROW(QXTOB_Plc_GetRunState, cmd::kPlcRunState, 6, out(10, Wire::kU16, 0), out(12, Wire::kI32, 1));
-MH_CTRL_ROW(QXTOB_Plc_GetDebugRunState, cmd::kPlcDebugRunState, 6, out(10, Wire::kU16, 0));
-MH_CTRL_ROW(QXTOB_Plc_GetFileCrc, cmd::kPlcFileCrc, 6, out(10, Wire::kU16, 0));
-MH_CTRL_ROW(QXTOB_Plc_GetCircleTime, cmd::kPlcGetCircleTime, 6, out(10, Wire::kI32, 0));
-MH_CTRL_ROW(QXTOB_Plc_GetForceVarCount, cmd::kPlcForceVarCount, 6, out(10, Wire::kI32, 0));
-MH_CTRL_ROW(QXTOB_Plc_GetCurrentIds, cmd::kPlcCurrentIds, 6, out(10, Wire::kI16, 0), out(12, Wire::kI16, 1));
-MH_CTRL_ROW(QXTOB_Plc_GetForceVar, cmd::kPlcGetForceVar, 7, in(6, Wire::kU8, 0), out(10, Wire::kU16, 0));
+// --- the fixed reads -------------------------------------------------------------------------------
+
+int32_t QXTOB_Plc_GetRunState(uint16_t connect_no, uint16_t* state, int32_t* run_time) {
+    NetRequest request(cmd::kPlcRunState);
+    const auto [status, v] = ask_at_most(connect_no, request, 6, [](const Fields& r) {
+        return std::pair{r.u16(0), r.i32(2)};
+    });
+    if (status != kOk) return status;
+    if (state != nullptr) *state = v.first;
+    if (run_time != nullptr) *run_time = v.second;
+    return kOk;
+}
+
+int32_t QXTOB_Plc_GetDebugRunState(uint16_t connect_no, uint16_t* state) {
+    return read_u16(connect_no, cmd::kPlcDebugRunState, state);
+}
+
+int32_t QXTOB_Plc_GetFileCrc(uint16_t connect_no, uint16_t* crc) { return read_u16(connect_no, cmd::kPlcFileCrc, crc); }
+
+int32_t QXTOB_Plc_GetCircleTime(uint16_t connect_no, int32_t* circle_time) {
+    return read_i32(connect_no, cmd::kPlcGetCircleTime, circle_time);
+}
+
+int32_t QXTOB_Plc_GetForceVarCount(uint16_t connect_no, int32_t* count) {
+    return read_i32(connect_no, cmd::kPlcForceVarCount, count);
+}
+
+int32_t QXTOB_Plc_GetCurrentIds(uint16_t connect_no, int32_t* program_id, int32_t* network_id) {
+    NetRequest request(cmd::kPlcCurrentIds);
+    const auto [status, v] = ask_at_most(connect_no, request, 4, [](const Fields& r) {
+        return std::pair{r.i16(0), r.i16(2)};
+    });
+    if (status != kOk) return status;
+    if (program_id != nullptr) *program_id = v.first;
+    if (network_id != nullptr) *network_id = v.second;
+    return kOk;
+}
+
+int32_t QXTOB_Plc_GetForceVar(uint16_t connect_no, int32_t index, uint16_t* force) {
+    NetRequest request(cmd::kPlcGetForceVar);
+    request.args().u8(index);
+    const auto [status, value] = ask_at_most(connect_no, request, 2, [](const Fields& r) { return r.u16(0); });
+    if (status != kOk) return status;
+    if (force != nullptr) *force = value;
+    return kOk;
+}
 
 int32_t QXTOB_Plc_Run(uint16_t connect_no, int32_t circle_time) {
     NetRequest request(cmd::kPlcRunControl);
@@ -95,13 +162,14 @@ int32_t QXTOB_Plc_GetForceInfo(uint16_t connect_no, int32_t offset, uint8_t* var
         uint32_t count;
         std::array<uint8_t, kPlcVarBlock> bytes;
     };
-    // u32 count, then that many bytes; a count the reply does not carry is short.
+    // u32 count, then that many bytes; a count the reply does not carry is short. A count past the
+    // block is refused whatever the reply carries (below), so it is not measured against it.
     const auto [status, v] = ask(connect_no, request, [](const Fields& r) {
         Block got{};
         got.size = r.size();
         got.count = r.u32(0);
-        const size_t n = r.count(got.count, 4, 1);
-        if (n <= kPlcVarBlock) r.copy(4, got.bytes.data(), n);
+        if (got.count > kPlcVarBlock) return got;
+        r.copy(4, got.bytes.data(), r.count(got.count, 4, 1));
         return got;
     });
     if (status != kOk) return status;

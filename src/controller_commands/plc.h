@@ -1,8 +1,8 @@
 // The controller's PLC runtime: run state and cycle time, run control and single steps, run mode,
 // program deletion and CRC, forced variables, watch and memory reads, breakpoints and break
-// lines. Fixed layouts are rows; the forced-variable block is written out. The reads of fixed
-// replies, variable blocks and line lists go through the generic shapes (generic.h) under the
-// ids below. The registers of six kinds are in programs.h.
+// lines. Fixed layouts are rows; the forced-variable block is written out. The fixed reads are
+// written out with the most data bytes each takes; variable blocks and line lists go through the
+// generic shapes (generic.h) under the ids below. The registers of six kinds are in programs.h.
 #pragma once
 
 #include <cstdint>
@@ -64,28 +64,29 @@ int32_t QXTOB_Plc_Run(uint16_t connect_no, int32_t circle_time);
 // 5610 {i32 offset, u32 n, n bytes}; n at most kPlcVarBlock (more: 2).
 int32_t QXTOB_Plc_SetForceInfo(uint16_t connect_no, int32_t offset, const uint8_t* bytes, uint32_t n);
 
-// The fixed reads: a reply shorter than the values gives 18, a longer one is read as far as them.
-// The values (each optional) are stored only on success.
-// 5600 {}: u16 state, i32 run time.
-extern const RowCommand<int32_t(uint16_t* state, int32_t* run_time)> QXTOB_Plc_GetRunState;
+// The fixed reads: the reply is the values and nothing else; a reply shorter than the values
+// gives 18, a longer one 100. The values (each optional) are stored only on success.
+// 5600 {}: u16 state, i32 run time (6 bytes).
+int32_t QXTOB_Plc_GetRunState(uint16_t connect_no, uint16_t* state, int32_t* run_time);
 // 5624 {} and 5623 {}: a u16.
-extern const RowCommand<int32_t(uint16_t* state)> QXTOB_Plc_GetDebugRunState;
-extern const RowCommand<int32_t(uint16_t* crc)> QXTOB_Plc_GetFileCrc;
+int32_t QXTOB_Plc_GetDebugRunState(uint16_t connect_no, uint16_t* state);
+int32_t QXTOB_Plc_GetFileCrc(uint16_t connect_no, uint16_t* crc);
 // 5602 {} and 5607 {}: an i32.
-extern const RowCommand<int32_t(int32_t* circle_time)> QXTOB_Plc_GetCircleTime;
-extern const RowCommand<int32_t(int32_t* count)> QXTOB_Plc_GetForceVarCount;
-// 5616 {}: the current program and network ids, i16 each.
-extern const RowCommand<int32_t(int32_t* program_id, int32_t* network_id)> QXTOB_Plc_GetCurrentIds;
-// 5609 {u8 index}: a u16.
-extern const RowCommand<int32_t(int32_t index, uint16_t* force)> QXTOB_Plc_GetForceVar;
+int32_t QXTOB_Plc_GetCircleTime(uint16_t connect_no, int32_t* circle_time);
+int32_t QXTOB_Plc_GetForceVarCount(uint16_t connect_no, int32_t* count);
+// 5616 {}: the current program and network ids, i16 each (4 bytes).
+int32_t QXTOB_Plc_GetCurrentIds(uint16_t connect_no, int32_t* program_id, int32_t* network_id);
+// 5609 {u8 index}: a u16 (an index outside 0..255 gives 2, nothing sent).
+int32_t QXTOB_Plc_GetForceVar(uint16_t connect_no, int32_t index, uint16_t* force);
 
 // 5612 {i32 selector, i32 0, i32 0, i32 0} and 5613 {i32 mempos}: i32 count, then at most
 // kPlcVarBlock bytes into `var` (optional; holds kPlcVarBlock). A reply without the count gives
 // 18, one past kPlcVarReply bytes 100; `num` and `var` (each optional) are written only on success.
 int32_t QXTOB_Plc_GetWatchVar(uint16_t connect_no, int32_t selector, int32_t* num, uint8_t* var);
 int32_t QXTOB_Plc_GetVarByMemPos(uint16_t connect_no, int32_t mempos, int32_t* num, uint8_t* var);
-// 5611 {i32 offset}: u32 count, then the bytes. A count past kPlcVarBlock gives 100; a reply
-// without the count, or carrying fewer bytes than it counts, 18; both with nothing stored.
+// 5611 {i32 offset}: u32 count, then the bytes. A count past kPlcVarBlock gives 100 (whatever the
+// reply carries); a reply without the count, or carrying fewer bytes than it counts, 18; both with
+// nothing stored.
 int32_t QXTOB_Plc_GetForceInfo(uint16_t connect_no, int32_t offset, uint8_t* var, uint32_t* varnum);
 // 5620 {}: u32 words, the announced number of break lines, then the lines. The announced number
 // goes to `linenum` (0 for an empty reply) and its lines, at most kPlcMaxBreakLines, into

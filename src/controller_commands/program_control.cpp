@@ -68,12 +68,14 @@ int32_t QXTOB_Gcode_FileByName(uint16_t connect_no, const char* name, int16_t* f
         int16_t id;
         int32_t size;
         int32_t lines;
+        size_t bytes;
     };
     const auto [status, v] = ask(connect_no, request, [](const Fields& r) {
         // not sent: the file number read from the reply
-        return File{static_cast<int16_t>(r.u16(0)), r.i32(4), r.i32(8)};
+        return File{static_cast<int16_t>(r.u16(0)), r.i32(4), r.i32(8), r.size()};
     });
     if (status != kOk) return status;
+    if (v.bytes > kGcodeFileByNameBytes) return kReplyTooLong;
     if (file_id != nullptr) *file_id = v.id;
     if (size != nullptr) *size = v.size;
     if (lines != nullptr) *lines = v.lines;

@@ -135,10 +135,11 @@ int32_t QXTOB_Gcode_RenameFile(uint16_t connect_no, const char* source, const ch
 // optional.
 int32_t QXTOB_Gcode_FileById(uint16_t connect_no, uint16_t file_id, char* name, size_t name_capacity, int32_t* size,
                              int32_t* lines);
-// 5026 {the name, 0}: u16 id, then i32 size at byte 4 and i32 line count at byte 8 (a reply of
-// fewer than 12 bytes: 18; a longer one is read as far as them). A null name or one of 2040
-// bytes or more gives 2 before anything is sent. The outputs (each optional) are written only on
-// success; a failure leaves them as they were.
+// 5026 {the name, 0}: u16 id, then i32 size at byte 4 and i32 line count at byte 8, exactly
+// kGcodeFileByNameBytes data bytes (fewer: 18; more: 100). A null name or one of 2040 bytes or
+// more gives 2 before anything is sent. The outputs (each optional) are written only on success;
+// a failure leaves them as they were.
+inline constexpr size_t kGcodeFileByNameBytes = 12;
 int32_t QXTOB_Gcode_FileByName(uint16_t connect_no, const char* name, int16_t* file_id, int32_t* size, int32_t* lines);
 
 // 5420 {}: the processor load (f32) and the memory in use (i32), exactly 8 data bytes; a shorter

@@ -14,6 +14,8 @@ namespace {
 constexpr size_t kBlock = kUdiskMaxText + 2;
 constexpr size_t kListing = 100;
 constexpr size_t kNameAt = 8;
+// The most data bytes of the file check's answer.
+constexpr size_t kCheckFileBytes = 4;
 
 // Names are read up to one character past their limit, never further.
 size_t bounded(const char* text, size_t longest) { return strnlen(text, longest + 1); }
@@ -64,11 +66,16 @@ int32_t QXTOB_Udisk_CheckFile(uint16_t connect_no, const char* filename, uint16_
     std::memcpy(block + 1, filename, len);
     NetRequest request(cmd::kUdiskCheckFile);
     request.args().bytes(block, len + 2);
-    // An i32; more than 4 data bytes give 100.
-    const auto [status, v] = ask(connect_no, request, [](const Fields& r) { return std::pair{r.size(), r.i32(0)}; });
+    // Up to four data bytes, little-endian, the bytes the reply does not carry 0 (no data: 0);
+    // more than four give 100.
+    const auto [status, v] = ask(connect_no, request, [](const Fields& r) {
+        uint32_t value = 0;
+        for (size_t i = 0; i < kCheckFileBytes && i < r.size(); ++i) value |= uint32_t{r.u8(i)} << (8 * i);
+        return std::pair{r.size(), value};
+    });
     if (status != kOk) return status;
-    if (v.first > 4) return kReplyTooLong;
-    if (filesize != nullptr) *filesize = v.second;
+    if (v.first > kCheckFileBytes) return kReplyTooLong;
+    if (filesize != nullptr) *filesize = static_cast<int32_t>(v.second);
     return kOk;
 }
 

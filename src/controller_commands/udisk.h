@@ -25,9 +25,10 @@ inline constexpr size_t kUdiskMaxText = 98;
 // 5404 {}: the state of the USB storage device (u8; optional).
 extern const RowCommand<int32_t(uint8_t* state)> QXTOB_Udisk_GetState;
 
-// 5400 {u8 kind, the name, 0}: the file's size (i32) to `filesize` (optional; left as it was
-// after a failure: fewer than 4 data bytes give 18, more than 4 give 100). A null name or one longer than 98 bytes
-// gives 2 before anything is sent.
+// 5400 {u8 kind, the name, 0}: up to 4 data bytes, little-endian, the bytes the reply does not
+// carry 0 (so `34 12` gives 0x1234, no data 0), to `filesize` (optional; written on success
+// only); more than 4 data bytes give 100. A null name or one longer than 98 bytes gives 2 before
+// anything is sent.
 int32_t QXTOB_Udisk_CheckFile(uint16_t connect_no, const char* filename, uint16_t filetype, int32_t* filesize);
 
 // 5401 and 5402 {u8 kind}: two i32 values and, from byte 8, a name up to its terminator or the end

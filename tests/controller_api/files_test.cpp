@@ -1,6 +1,8 @@
 // Files on the controller through the exported calls: transfers end to end over TCP and the
 // pty, the progress call, the upload into memory, deletion and the USB storage calls.
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -121,14 +123,57 @@ TEST_F(FilesTest, TransferLogLines) {
     EXPECT_EQ(tob_delete_file(kConn, 1), 0);
     ctl.sim.script(323, Reply::status(7));
     EXPECT_EQ(tob_delete_file(kConn, 1), 7);
-    // A bad number is refused before anything else, without a line.
-    EXPECT_EQ(tob_delete_file(300, 1), 9);
     EXPECT_EQ(log.calls(), (std::vector<std::string>{
                                "tob_download_file: ConnectNo:5,pfilename:missing.bin\r\n",
                                "tob_upload_file: ConnectNo:5,pfilename:missing_dir/p,pfilenameinControl:p,iret:2\r\n",
                                "tob_delete_file:CardNo:5,FileType:1,return:7\r\n"}));
     EXPECT_FALSE(fs::exists("missing_dir"));
     EXPECT_FALSE(ctl.files.file(1, "p"));
+}
+
+// A connection number above 254 is refused with 9 before anything else, and the logged calls log
+// it as any failure: a line in modes 0 and 1, none in mode 2. The memory-block download to the
+// store writes no line at all.
+TEST_F(FilesTest, RefusedConnectionNumbersAreLogged) {
+    open();
+    char buffer[16] = {};
+    uint32_t size = 0;
+    const struct {
+        const char* what;
+        uint16_t (*call)(uint16_t no, char* buffer, uint32_t* size);
+        const char* line;  // for number 255; nullptr: the call writes none
+    } cases[] = {
+        {"download", [](uint16_t no, char*, uint32_t*) { return tob_download_file(no, "x.bin", "p", 1); },
+         "tob_download_file: ConnectNo:255,pfilename:x.bin\r\n"},
+        {"download to RAM", [](uint16_t no, char*, uint32_t*) { return tob_download_file_to_ram(no, "x.bin", 1); },
+         "tob_download_file_to_ram: ConnectNo:255,pfilename:x.bin\r\n"},
+        {"memory block to RAM",
+         [](uint16_t no, char* b, uint32_t*) { return tob_download_memfile_to_ram(no, b, 4, 1); },
+         "tob_download_memfile_to_ram: ConnectNo:255\r\n"},
+        {"upload", [](uint16_t no, char*, uint32_t*) { return tob_upload_file(no, "x.bin", "p", 1); },
+         "tob_upload_file: ConnectNo:255,pfilename:x.bin,pfilenameinControl:p,iret:9\r\n"},
+        {"upload to memory", [](uint16_t no, char* b, uint32_t* n) { return tob_upload_memfile(no, b, 16, "p", n, 1); },
+         "tob_upload_memfile: ConnectNo:255,pfilenameinControl:p,iret:9\r\n"},
+        {"delete", [](uint16_t no, char*, uint32_t*) { return tob_delete_file(no, 1); },
+         "tob_delete_file:CardNo:255,FileType:1,return:9\r\n"},
+        {"memory block to the store",
+         [](uint16_t no, char* b, uint32_t*) { return tob_download_memfile(no, b, 4, "p", 1); }, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const uint32_t mode : {0u, 1u, 2u}) {
+            SCOPED_TRACE(mode);
+            DebugCapture log;
+            mh::link::g_nCtrlLogMode = mode;
+            ctl.sim.clear_requests();
+            EXPECT_EQ(c.call(255, buffer, &size), 9);
+            EXPECT_TRUE(trace(ctl.sim).empty());
+            const std::vector<std::string> expected =
+                c.line != nullptr && mode != 2 ? std::vector<std::string>{c.line} : std::vector<std::string>{};
+            EXPECT_EQ(log.calls(), expected);
+        }
+    }
+    mh::link::g_nCtrlLogMode = mh::link::kCtrlLogFailures;
 }
 
 TEST_F(FilesTest, UsbStorage) {
@@ -147,27 +192,46 @@ TEST_F(FilesTest, UsbStorage) {
     EXPECT_EQ(last_args(ctl.sim, 5401), (Bytes{0x02}));
     ASSERT_EQ(tob_udisk_get_next_file(kConn, name, &first, &second, 2), 0);
     EXPECT_STREQ(name, "b.txt");
-    // Past the end the controller refuses: everything left as it was.
-    const int32_t first_before = first;
+    // Past the end the controller refuses: the failure reads 0, 0 and an empty name.
     EXPECT_NE(tob_udisk_get_next_file(kConn, name, &first, &second, 2), 0);
-    EXPECT_STREQ(name, "b.txt");
-    EXPECT_EQ(first, first_before);
-    // More than 100 bytes of listing: 100, left as it was.
-    ctl.sim.script(5401, Reply::ok(Bytes(101, 'x')));
-    EXPECT_EQ(tob_udisk_get_first_file(kConn, name, &first, &second, 2), 100);
-    EXPECT_STREQ(name, "b.txt");
+    EXPECT_STREQ(name, "");
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(second, 0);
     // A name without a terminator is cut at the reply's end.
     ctl.sim.script(5401, Reply::ok(cat({le(1, 4), le(2, 4), Bytes(92, 'n')})));
     ASSERT_EQ(tob_udisk_get_first_file(kConn, name, nullptr, nullptr, 2), 0);
     EXPECT_EQ(std::string(name), std::string(92, 'n'));
-    // A reply short of the two values: 18, everything left as it was.
+    // A listing that fails reads two values of 0 and an empty name: past the end the controller
+    // refuses; more than 100 bytes give 100; a reply short of the two values 18.
+    const struct {
+        const char* what;
+        bool next;
+        Reply reply;
+        int32_t status;
+    } failed_listings[] = {
+        {"refused", true, Reply::status(41), 41},
+        {"101 bytes", false, Reply::ok(cat({le(1, 4), le(2, 4), Bytes(93, 'x')})), 100},
+        {"7 bytes", false, Reply::ok({1, 2, 3, 4, 5, 6, 7}), 18},
+    };
+    for (const auto& c : failed_listings) {
+        SCOPED_TRACE(c.what);
+        std::memset(name, 'n', sizeof name);
+        first = 9;
+        second = 9;
+        ctl.sim.script(c.next ? 5402 : 5401, c.reply);
+        EXPECT_EQ(c.next ? tob_udisk_get_next_file(kConn, name, &first, &second, 2)
+                         : tob_udisk_get_first_file(kConn, name, &first, &second, 2),
+                  c.status);
+        EXPECT_EQ(name[0], 0);
+        EXPECT_EQ(first, 0);
+        EXPECT_EQ(second, 0);
+    }
+    // A connection number above 254 touches nothing.
+    std::memset(name, 'n', sizeof name);
     first = 9;
-    second = 9;
-    ctl.sim.script(5401, Reply::ok({1, 2, 3, 4, 5, 6, 7}));
-    EXPECT_EQ(tob_udisk_get_first_file(kConn, name, &first, &second, 2), 18);
-    EXPECT_EQ(std::string(name), std::string(92, 'n'));
+    EXPECT_EQ(tob_udisk_get_first_file(255, name, &first, &second, 2), 9);
+    EXPECT_EQ(name[0], 'n');
     EXPECT_EQ(first, 9);
-    EXPECT_EQ(second, 9);
 
     ASSERT_EQ(tob_udisk_copy_file(kConn, "a.txt", "b.txt", 1, 2), 0);
     const auto copy = ctl.sim.requests_for(5403).back();
@@ -180,13 +244,32 @@ TEST_F(FilesTest, UsbStorage) {
     ASSERT_EQ(tob_udisk_check_file(kConn, "a.txt", &result, 4), 0);
     EXPECT_EQ(result, 0x78561234);
     EXPECT_EQ(last_args(ctl.sim, 5400), (Bytes{4, 'a', '.', 't', 'x', 't', 0}));
-    // Fewer than four bytes: 18; more: 100; the result untouched by both.
-    ctl.sim.script(5400, Reply::ok({0x34, 0x12}));
-    EXPECT_EQ(tob_udisk_check_file(kConn, "a.txt", &result, 4), 18);
-    EXPECT_EQ(result, 0x78561234);
-    ctl.sim.script(5400, Reply::ok(Bytes(5, 1)));
-    EXPECT_EQ(tob_udisk_check_file(kConn, "a.txt", &result, 4), 100);
-    EXPECT_EQ(result, 0x78561234);
+    // Fewer than four bytes are the low bytes of the value, the others 0; more than four give 100
+    // and, like every failure, store 0.
+    const struct {
+        const char* what;
+        Reply reply;
+        int32_t status;
+        int32_t value;
+    } checks[] = {
+        {"two bytes", Reply::ok({0x34, 0x12}), 0, 0x1234},
+        {"three bytes", Reply::ok({0xFF, 0xFF, 0xFF}), 0, 0x00FFFFFF},
+        {"one byte", Reply::ok({0x80}), 0, 0x80},
+        {"no data", Reply::ok(), 0, 0},
+        {"four bytes", Reply::ok({0x01, 0x00, 0x00, 0x80}), 0, INT32_MIN + 1},
+        {"five bytes", Reply::ok(Bytes(5, 1)), 100, 0},
+        {"refused", Reply::status(33), 33, 0},
+    };
+    for (const auto& c : checks) {
+        SCOPED_TRACE(c.what);
+        result = -9;
+        ctl.sim.script(5400, c.reply);
+        EXPECT_EQ(tob_udisk_check_file(kConn, "a.txt", &result, 4), c.status);
+        EXPECT_EQ(result, c.value);
+    }
+    result = -9;
+    EXPECT_EQ(tob_udisk_check_file(255, "a.txt", &result, 4), 9);
+    EXPECT_EQ(result, -9);
 
     ctl.sim.clear_requests();
     const std::string n98(98, 'q'), n99(99, 'q');

@@ -55,16 +55,23 @@ TEST_F(ProgramsTest, FixedPointBothWays) {
         EXPECT_EQ(tob_write_array_ex(kConn, "A", 0, values, 2), 2);
     }
     EXPECT_TRUE(trace(ctl.sim).empty());
-    // A failed read leaves num and the values as they were; so does a reply without its count.
+    // A failed read stores 0 in num and leaves the values as they were; so does a reply without
+    // its count.
     double back[1024];
     back[0] = 3.25;
     uint32_t num = 7;
     EXPECT_NE(tob_read_var_ex(kConn, "NOPE", back, &num), 0);
-    EXPECT_EQ(num, 7u);
+    EXPECT_EQ(num, 0u);
+    EXPECT_EQ(back[0], 3.25);
+    num = 7;
     ctl.sim.script(335, Reply::ok({}));
     EXPECT_EQ(tob_read_var_ex(kConn, "V", back, &num), 18);
-    EXPECT_EQ(num, 7u);
+    EXPECT_EQ(num, 0u);
     EXPECT_EQ(back[0], 3.25);
+    // Refused before the read (a null name): num as it was.
+    num = 7;
+    EXPECT_EQ(tob_read_var_ex(kConn, nullptr, back, &num), 2);
+    EXPECT_EQ(num, 7u);
 }
 
 TEST_F(ProgramsTest, ArrayWrittenAndReadBackAsDoublesOverTcpAndPty) {
@@ -170,6 +177,54 @@ TEST_F(ProgramsTest, ArgumentLimits) {
              static int64_t out[254];
              return tob_read_array(c, "A", 0, out, nullptr);
          }},
+        // Break lines travel in 16 bits each, at most 255 of them.
+        {"break line 65535", 0, true,
+         [](uint16_t c, const int64_t*, const double*, const std::string&, const std::string&, int32_t*) {
+             const int32_t lines[] = {0, 65535};
+             return tob_basic_break_info(c, lines, 2);
+         }},
+        {"break line 70000", 2, false,
+         [](uint16_t c, const int64_t*, const double*, const std::string&, const std::string&, int32_t*) {
+             const int32_t lines[] = {1, 70000};
+             return tob_basic_break_info(c, lines, 2);
+         }},
+        {"break line -1", 2, false,
+         [](uint16_t c, const int64_t*, const double*, const std::string&, const std::string&, int32_t*) {
+             const int32_t lines[] = {-1};
+             return tob_basic_break_info(c, lines, 1);
+         }},
+        {"break lines 256", 2, false,
+         [](uint16_t c, const int64_t*, const double*, const std::string&, const std::string&, int32_t*) {
+             static const int32_t lines[256] = {};
+             return tob_basic_break_info(c, lines, 256);
+         }},
+        // The sub-program line's text and its terminator: 2044 bytes at most (more: 2); a request
+        // (6 + that) above the 2044 bytes the link takes gets its 501.
+        {"sub-program text 2037", 0, true,
+         [](uint16_t c, const int64_t*, const double*, const std::string&, const std::string&, int32_t*) {
+             uint8_t out[200];
+             return tob_basic_get_sub_program_line(c, std::string(2037, 's').c_str(), out);
+         }},
+        {"sub-program text 2038", 501, false,
+         [](uint16_t c, const int64_t*, const double*, const std::string&, const std::string&, int32_t*) {
+             uint8_t out[200];
+             return tob_basic_get_sub_program_line(c, std::string(2038, 's').c_str(), out);
+         }},
+        {"sub-program text 2042", 501, false,
+         [](uint16_t c, const int64_t*, const double*, const std::string&, const std::string&, int32_t*) {
+             uint8_t out[200];
+             return tob_basic_get_sub_program_line(c, std::string(2042, 's').c_str(), out);
+         }},
+        {"sub-program text 2043", 501, false,
+         [](uint16_t c, const int64_t*, const double*, const std::string&, const std::string&, int32_t*) {
+             uint8_t out[200];
+             return tob_basic_get_sub_program_line(c, std::string(2043, 's').c_str(), out);
+         }},
+        {"sub-program text 2044", 2, false,
+         [](uint16_t c, const int64_t*, const double*, const std::string&, const std::string&, int32_t*) {
+             uint8_t out[200];
+             return tob_basic_get_sub_program_line(c, std::string(2044, 's').c_str(), out);
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -209,6 +264,7 @@ TEST_F(ProgramsTest, NamesAndControl) {
     const int32_t lines[2] = {3, 4464};
     ASSERT_EQ(tob_basic_break_info(kConn, lines, 2), 0);
     EXPECT_EQ(ctl.basic.break_lines(), (std::vector<uint16_t>{3, 4464}));
+    EXPECT_EQ(last_args(ctl.sim, 331), (Bytes{2, 3, 0, 0x70, 0x11}));
 
     char answer[8] = {};
     ctl.programs.set_command_answer("DONE");
@@ -241,6 +297,14 @@ TEST_F(ProgramsTest, NamesAndControl) {
     ctl.sim.script(325, Reply::ok({1, 'h', 'i'}));
     ASSERT_EQ(tob_basic_message(kConn, text, sizeof text, &got), 0);
     EXPECT_EQ(std::string(text, got), "hi");
+    // A later reply that fails keeps the text the replies before it appended; the count stays.
+    std::memset(text, '#', 8);
+    got = 77;
+    ctl.sim.script(325, Reply::ok({0, 'a', 'b'}));
+    ctl.sim.script(325, Reply::status(555));
+    EXPECT_EQ(tob_basic_message(kConn, text, sizeof text, &got), 555);
+    EXPECT_EQ(std::string(text, 3), "ab#");
+    EXPECT_EQ(got, 77u);
 
     std::array<uint8_t, 32> record{};
     for (size_t i = 0; i < record.size(); ++i) record[i] = static_cast<uint8_t>(i + 1);
@@ -458,13 +522,16 @@ TEST_F(ProgramsTest, BasicLogLines) {
     ASSERT_EQ(tob_read_array_ex(kConn, "Arr", 1, d, &num), 0);
     EXPECT_EQ(num, 2);
     EXPECT_EQ(d[1], -0.5);
+    // A failed read stores 0 in num and leaves the values as they were.
     ctl.sim.script(339, Reply::status(31));
     EXPECT_EQ(tob_read_array_ex(kConn, "Arr", 1, d, &num), 31);
-    EXPECT_EQ(num, 2);
-    // A reply that counts two values and carries one: 18, the values and num as they were.
+    EXPECT_EQ(num, 0);
+    EXPECT_EQ(d[1], -0.5);
+    // A reply that counts two values and carries one: 18, the same.
+    num = 2;
     ctl.sim.script(339, Reply::ok(cat({le(2, 4), le(1, 8)})));
     EXPECT_EQ(tob_read_array_ex(kConn, "Arr", 1, d, &num), 18);
-    EXPECT_EQ(num, 2);
+    EXPECT_EQ(num, 0);
     EXPECT_EQ(d[1], -0.5);
     mh::link::g_nCtrlLogMode = mh::link::kCtrlLogFailures;
     EXPECT_EQ(log.calls(), (std::vector<std::string>{
@@ -612,12 +679,37 @@ TEST_F(ProgramsTest, GcodeGoldenBytesAndDecodes) {
     EXPECT_STREQ(name, "keep");
     EXPECT_EQ(id_size, -7);
     EXPECT_EQ(id_lines, -8);
-    int16_t fid = 5;
-    int32_t size = 5;
-    ctl.sim.script(5026, Reply::status(36));
-    EXPECT_EQ(tob_gcode_check_file_name(kConn, "x", &fid, &size, nullptr), 36);
-    EXPECT_EQ(fid, 5);
-    EXPECT_EQ(size, 5);
+    // The lookup by name reads 0 in all three after a failure: the controller's status, a reply
+    // short of the 12 bytes, or longer than them.
+    const struct {
+        const char* what;
+        Reply reply;
+        int32_t status;
+    } failed_lookups[] = {
+        {"status 36", Reply::status(36), 36},
+        {"11 bytes", Reply::ok(Bytes(11, 0x5A)), 18},
+        {"13 bytes", Reply::ok(Bytes(13, 0x5A)), 100},
+        {"62 bytes", Reply::ok(cat({le(0x00070006, 4), le(8, 4), le(9, 4), Bytes(50, 0x09)})), 100},
+    };
+    for (const auto& c : failed_lookups) {
+        SCOPED_TRACE(c.what);
+        int16_t fid = 5;
+        int32_t size = 5, lines = 5;
+        ctl.sim.script(5026, c.reply);
+        EXPECT_EQ(tob_gcode_check_file_name(kConn, "x", &fid, &size, &lines), c.status);
+        EXPECT_EQ(fid, 0);
+        EXPECT_EQ(size, 0);
+        EXPECT_EQ(lines, 0);
+    }
+    // The lookup of 311 takes four bytes: more give 100 and store nothing.
+    for (const Bytes& longer : {Bytes{0x2A, 0, 0, 0, 5}, cat({le(0xFFFFFFFF, 4), Bytes(100, 0x11)})}) {
+        uint8_t valid = 7;
+        int32_t id = 7;
+        ctl.sim.script(311, Reply::ok(longer));
+        EXPECT_EQ(tob_gcode_check_file(kConn, "x", &valid, &id), 100);
+        EXPECT_EQ(valid, 7);
+        EXPECT_EQ(id, 7);
+    }
 }
 
 TEST_F(ProgramsTest, GcodeLogLines) {

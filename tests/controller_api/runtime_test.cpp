@@ -5,6 +5,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <vector>
 
 #include "road_fixture.h"
 
@@ -76,8 +77,8 @@ TEST_F(RuntimeTest, PlcRunControlAndState) {
     ASSERT_EQ(tob_plc_get_current_pronetid(kConn, &pro, &net), 0);
     EXPECT_EQ(pro, 2);
     EXPECT_EQ(net, -1);
-    // A longer reply is read as far as the two values.
-    ctl.sim.script(5600, Reply::ok(cat({le(0x0102, 2), le(0x03040506, 4), Bytes{0xEE}})));
+    // A reply of exactly the two values.
+    ctl.sim.script(5600, Reply::ok(cat({le(0x0102, 2), le(0x03040506, 4)})));
     ASSERT_EQ(tob_plc_get_runstate(kConn, &state, &cycle), 0);
     EXPECT_EQ(state, 0x0102);
     EXPECT_EQ(cycle, 0x03040506);
@@ -153,10 +154,16 @@ TEST_F(RuntimeTest, PlcForcedVariablesAndWatch) {
     ASSERT_EQ(tob_plc_get_forcevar_info(kConn, 7, var, &varnum), 0);
     EXPECT_EQ(varnum, 1000u);
     EXPECT_EQ(var[999], static_cast<uint8_t>(999));
-    // A count above 1000: 100; a count beyond the reply: 18; nothing copied.
+    // A count above 1000: 100, whether the reply carries that many bytes or not (the 1000 bytes it
+    // can carry); a count beyond the reply: 18; nothing copied.
     std::memset(var, 0, sizeof var);
     ctl.sim.script(5611, Reply::ok(cat({le(1001, 4), Bytes(1001, 1)})));
     EXPECT_EQ(tob_plc_get_forcevar_info(kConn, 7, var, &varnum), 100);
+    ctl.sim.script(5611, Reply::ok(cat({le(1001, 4), Bytes(1000, 1)})));
+    EXPECT_EQ(tob_plc_get_forcevar_info(kConn, 7, var, &varnum), 100);
+    ctl.sim.script(5611, Reply::ok(le(0xFFFFFFFF, 4)));
+    EXPECT_EQ(tob_plc_get_forcevar_info(kConn, 7, var, &varnum), 100);
+    EXPECT_EQ(varnum, 1000u);
     ctl.sim.script(5611, Reply::ok(cat({le(10, 4), Bytes(5, 1)})));
     EXPECT_EQ(tob_plc_get_forcevar_info(kConn, 7, var, &varnum), 18);
     EXPECT_EQ(varnum, 1000u);
@@ -340,15 +347,91 @@ TEST_F(RuntimeTest, RepliesLaidOutByHand) {
 }
 
 // A fixed read answered short of its values is a failure: 18, and every output keeps its value.
-TEST_F(RuntimeTest, PlcFixedReadsShortOfTheirValues) {
+// The fixed reads take a reply of exactly their values: one byte short gives 18, one byte more
+// 100, and neither stores anything.
+TEST_F(RuntimeTest, PlcFixedReadsTakeExactlyTheirValues) {
     open();
     struct Case {
         const char* what;
         uint16_t cmd;
         Bytes reply;
         bool (*call)(uint16_t& status);  // true when every output kept its value
+        uint16_t status = 18;
     };
     const Case cases[] = {
+        {"run state, 7 bytes",
+         5600,
+         {1, 2, 3, 4, 5, 6, 7},
+         [](uint16_t& st) {
+             uint16_t s = 0xAAAA;
+             int32_t t = -7;
+             st = tob_plc_get_runstate(kConn, &s, &t);
+             return s == 0xAAAA && t == -7;
+         },
+         100},
+        {"debug run state, 3 bytes",
+         5624,
+         {1, 2, 3},
+         [](uint16_t& st) {
+             uint16_t s = 0xAAAA;
+             st = tob_plc_get_debug_runstate(kConn, &s);
+             return s == 0xAAAA;
+         },
+         100},
+        {"cycle time, 5 bytes",
+         5602,
+         {1, 2, 3, 4, 5},
+         [](uint16_t& st) {
+             int32_t t = -7;
+             st = tob_plc_get_circletime(kConn, &t);
+             return t == -7;
+         },
+         100},
+        {"file CRC, 3 bytes",
+         5623,
+         {1, 2, 3},
+         [](uint16_t& st) {
+             uint16_t v = 0xAAAA;
+             st = tob_plc_get_filecrc(kConn, &v);
+             return v == 0xAAAA;
+         },
+         100},
+        {"forced-variable count, 5 bytes",
+         5607,
+         {1, 2, 3, 4, 5},
+         [](uint16_t& st) {
+             int32_t n = -7;
+             st = tob_plc_get_forcevar_count(kConn, &n);
+             return n == -7;
+         },
+         100},
+        {"forced variable, 3 bytes",
+         5609,
+         {1, 2, 3},
+         [](uint16_t& st) {
+             uint16_t v = 0xAAAA;
+             st = tob_plc_get_forcevar(kConn, 3, &v);
+             return v == 0xAAAA;
+         },
+         100},
+        {"program and network ids, 5 bytes",
+         5616,
+         {1, 2, 3, 4, 5},
+         [](uint16_t& st) {
+             int32_t p = -7, n = -8;
+             st = tob_plc_get_current_pronetid(kConn, &p, &n);
+             return p == -7 && n == -8;
+         },
+         100},
+        {"VW, 3 bytes",
+         5622,
+         {1, 2, 3},
+         [](uint16_t& st) {
+             int16_t v = -7;
+             st = tob_plc_get_reg_vw(kConn, 1, &v);
+             return v == -7;
+         },
+         100},
         {"run state, 5 of 6 bytes",
          5600,
          {1, 2, 3, 4, 5},
@@ -458,7 +541,7 @@ TEST_F(RuntimeTest, PlcFixedReadsShortOfTheirValues) {
         ctl.sim.script(c.cmd, Reply::ok(c.reply));
         uint16_t status = 0;
         EXPECT_TRUE(c.call(status));
-        EXPECT_EQ(status, 18);
+        EXPECT_EQ(status, c.status);
     }
 }
 
@@ -479,6 +562,25 @@ TEST_F(RuntimeTest, UserLibraryAndLoad) {
     EXPECT_EQ(log.calls()[0], "tob_userlib_set_parameter:ConnectNo:5,type:9,pParameter:c1,length:4,return:0\r\n");
     ctl.sim.script(11002, Reply::ok(Bytes(3, 1)));
     EXPECT_EQ(tob_userlib_get_parameter(kConn, 9, back, 2), 100);
+    // The capacity is the low 16 bits of length: 65539 takes 3 bytes, 65536 any reply. length
+    // itself travels whole, its 32 bits in the request.
+    std::vector<uint8_t> large(65539, 0xEE);
+    ctl.sim.script(11002, Reply::ok(Bytes(5, 7)));
+    EXPECT_EQ(tob_userlib_get_parameter(kConn, 9, large.data(), 65539), 100);
+    EXPECT_EQ(last_args(ctl.sim, 11002), cat({le(9, 4), le(65539, 4)}));
+    EXPECT_EQ(large[0], 0xEE);
+    ctl.sim.script(11002, Reply::ok(Bytes(3, 7)));
+    ASSERT_EQ(tob_userlib_get_parameter(kConn, 9, large.data(), 65539), 0);
+    EXPECT_EQ(Bytes(large.begin(), large.begin() + 4), (Bytes{7, 7, 7, 0xEE}));
+    ctl.sim.script(11002, Reply::ok(Bytes(2034, 8)));
+    ASSERT_EQ(tob_userlib_get_parameter(kConn, 9, large.data(), 65536), 0);
+    EXPECT_EQ(last_args(ctl.sim, 11002), cat({le(9, 4), le(65536, 4)}));
+    EXPECT_EQ(large[2033], 8);
+    EXPECT_EQ(large[2034], 0xEE);
+    ctl.sim.script(11002, Reply::ok(Bytes(3, 9)));
+    ASSERT_EQ(tob_userlib_get_parameter(kConn, 9, large.data(), 0x80000003u), 0);
+    EXPECT_EQ(last_args(ctl.sim, 11002), cat({le(9, 4), Bytes{3, 0, 0, 0x80}}));
+    EXPECT_EQ(Bytes(large.begin(), large.begin() + 4), (Bytes{9, 9, 9, 8}));
 
     float cpu = 0;
     int32_t mem = 0;

@@ -331,7 +331,8 @@ TEST_F(BasicTest, MessageAsksAgainAfterAReplyWithoutTextThatClaimsMore) {
 }
 
 // Message replies laid out by hand: an end flag other than 0 ends the text; a failing request
-// after text came returns its status and leaves the buffer and the count as they were.
+// after text came returns its status, keeps the text the earlier replies appended and leaves the
+// count as it was.
 TEST_F(BasicTest, MessageRepliesLaidOutByHand) {
     std::vector<char> buf(8192, '#');
     uint32_t count = 77;
@@ -351,8 +352,16 @@ TEST_F(BasicTest, MessageRepliesLaidOutByHand) {
     sim.script(kCmdBasicMessage, Reply::status(1234, {0x01, 'z'}));
     EXPECT_EQ(QXTOB_Basic_ReadMessage(kConn, buf.data(), 8192, &count), 1234);
     EXPECT_EQ(count, 77u);
-    EXPECT_EQ(std::string(buf.data(), 3), "###");
+    EXPECT_EQ(std::string(buf.data(), 3), "xy#");
     EXPECT_EQ(sim.count_for(kCmdBasicMessage), 2u);
+    // So does a later reply without its end flag (18).
+    std::fill(buf.begin(), buf.end(), '#');
+    sim.script(kCmdBasicMessage, Reply::ok({0x00, 'p'}));
+    sim.script(kCmdBasicMessage, Reply::ok({0x00, 'q', 'r'}));
+    sim.script(kCmdBasicMessage, Reply::ok());
+    EXPECT_EQ(QXTOB_Basic_ReadMessage(kConn, buf.data(), 8192, &count), 18);
+    EXPECT_EQ(count, 77u);
+    EXPECT_EQ(std::string(buf.data(), 4), "pqr#");
 
     // The type of a name: i32 type at 10 and the second value at 14; a reply that stops
     // before a value asked for is 18 with nothing stored.

@@ -492,10 +492,15 @@ TEST_F(FileTransferTest, GcodeLookupAndListing) {
     ASSERT_EQ(QXTOB_Gcode_CheckFile(kConn, "a.nc", &exists, &id), 0);
     EXPECT_EQ(exists, 1);
     EXPECT_EQ(id, 12);
-    // A longer reply is read as far as the four bytes.
+    // More than the four bytes: 100, neither output touched.
     sim.script(311, mh::sim::Reply::ok(cat({le32(0x01020304), Bytes{0xEE}})));
-    ASSERT_EQ(QXTOB_Gcode_CheckFile(kConn, "a.nc", &exists, &id), 0);
-    EXPECT_EQ(id, 0x01020304);
+    EXPECT_EQ(QXTOB_Gcode_CheckFile(kConn, "a.nc", &exists, &id), kReplyTooLong);
+    EXPECT_EQ(exists, 1);
+    EXPECT_EQ(id, 12);
+    exists = 9;
+    sim.script(311, mh::sim::Reply::ok(cat({le32(0xFFFFFFFF), Bytes(100, 0xEE)})));
+    EXPECT_EQ(QXTOB_Gcode_CheckFile(kConn, "a.nc", &exists, &id), kReplyTooLong);
+    EXPECT_EQ(exists, 9);
     EXPECT_EQ(QXTOB_Gcode_CheckFile(kConn, "a.nc", nullptr, &id), kBadArgument);
     const std::string long_name(2041, 'g');
     EXPECT_EQ(QXTOB_Gcode_CheckFile(kConn, long_name.c_str(), &exists, &id), kBadArgument);

@@ -1,7 +1,8 @@
 // The controller reply readers against replies laid out by hand: each golden reply fills every
 // field with a distinct non-zero value; the same reply one byte short, cut to nothing or to half,
 // or announcing one entry more than it carries gives 18 with the sentinel-filled outputs
-// untouched; a reply longer than the reader needs is read as far as it needs.
+// untouched; a reply longer than the reader needs is read as far as it needs, or gives 100 where
+// the reader takes a reply of its values and no more.
 #include <algorithm>
 #include <bit>
 #include <cstring>
@@ -328,22 +329,19 @@ std::vector<ReaderCase> reader_cases() {
              EXPECT_EQ(o.mem, 0x01020304);
          })},
         {"file by name 5026", 5026, cat({le16(0x0102), Bytes{0x33, 0x44}, le32(0x05060708), le32(0x090A0B0C)}), 12, -1,
-         0, 0,
+         0, kReplyTooLong,
          over<FileByName>([](FileByName& o) { return QXTOB_Gcode_FileByName(kConnNo, "f", &o.id, &o.size, &o.lines); }),
          as<FileByName>([](const FileByName& o) {
              EXPECT_EQ(o.id, 0x0102);
              EXPECT_EQ(o.size, 0x05060708);
              EXPECT_EQ(o.lines, 0x090A0B0C);
          })},
-        {"G-code lookup 311", 311, le32(0x01020304), 4, -1, 0, 0,
+        {"G-code lookup 311", 311, le32(0x01020304), 4, -1, 0, kReplyTooLong,
          over<CheckFile>([](CheckFile& o) { return QXTOB_Gcode_CheckFile(kConnNo, "f", &o.exists, &o.id); }),
          as<CheckFile>([](const CheckFile& o) {
              EXPECT_EQ(o.exists, 1);
              EXPECT_EQ(o.id, 0x01020304);
          })},
-        {"USB file check 5400", 5400, le32(0x01020304), 4, -1, 0, kReplyTooLong,
-         over<TwoI32>([](TwoI32& o) { return QXTOB_Udisk_CheckFile(kConnNo, "f", 1, &o.a); }),
-         as<TwoI32>([](const TwoI32& o) { EXPECT_EQ(o.a, 0x01020304); })},
         {"USB listing 5401", 5401, cat({le32(0x01020304), le32(0x05060708), Bytes{'u', 'v', 0}}), 8, -1, 0, 0,
          over<Listing>([](Listing& o) { return QXTOB_Udisk_GetFirstFile(kConnNo, 1, o.name, &o.first, &o.second); }),
          as<Listing>([](const Listing& o) {
@@ -351,13 +349,13 @@ std::vector<ReaderCase> reader_cases() {
              EXPECT_EQ(o.first, 0x01020304);
              EXPECT_EQ(o.second, 0x05060708);
          })},
-        {"PLC run state 5600", 5600, cat({le16(0x0102), le32(0x03040506)}), 6, -1, 0, 0,
+        {"PLC run state 5600", 5600, cat({le16(0x0102), le32(0x03040506)}), 6, -1, 0, kReplyTooLong,
          over<RunState>([](RunState& o) { return QXTOB_Plc_GetRunState(kConnNo, &o.state, &o.time); }),
          as<RunState>([](const RunState& o) {
              EXPECT_EQ(o.state, 0x0102);
              EXPECT_EQ(o.time, 0x03040506);
          })},
-        {"PLC ids 5616", 5616, cat({le16(0x0102), le16(0xFFFE)}), 4, -1, 0, 0,
+        {"PLC ids 5616", 5616, cat({le16(0x0102), le16(0xFFFE)}), 4, -1, 0, kReplyTooLong,
          over<TwoI32>([](TwoI32& o) { return QXTOB_Plc_GetCurrentIds(kConnNo, &o.a, &o.b); }),
          as<TwoI32>([](const TwoI32& o) {
              EXPECT_EQ(o.a, 0x0102);
@@ -376,9 +374,21 @@ std::vector<ReaderCase> reader_cases() {
              EXPECT_EQ(o.lines[0], 0x01020304u);
              EXPECT_EQ(o.lines[1], 0x05060708u);
          })},
-        {"PLC forced value 5609", 5609, le16(0x0A0B), 2, -1, 0, 0,
+        {"PLC forced value 5609", 5609, le16(0x0A0B), 2, -1, 0, kReplyTooLong,
          over<Word16>([](Word16& o) { return QXTOB_Plc_GetForceVar(kConnNo, 4, &o.v); }),
          as<Word16>([](const Word16& o) { EXPECT_EQ(o.v, 0x0A0B); })},
+        {"PLC debug state 5624", 5624, le16(0x8A0B), 2, -1, 0, kReplyTooLong,
+         over<Word16>([](Word16& o) { return QXTOB_Plc_GetDebugRunState(kConnNo, &o.v); }),
+         as<Word16>([](const Word16& o) { EXPECT_EQ(o.v, 0x8A0B); })},
+        {"PLC file CRC 5623", 5623, le16(0xBEEF), 2, -1, 0, kReplyTooLong,
+         over<Word16>([](Word16& o) { return QXTOB_Plc_GetFileCrc(kConnNo, &o.v); }),
+         as<Word16>([](const Word16& o) { EXPECT_EQ(o.v, 0xBEEF); })},
+        {"PLC cycle 5602", 5602, le32(0x81020304), 4, -1, 0, kReplyTooLong,
+         over<TwoI32>([](TwoI32& o) { return QXTOB_Plc_GetCircleTime(kConnNo, &o.a); }),
+         as<TwoI32>([](const TwoI32& o) { EXPECT_EQ(o.a, static_cast<int32_t>(0x81020304u)); })},
+        {"PLC forced count 5607", 5607, le32(0x05060708), 4, -1, 0, kReplyTooLong,
+         over<TwoI32>([](TwoI32& o) { return QXTOB_Plc_GetForceVarCount(kConnNo, &o.a); }),
+         as<TwoI32>([](const TwoI32& o) { EXPECT_EQ(o.a, 0x05060708); })},
         {"PLC register 5622", 5622, le32(0x0A0B0C0D), 4, -1, 0, kReplyTooLong,
          over<Word64>([](Word64& o) { return QXTOB_Plc_GetRegister(kConnNo, kPlcRegVD, 5, &o.v); }),
          as<Word64>([](const Word64& o) { EXPECT_EQ(o.v, 0x0A0B0C0Du); })},
@@ -468,6 +478,30 @@ TEST_F(ReplyReaderTest, LongerRepliesAreReadAsFarAsNeeded) {
         if (status == 0) c.check(out);
         else EXPECT_TRUE(untouched(out));
     }
+}
+
+// The USB file check's answer: up to four bytes, little-endian, the bytes the reply does not
+// carry 0 (no data at all reads 0); more than four give 100 and store nothing.
+TEST_F(ReplyReaderTest, UsbFileCheckTakesUpToFourBytes) {
+    const struct {
+        Bytes data;
+        int32_t status;
+        uint32_t value;
+    } cases[] = {
+        {{}, 0, 0},
+        {{0x34, 0x12}, 0, 0x1234},
+        {{0x01, 0x02, 0x83}, 0, 0x00830201},
+        {{0x04, 0x03, 0x02, 0x81}, 0, 0x81020304},
+        {{0x04, 0x03, 0x02, 0x81, 0x05}, kReplyTooLong, 0xA5A5A5A5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.data.size());
+        sim.script(5400, Reply::ok(c.data));
+        int32_t value = static_cast<int32_t>(0xA5A5A5A5u);
+        EXPECT_EQ(QXTOB_Udisk_CheckFile(kConnNo, "f", 1, &value), c.status);
+        EXPECT_EQ(static_cast<uint32_t>(value), c.value);
+    }
+    EXPECT_EQ(payload_without_seq(sim.requests_for(5400).back()), (Bytes{9, 0, 0x18, 0x15, 0, 0, 1, 'f', 0}));
 }
 
 }  // namespace MH_TEST_UNIT

@@ -631,12 +631,8 @@ std::vector<CtrlReader> ctrl_readers() {
              EXPECT_EQ(o.get<double>(72), double{0x0304});
              EXPECT_EQ(o.get<double>(776), 6.5);
          }});
-    add({"QXTOB_Udisk_CheckFile",
-         cmd::kUdiskCheckFile,
-         Data().i32(0x01020304),
-         {},
-         [](Outputs& o) { return QXTOB_Udisk_CheckFile(kC, "a.txt", 1, o.at<int32_t>(0)); },
-         [](const Outputs& o) { EXPECT_EQ(o.get<int32_t>(0), 0x01020304); }});
+    // (5400, the USB file check, reads up to four bytes, each reply length an answer of its own:
+    // reply_readers_test.cpp.)
     {
         // 931: batch u16 0, count u16 2, i64 positions from 6, i32 values from 806.
         Data d;

@@ -296,6 +296,7 @@ inline constexpr Row kWrittenAfterHollowReply[] = {
     {"tob_daq_get_data_smaller", Reason::kCountFromLength, "0"},
     {"tob_fpga_get_uint16", Reason::kFailureValue, "0xFFFF"},
     {"tob_fpga_get_uint32", Reason::kFailureValue, "4294967295"},
+    {"tob_gcode_check_file_name", Reason::kPreset, "0"},
     {"tob_gcode_get_fileid", Reason::kCountFromLength, "0"},
     {"tob_get_acuate_angle_config_params", Reason::kPreset, "0"},
     {"tob_get_ain_extern", Reason::kPreset, "0.0"},
@@ -360,9 +361,14 @@ inline constexpr Row kWrittenAfterHollowReply[] = {
     {"tob_hcmp_get_config", Reason::kFailureValue, "255 -1"},
     {"tob_hcmp_get_liner_unit", Reason::kFailureValue, "-1"},
     {"tob_hcmp_get_mode", Reason::kFailureValue, "255"},
+    {"tob_read_array_ex", Reason::kPreset, "0"},
     {"tob_read_current_speed_unit", Reason::kPreset, "0.0"},
+    {"tob_read_var_ex", Reason::kPreset, "0"},
     {"tob_sine_oscillate_get_mode", Reason::kFailureValue, "255"},
     {"tob_trace_get_data", Reason::kCountFromLength, "0"},
+    {"tob_udisk_check_file", Reason::kCountFromLength, "0"},  // the answer zero-extended: no data reads 0
+    {"tob_udisk_get_first_file", Reason::kPreset, "0"},
+    {"tob_udisk_get_next_file", Reason::kPreset, "0"},
 };
 
 // The row of an export in a scene (its tag): its own for that scene, else the one for every

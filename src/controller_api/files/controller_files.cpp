@@ -19,14 +19,29 @@
 
 namespace mh::ctrlapi {
 
-namespace {}  // namespace
+namespace {
+
+// The listing's status; a failed listing reads two values of 0 and an empty name.
+uint16_t udisk_listed(int32_t result, char* filename, int32_t* filesize, int32_t* fileid) {
+    const uint16_t status = to_status(result);
+    if (status == kOk) return status;
+    if (filename != nullptr) filename[0] = 0;
+    if (filesize != nullptr) *filesize = 0;
+    if (fileid != nullptr) *fileid = 0;
+    return status;
+}
+
+}  // namespace
 
 // --- transfers ----------------------------------------------------------------------------------
 
+// The transfers log a refused connection number like any other failure.
 uint16_t download_file(uint16_t ConnectNo, const char* pfilename, const char* pfilenameinControl, uint16_t filetype) {
-    if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    const uint16_t status = to_status(ctrlcmd::QXTOB_File_Download(ConnectNo, pfilename, pfilenameinControl, filetype,
-                                                                   controller_info(ConnectNo).m_nBusKind));
+    const uint16_t status =
+        connect_no_valid(ConnectNo)
+            ? to_status(ctrlcmd::QXTOB_File_Download(ConnectNo, pfilename, pfilenameinControl, filetype,
+                                                     controller_info(ConnectNo).m_nBusKind))
+            : kNotOpen;
     const std::string path = log_text(pfilename);
     TOB_CALL_LOG_ITEM(status, "tob_download_file: ConnectNo:%d,pfilename:%s", ConnectNo, path.c_str());
     return status;
@@ -38,8 +53,9 @@ MH_API uint16_t tob_download_file(uint16_t ConnectNo, const char* pfilename, con
 }
 
 MH_API uint16_t tob_download_file_to_ram(uint16_t ConnectNo, const char* pfilename, uint16_t filetype) {
-    if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    const uint16_t status = to_status(ctrlcmd::QXTOB_File_DownloadToRam(ConnectNo, pfilename, filetype));
+    const uint16_t status = connect_no_valid(ConnectNo)
+                                ? to_status(ctrlcmd::QXTOB_File_DownloadToRam(ConnectNo, pfilename, filetype))
+                                : kNotOpen;
     const std::string path = log_text(pfilename);
     TOB_CALL_LOG_ITEM(status, "tob_download_file_to_ram: ConnectNo:%d,pfilename:%s", ConnectNo, path.c_str());
     return status;
@@ -55,17 +71,20 @@ MH_API uint16_t tob_download_memfile(uint16_t ConnectNo, const char* pbuffer, ui
 
 MH_API uint16_t tob_download_memfile_to_ram(uint16_t ConnectNo, const char* pbuffer, uint32_t buffsize,
                                             uint16_t filetype) {
-    if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    const uint16_t status = to_status(
-        ctrlcmd::QXTOB_File_SendBlockToRam(ConnectNo, reinterpret_cast<const uint8_t*>(pbuffer), buffsize, filetype));
+    const uint16_t status = connect_no_valid(ConnectNo)
+                                ? to_status(ctrlcmd::QXTOB_File_SendBlockToRam(
+                                      ConnectNo, reinterpret_cast<const uint8_t*>(pbuffer), buffsize, filetype))
+                                : kNotOpen;
     TOB_CALL_LOG_ITEM(status, "tob_download_memfile_to_ram: ConnectNo:%d", ConnectNo);
     return status;
 }
 
 MH_API uint16_t tob_upload_file(uint16_t ConnectNo, const char* pfilename, const char* pfilenameinControl,
                                 uint16_t filetype) {
-    if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    const uint16_t status = to_status(ctrlcmd::QXTOB_File_Upload(ConnectNo, pfilename, pfilenameinControl, filetype));
+    const uint16_t status =
+        connect_no_valid(ConnectNo)
+            ? to_status(ctrlcmd::QXTOB_File_Upload(ConnectNo, pfilename, pfilenameinControl, filetype))
+            : kNotOpen;
     const std::string path = log_text(pfilename);
     const std::string name = log_text(pfilenameinControl);
     TOB_CALL_LOG_ITEM(status, "tob_upload_file: ConnectNo:%d,pfilename:%s,pfilenameinControl:%s,iret:%d", ConnectNo,
@@ -75,9 +94,11 @@ MH_API uint16_t tob_upload_file(uint16_t ConnectNo, const char* pfilename, const
 
 MH_API uint16_t tob_upload_memfile(uint16_t ConnectNo, char* pbuffer, int32_t buffsize, const char* pfilenameinControl,
                                    uint32_t* puifilesize, uint16_t filetype) {
-    if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    if (!all_given(pbuffer, pfilenameinControl)) return kBadArgument;
-    uint16_t status = to_status(ctrlcmd::QXTOB_File_UploadBegin(ConnectNo, puifilesize, pfilenameinControl, filetype));
+    uint16_t status = kNotOpen;
+    if (connect_no_valid(ConnectNo))
+        status = all_given(pbuffer, pfilenameinControl)
+                     ? to_status(ctrlcmd::QXTOB_File_UploadBegin(ConnectNo, puifilesize, pfilenameinControl, filetype))
+                     : kBadArgument;
     if (status == kOk) {
         const uint32_t capacity = buffsize > 0 ? static_cast<uint32_t>(buffsize) : 0;
         status = to_status(ctrlcmd::QXTOB_File_UploadChunks(ConnectNo, reinterpret_cast<uint8_t*>(pbuffer), capacity,
@@ -98,9 +119,9 @@ MH_API uint16_t tob_get_progress(uint16_t ConnectNo, float* process) {
 }
 
 MH_API uint16_t tob_delete_file(uint16_t CardNo, uint16_t FileType) {
-    // A bad number is refused before anything else, like every transfer of this file: no line.
-    if (!connect_no_valid(CardNo)) return kNotOpen;
-    const uint16_t status = to_status(ctrlcmd::QXTOB_File_Delete(CardNo, FileType));
+    // A bad number is refused before anything else, and logged like the transfers.
+    const uint16_t status =
+        connect_no_valid(CardNo) ? to_status(ctrlcmd::QXTOB_File_Delete(CardNo, FileType)) : kNotOpen;
     TOB_CALL_LOG(status, "tob_delete_file:CardNo:%d,FileType:%d", CardNo, FileType);
     return status;
 }
@@ -117,19 +138,24 @@ MH_API uint16_t tob_udisk_get_state(uint16_t ConnectNo, uint16_t* state) {
 
 MH_API uint16_t tob_udisk_check_file(uint16_t ConnectNo, const char* filename, int32_t* filesize, uint16_t filetype) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    return to_status(ctrlcmd::QXTOB_Udisk_CheckFile(ConnectNo, filename, filetype, filesize));
+    const uint16_t status = to_status(ctrlcmd::QXTOB_Udisk_CheckFile(ConnectNo, filename, filetype, filesize));
+    // A failed check reads 0.
+    if (status != kOk && filesize != nullptr) *filesize = 0;
+    return status;
 }
 
 MH_API uint16_t tob_udisk_get_first_file(uint16_t ConnectNo, char* filename, int32_t* filesize, int32_t* fileid,
                                          uint16_t filetype) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    return to_status(ctrlcmd::QXTOB_Udisk_GetFirstFile(ConnectNo, filetype, filename, filesize, fileid));
+    return udisk_listed(ctrlcmd::QXTOB_Udisk_GetFirstFile(ConnectNo, filetype, filename, filesize, fileid), filename,
+                        filesize, fileid);
 }
 
 MH_API uint16_t tob_udisk_get_next_file(uint16_t ConnectNo, char* filename, int32_t* filesize, int32_t* fileid,
                                         uint16_t filetype) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    return to_status(ctrlcmd::QXTOB_Udisk_GetNextFile(ConnectNo, filetype, filename, filesize, fileid));
+    return udisk_listed(ctrlcmd::QXTOB_Udisk_GetNextFile(ConnectNo, filetype, filename, filesize, fileid), filename,
+                        filesize, fileid);
 }
 
 MH_API uint16_t tob_udisk_copy_file(uint16_t ConnectNo, const char* SrcFileName, const char* dstFileName,

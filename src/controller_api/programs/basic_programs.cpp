@@ -81,8 +81,8 @@ uint16_t array_write_ex(uint16_t connect_no, const char* name, const double* var
 
 // An array read as raw values (straight into var, which holds a whole reply; num is required
 // and keeps its value after a failure) or as doubles (through a local list of 1024; num is
-// optional and receives the number converted; a failure leaves var and num alone), logged with
-// num (0 after a failure).
+// optional and receives the number converted, 0 after a failed read, which leaves var alone),
+// logged with num (0 after a failure).
 template <class Out>
 uint16_t read_array_logged(const char* call, uint16_t connect_no, const char* name, int32_t index, Out* var,
                            int32_t* num) {
@@ -99,12 +99,11 @@ uint16_t read_array_logged(const char* call, uint16_t connect_no, const char* na
         int64_t fixed[kExValues] = {};
         int32_t n = 0;
         status = to_status(ctrlcmd::QXTOB_Basic_ReadArray(connect_no, name, index, fixed, kExValues, &n));
-        if (status == kOk) {
-            const uint32_t count = converted_count(n);
-            for (uint32_t i = 0; i < count; ++i) var[i] = ctrlcmd::basic_fixed_to_double(fixed[i]);
-            if (num != nullptr) *num = static_cast<int32_t>(count);
-            shown_num = static_cast<int32_t>(count);
-        }
+        // A failed read converts no value: num gets 0.
+        const uint32_t count = status == kOk ? converted_count(n) : 0;
+        for (uint32_t i = 0; i < count; ++i) var[i] = ctrlcmd::basic_fixed_to_double(fixed[i]);
+        if (num != nullptr) *num = static_cast<int32_t>(count);
+        shown_num = static_cast<int32_t>(count);
     }
     if (kRaw && num != nullptr) shown_num = *num;
     const std::string shown = log_text(name, 256);
@@ -128,11 +127,11 @@ uint16_t read_var_ex(uint16_t ConnectNo, const char* name, double* var, uint32_t
     int64_t fixed[kExValues] = {};
     int32_t n = 0;
     const uint16_t status = to_status(ctrlcmd::QXTOB_Basic_ReadVar(ConnectNo, name, fixed, kExValues, &n));
-    if (status != kOk) return status;
-    const uint32_t count = converted_count(n);
+    // A failed read converts no value: num gets 0.
+    const uint32_t count = status == kOk ? converted_count(n) : 0;
     for (uint32_t i = 0; i < count; ++i) var[i] = ctrlcmd::basic_fixed_to_double(fixed[i]);
     if (num != nullptr) *num = count;
-    return kOk;
+    return status;
 }
 
 MH_API uint16_t tob_read_var_ex(uint16_t ConnectNo, const char* name, double* var, uint32_t* num) {

@@ -118,8 +118,17 @@ MH_API uint16_t tob_gcode_check_file_id(uint16_t ConnectNo, uint16_t file_id, ch
 MH_API uint16_t tob_gcode_check_file_name(uint16_t ConnectNo, const char* pFileName, int16_t* file_id,
                                           int32_t* filesize, int32_t* total_line) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    if (pFileName == nullptr) return kBadArgument;
-    return to_status(ctrlcmd::QXTOB_Gcode_FileByName(ConnectNo, pFileName, file_id, filesize, total_line));
+    const uint16_t status =
+        pFileName == nullptr
+            ? kBadArgument
+            : to_status(ctrlcmd::QXTOB_Gcode_FileByName(ConnectNo, pFileName, file_id, filesize, total_line));
+    // A failed lookup reads 0 in all three.
+    if (status != kOk) {
+        if (file_id != nullptr) *file_id = 0;
+        if (filesize != nullptr) *filesize = 0;
+        if (total_line != nullptr) *total_line = 0;
+    }
+    return status;
 }
 
 MH_API uint16_t tob_gcode_get_file_profile(uint16_t ConnectNo, int32_t* maxfilenum, int32_t* maxfilesize,

@@ -56,6 +56,8 @@ MH_API uint16_t tob_userlib_get_parameter(uint16_t ConnectNo, int32_t type, uint
         // No capacity would let any reply through: refused.
         status = kBadArgument;
     } else {
+        // length travels whole, its 32 bits in the 32-bit field; the reply's capacity is its low 16
+        // bits (0 takes any reply, which a length that is a whole multiple of 65536 always holds).
         status = to_status(
             ctrlcmd::QXTOB_Userlib_GetParameter(ConnectNo, type, static_cast<int32_t>(length), pParameter,
                                                 wire::low_bits<16>(length)));  // not sent: the reply's capacity
