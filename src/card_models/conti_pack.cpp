@@ -46,19 +46,23 @@ uint16_t flush_locked(uint16_t card_no) {
     return kStatusOk;
 }
 
-// The argument checks of a record: scalars and arrays as the row needs them.
+// The argument checks of a record: scalars and arrays as the row needs them, and every f64 a
+// NaN or an infinity nowhere (the record's f64 fields refuse them, as every writer's do).
 bool args_fit(const PackRow& row, const cardcmd::PackRecordValues& a) {
     size_t scalars = 0, arrays = 0;
-    bool axes = false;
+    bool axes = false, finite = true;
     for (F f : row.fields) {
+        if (f == F::kF64 && scalars < a.scalars.size()) finite = finite && std::isfinite(a.scalars[scalars]);
         if (f == F::kU16 || f == F::kI32 || f == F::kF64) ++scalars;
         if (f == F::kPerAxis) ++arrays;
         if (f == F::kAxes) axes = true;
     }
-    if (scalars != a.scalars.size() || arrays != a.per_axis.size()) return false;
+    if (!finite || scalars != a.scalars.size() || arrays != a.per_axis.size()) return false;
     if (axes && a.n > 0 && a.axes == nullptr) return false;
-    for (const double* p : a.per_axis)
+    for (const double* p : a.per_axis) {
         if (a.n > 0 && p == nullptr) return false;
+        if (!std::all_of(p, p + a.n, [](double v) { return std::isfinite(v); })) return false;
+    }
     return true;
 }
 
