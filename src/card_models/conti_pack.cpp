@@ -46,23 +46,33 @@ uint16_t flush_locked(uint16_t card_no) {
     return kStatusOk;
 }
 
-// The argument checks of a record: scalars and arrays as the row needs them, and every f64 a
-// NaN or an infinity nowhere (the record's f64 fields refuse them, as every writer's do).
+// The argument checks of a record: scalars and arrays as the row needs them.
 bool args_fit(const PackRow& row, const cardcmd::PackRecordValues& a) {
     size_t scalars = 0, arrays = 0;
-    bool axes = false, finite = true;
+    bool axes = false;
     for (F f : row.fields) {
-        if (f == F::kF64 && scalars < a.scalars.size()) finite = finite && std::isfinite(a.scalars[scalars]);
         if (f == F::kU16 || f == F::kI32 || f == F::kF64) ++scalars;
         if (f == F::kPerAxis) ++arrays;
         if (f == F::kAxes) axes = true;
     }
-    if (!finite || scalars != a.scalars.size() || arrays != a.per_axis.size()) return false;
+    if (scalars != a.scalars.size() || arrays != a.per_axis.size()) return false;
     if (axes && a.n > 0 && a.axes == nullptr) return false;
-    for (const double* p : a.per_axis) {
+    for (const double* p : a.per_axis)
         if (a.n > 0 && p == nullptr) return false;
-        if (!std::all_of(p, p + a.n, [](double v) { return std::isfinite(v); })) return false;
+    return true;
+}
+
+// No f64 of a record that fits (args_fit, and its size checked) is a NaN or an infinity: the
+// record's f64 fields refuse them, as every writer's do.
+bool values_finite(const PackRow& row, const cardcmd::PackRecordValues& a) {
+    const auto finite = [](double v) { return std::isfinite(v); };
+    size_t scalar = 0;
+    for (F f : row.fields) {
+        if (f == F::kF64 && !finite(a.scalars[scalar])) return false;
+        if (f == F::kU16 || f == F::kI32 || f == F::kF64) ++scalar;
     }
+    for (const double* p : a.per_axis)
+        if (!std::all_of(p, p + a.n, finite)) return false;
     return true;
 }
 
@@ -72,7 +82,7 @@ uint16_t append_record(uint16_t card_no, uint16_t opcode, const cardcmd::PackRec
     if (row == nullptr || !args_fit(*row, args)) return kStatusBadArgument;
     const size_t bytes = cardcmd::pack_record_bytes(*row, args.n);
     // A record that could never fit is refused whole rather than sent cut.
-    if (bytes > kContiBufferBytes) return kStatusBadArgument;
+    if (bytes > kContiBufferBytes || !values_finite(*row, args)) return kStatusBadArgument;
     platform::Guard<platform::CriticalSection> guard(g_packLocks[card_no]);
     PackBuffer& b = g_packBuffers[card_no];
     if (needs_flush(*row, b.fill, bytes, args.n) || b.fill + bytes > kContiBufferBytes)
