@@ -808,8 +808,12 @@ MH_API uint16_t q7216_conti_override(uint16_t card_no, uint16_t crd, double perc
  * not fit 32 bits or a speed beyond f32 gives 2 and nothing is sent, here and in
  * q7216_conti_set_taccdec and
  * q7216_conti_set_s_profile (whose smoothing time of 0 or less is sent as 0 ms).
- * q7216_conti_get_lookahead_mode: a failed read gives enable 255, segment_count -1, path_error
- * 4294967296.0 and lookahead_acc 4294967296.0, and the call returns 0.
+ * q7216_conti_get_lookahead_mode: path_error from the f32 of the newer command set, or from the
+ * signed thousandths of the older one; a failed read gives enable 255, segment_count -1,
+ * path_error 4294967296.0 (-0.001 on the older command set) and lookahead_acc 4294967296.0, and
+ * the call returns 0.
+ * q7216_conti_get_lookahead_Acc: parameter 96 of crd as given, cut to a whole number; a failed
+ * read returns its status and leaves acc as it was.
  * q7216_conti_get_pause_output: a failed read gives action 255, mask -1 and state -1, and the call
  * returns 0.
  * q7216_conti_get_profile: a failed read gives min_vel 4294967296.0, max_vel 4294967296.0, tacc
@@ -1249,7 +1253,9 @@ MH_API uint16_t qxtob_arc_move_3points_unit(uint16_t card_no, uint16_t crd, uint
  * 4,000,000 to it; a value still beyond f32 gives 2 with nothing sent. Newer firmware takes the
  * five values as f64, unchanged. q7158_conti_set_profile sends the f32 form on every card, its
  * speeds lowered so but its times as given, and checks no crd. The read gives times cut to
- * thousandths. A null output of the reads is skipped. */
+ * thousandths. A null output of the reads is skipped.
+ * q9623_conti_get_blend: a null enable gives 2; a failed read gives enable 255, and the call
+ * returns 0. */
 MH_API uint16_t q9623_conti_set_blend(uint16_t card_no, uint16_t crd, uint16_t enable);
 MH_API uint16_t q9623_conti_get_blend(uint16_t card_no, uint16_t crd, uint16_t* enable);
 MH_API uint16_t q9623_conti_set_profile(uint16_t card_no, uint16_t crd, double min_vel, double max_vel, double tacc,

@@ -1531,12 +1531,13 @@ MH_API uint16_t kar_m_wait_input(uint16_t CardNo, uint16_t group, uint16_t bitno
 MH_API uint16_t kar_m_delay_time(uint16_t CardNo, uint16_t group, double delay_time, int32_t mark);
 MH_API uint16_t kar_m_add_sigaxis_moveseg_data_ex(uint16_t CardNo, uint16_t group, uint16_t Axis, double Target_pos,
                                                   int32_t mark);
-/* One segment per axis, each with its own mark; more than 16 axes give 2.
+/* One segment per axis, each with its own mark; more than 16 axes give 2, a missing array 18.
  * AxisList, Target_Pos and mark hold AxisNum entries. */
 MH_API uint16_t kar_m_add_sigaxis_moveseg_data_multi(uint16_t CardNo, uint16_t group, uint16_t AxisNum,
                                                      const uint16_t* AxisList, const double* Target_Pos,
                                                      const int32_t* mark);
-/* A line of up to 16 axes (more give 18). AxisList and Target_pos hold AxisNum entries. */
+/* A line of up to 16 axes (more give 18, and so does a missing array). The log line shows entry 0
+ * of each array, also when the count is refused. AxisList and Target_pos hold AxisNum entries. */
 MH_API uint16_t kar_m_add_line_moveseg_data_multi(uint16_t CardNo, uint16_t group, uint16_t AxisNum,
                                                   const uint16_t* AxisList, const double* Target_pos, int32_t mark);
 MH_API uint16_t kar_m_add_wait_event_data(uint16_t CardNo, uint16_t group, uint16_t event, uint16_t num,
@@ -2426,8 +2427,12 @@ MH_API uint16_t kar_conti_set_arc_blend_enable(uint16_t CardNo, uint16_t Crd, ui
 MH_API uint16_t kar_conti_get_arc_blend_enable(uint16_t CardNo, uint16_t Crd, uint16_t* Enable);
 MH_API uint16_t kar_conti_set_lookahead_mode(uint16_t CardNo, uint16_t Crd, uint16_t enable, int32_t LookaheadSegments,
                                              double PathError, double LookaheadAcc);
-/* LookaheadSegments holds 1 entries (one count). A failed read gives enable 255, LookaheadSegments
- * -1, PathError 4294967296.0 and LookaheadAcc 4294967296.0, and the call returns 0.
+/* LookaheadSegments holds 1 entries (one count). The older command set keeps PathError in signed
+ * thousandths, so a negative error set is read back negative. A failed read gives enable 255,
+ * LookaheadSegments -1, PathError 4294967296.0 (-0.001 on the older command set) and LookaheadAcc
+ * 4294967296.0, and the call returns 0.
+ * kar_conti_get_lookahead_Acc: the acceleration cut to a whole number; a failed read returns its
+ * status and leaves LookaheadAcc as it was.
  * kar_conti_get_lookahead_path_error: a failed read returns its status with patherr 0.0. */
 MH_API uint16_t kar_conti_get_lookahead_mode(uint16_t CardNo, uint16_t Crd, uint16_t* enable,
                                              int32_t* LookaheadSegments, double* PathError, double* LookaheadAcc);
@@ -2440,7 +2445,9 @@ MH_API uint16_t kar_conti_get_lookahead_path_error(uint16_t CardNo, uint16_t Crd
 MH_API uint16_t kar_conti_set_override(uint16_t CardNo, uint16_t Crd, double Percent);
 /* Taccdec and s_para (below) in seconds, sent as whole milliseconds rounded half up: a Taccdec of
  * 0 or less is sent as 1 ms and an s_para of 0 or less as 0 ms; a time that is not finite, or whose
- * milliseconds do not fit 32 bits, gives 2 and sends nothing.
+ * milliseconds do not fit 32 bits, gives 2 and sends nothing. The pause-output action and the
+ * wait mode are bytes: one above 255 gives 2, in pack mode too (nothing is appended).
+ * kar_conti_delay_get_mode: a failed read returns its status with mode 0.
  * kar_conti_get_arc_translate_mode: a failed read returns its status with mode 0.
  * kar_conti_get_corner_angle_param: a failed read returns its status with enable 0.
  * kar_conti_get_pause_output: a failed read gives enable 255, mask -1 and state -1, and the call
@@ -2448,6 +2455,7 @@ MH_API uint16_t kar_conti_set_override(uint16_t CardNo, uint16_t Crd, double Per
  * kar_conti_get_profile_unit: a failed read gives Min_Vel 4294967296.0, Max_vel 4294967296.0, Tacc
  * -0.001, Tdec -0.001 and Stop_Vel 4294967296.0, and the call returns 0.
  * kar_conti_get_s_profile: a failed read gives s_para -0.001, and the call returns 0.
+ * kar_conti_get_trans_arc_speed_mode: a failed read returns its status with mode 0.
  * kar_conti_get_transarc_io_insert_mode: a failed read returns its status with mode 0.
  * kar_conti_get_transvelocity_mode: a failed read returns its status with transvel_mode 0.
  * kar_conti_get_wait_mode: a failed read returns its status with wait_mode 0. */
@@ -3526,7 +3534,10 @@ MH_API uint16_t kar_clear_io_action(uint16_t CardNo, uint16_t table_index, uint1
  * smoothed contour hands the points to the outside spline library ("bspline_dll.dll", on Linux
  * libbspline_dll.so beside the program) and sends its samples into the list (24 when the library
  * is missing, its own status when it fails, 18 for a sample count outside 0..500, 2 for more
- * than 15 axes); nothing is sent on any of these. */
+ * than 15 axes, and 2 before the library is called for a calc_param or seg_value that is not
+ * finite); nothing is sent on any of these. In pack mode the moves are appended with the same
+ * refusals as outside it: a NaN or an infinity gives 2 and nothing is appended, and so does a
+ * dist of kar_conti_pmove_unit beyond the range of a 32-bit float. */
 MH_API uint16_t kar_conti_pmove_unit(uint16_t CardNo, uint16_t Crd, uint16_t axis, double dist, uint16_t posi_mode,
                                      uint16_t mode, int32_t imark);
 MH_API uint16_t kar_conti_pmove_extern_unit(uint16_t CardNo, uint16_t Crd, uint16_t axis, double dist, double Min_Vel,
@@ -3545,7 +3556,9 @@ MH_API uint16_t kar_conti_smooth_contour_unit(uint16_t CardNo, uint16_t Crd, uin
                                               uint16_t point_num, const double* point_data1, const double* point_data2,
                                               const double* point_data3, double seg_value, double calc_param,
                                               int32_t mark);
-/* The library's curve for the points, without a card.
+/* The library's curve for the points, without a card; out_value gets the library's first result
+ * with its status. A null output (out_value included) or a calc_param that is not finite gives 2
+ * before the library is called.
  * out_data1 holds 500 entries. out_data2 holds 500 entries. out_data3 holds 500 entries.
  * point_data1, point_data2 and point_data3 hold point_num entries. */
 MH_API uint16_t kar_get_conti_smooth_contour_curve(uint16_t point_num, const double* point_data1,

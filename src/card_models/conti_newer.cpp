@@ -414,10 +414,9 @@ MH_API uint16_t mh::models::q9623_conti_get_blend(uint16_t card_no, uint16_t crd
     CardContext* c = models::card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     if (!models::crd_masked_ok(*c, crd) || enable == nullptr) return kStatusBadArgument;
-    uint8_t v = 0;
-    const uint16_t s = card::MSetting_ReadParamU8(c, cardcmd::param::kBlend, crd, &v);
-    if (s == kStatusOk) *enable = v;
-    return s;
+    // As on the older set: the byte read, or 255 when the card does not answer; 0.
+    *enable = card::MSetting_GetParamU8(c, cardcmd::param::kBlend, crd);
+    return kStatusOk;
 }
 
 MH_API uint16_t mh::models::q9623_conti_set_profile(uint16_t card_no, uint16_t crd, double min_vel, double max_vel,

@@ -60,7 +60,12 @@ bool args_fit(const PackRow& row, const cardcmd::PackRecordValues& a) {
     if (axes && a.n > 0 && a.axes == nullptr) return false;
     for (const double* p : a.per_axis)
         if (a.n > 0 && p == nullptr) return false;
-    // A NaN or an infinity is refused here as the sending route refuses it.
+    return true;
+}
+
+// No value of a record that fits (args_fit, and its size checked, so no array is read past the
+// count a record can hold) is a NaN or an infinity, as the sending route refuses them.
+bool values_finite(const cardcmd::PackRecordValues& a) {
     if (!platform::all_finite(a.scalars.data(), a.scalars.size())) return false;
     for (const double* p : a.per_axis)
         if (a.n > 0 && !platform::all_finite(p, a.n)) return false;
@@ -73,7 +78,7 @@ uint16_t append_record(uint16_t card_no, uint16_t opcode, const cardcmd::PackRec
     if (row == nullptr || !args_fit(*row, args)) return kStatusBadArgument;
     const size_t bytes = cardcmd::pack_record_bytes(*row, args.n);
     // A record that could never fit is refused whole rather than sent cut.
-    if (bytes > kContiBufferBytes) return kStatusBadArgument;
+    if (bytes > kContiBufferBytes || !values_finite(args)) return kStatusBadArgument;
     platform::Guard<platform::CriticalSection> guard(g_packLocks[card_no]);
     PackBuffer& b = g_packBuffers[card_no];
     if (needs_flush(*row, b.fill, bytes, args.n) || b.fill + bytes > kContiBufferBytes)

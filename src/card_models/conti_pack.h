@@ -48,8 +48,8 @@ inline double pack_arg(int64_t v) { return static_cast<double>(v); }
 // Appends one record for the card (0..15, checked by the caller): flushes first when it would
 // not fit (275 and 277 above fill 992, 296 when fill + 18n exceeds 978); 0, or the status of a
 // flush that failed (nothing appended). A record longer than the whole buffer, a missing array,
-// a scalar count that does not match the row, a value that is not finite (NaN or an infinity,
-// scalar or per axis), or an unknown opcode gives 2 and changes nothing.
+// a value that is not finite (NaN or an infinity, scalar or per axis), a scalar count that does not
+// match the row, or an unknown opcode gives 2 and changes nothing.
 uint16_t conti_pack_append(uint16_t card_no, uint16_t opcode, const PackArgs& args);
 // The same for a record built by its named function.
 uint16_t conti_pack_append(uint16_t card_no, const cardcmd::PackRecord& record);

@@ -30,9 +30,9 @@ using wire::finite_f32;
 // The getters of the value-returning accessors: status 0 after the crd checks, and the value
 // read, or the accessor's failure value (255, -1, 4294967296.0) when the card did not answer.
 
-// A thousandths parameter read back as the card keeps it, unsigned, in units (a failed read's -1
-// gives 4294967.295).
-double unsigned_thousandths(int32_t raw) { return static_cast<uint32_t>(raw) / 1000.0; }
+// A thousandths parameter in units, signed as the setter writes it (a failed read's -1 gives
+// -0.001).
+double signed_thousandths(int32_t raw) { return raw / 1000.0; }
 
 // The accessors that carry the list number in one byte: a number above 255 does not fit, 2.
 constexpr uint16_t kByteIndexMax = 0xFF;
@@ -210,7 +210,7 @@ MH_API uint16_t mh::models::q7216_conti_get_lookahead_mode(uint16_t card_no, uin
     models::put(segments, card::MSetting_GetParamI32(c, cardcmd::param::kLookaheadSegments, k));
     models::put(path_error, card::card_newer_by_type_or_info(*c)
                                 ? card::MSetting_GetParamF32(c, cardcmd::param::kLookaheadPathError, crd)
-                                : models::unsigned_thousandths(
+                                : models::signed_thousandths(
                                       card::MSetting_GetParamI32(c, cardcmd::param::kLookaheadPathError, k)));
     models::put(lookahead_acc, card::MSetting_GetParamF32(c, cardcmd::param::kLookaheadAcc, k));
     return kStatusOk;

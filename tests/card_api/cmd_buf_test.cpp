@@ -267,6 +267,15 @@ TEST_F(CmdBuf, SegmentsBeyondTheEntryAreRefused) {
              double targets[17] = {};
              return kar_m_add_line_moveseg_data_multi(0, 1, 17, axes, targets, 1);
          }},
+        {"line missing its axes", [&] { return kar_m_add_line_moveseg_data_multi(0, 1, 2, nullptr, d3, -5); }},
+        {"line missing its targets", [&] { return kar_m_add_line_moveseg_data_multi(0, 1, 2, three, nullptr, -5); }},
+        {"axis moves missing their marks",
+         [&] { return kar_m_add_sigaxis_moveseg_data_multi(0, 1, 3, three, d3, nullptr); }},
+        {"axis moves missing their targets",
+         [&] {
+             const int32_t marks[3] = {1, 2, 3};
+             return kar_m_add_sigaxis_moveseg_data_multi(0, 1, 3, three, nullptr, marks);
+         }},
     };
     for (const auto& [name, call] : cases) {
         SCOPED_TRACE(name);
@@ -336,11 +345,21 @@ TEST_F(CmdBuf, GroupReadersAndTheirRefusals) {
     int32_t mark = 0, reason = 0;
     EXPECT_EQ(kar_cmd_buf_get_group_run_info(0, 2, &enable, &mark, &reason, &phase, nullptr), 18);
     double allow = 0;
+    log_everything();
     EXPECT_EQ(kar_cmd_buf_get_allow_error(0, 2, nullptr), 18);
     EXPECT_EQ(kar_m_get_encoder_error_allow(0, 2, nullptr), 18);
     EXPECT_EQ(kar_m_remain_space(0, 2, nullptr), 18);
     EXPECT_EQ(kar_m_get_wait_flag(0, 2, 1, nullptr), 18);
     EXPECT_EQ(sent(2021).size() + sent(2025).size() + sent(998).size() + sent(818).size(), 0u);
+    // The refusals of the logged readers are logged, the missing output shown as 0.
+    EXPECT_EQ(
+        call_lines(),
+        (std::vector<std::string>{
+            "Dll_Source\\KAR,L:#,kar_cmd_buf_get_allow_error:CardNo:0,group:2,allow_error:0.000000,return:18\r\n",
+            "Dll_Source\\KAR,L:#,kar_m_get_encoder_error_allow:CardNo:0,group:2,allow_error:0.000000,return:18\r\n",
+            "Dll_Source\\KAR,L:#,kar_m_remain_space:CardNo:0,Crd:2, data:0, enable:0,return:18\r\n",
+            "Dll_Source\\KAR,L:#,kar_m_get_wait_flag:CardNo:0,Group:2,FlagNo:1,Wait_Flag:0,return:18\r\n",
+        }));
     // Round trips through the card.
     ASSERT_EQ(kar_m_set_encoder_error_allow(0, 2, 0.125), 0);
     ASSERT_EQ(kar_cmd_buf_get_allow_error(0, 2, &allow), 0);
@@ -439,6 +458,14 @@ TEST_F(CmdBuf, IrregularLogLines) {
     const auto sets = sent(2024);
     ASSERT_EQ(sets.size(), 2u);
     EXPECT_EQ(sets[0].bytes, sets[1].bytes);
+    // A line of 17 axes is refused; its line still shows entry 0 of each array.
+    log_everything();
+    std::vector<uint16_t> axes17(17, 1);
+    std::vector<double> targets17(17, 1.0);
+    EXPECT_EQ(kar_m_add_line_moveseg_data_multi(0, 1, 17, axes17.data(), targets17.data(), 6), 18);
+    EXPECT_EQ(call_lines(), (std::vector<std::string>{
+                                "Dll_Source\\KAR,L:#,kar_m_add_line_moveseg_data_multi:CardNo:0,group:1,AxisNum:17,"
+                                "AxisList:1,Target_pos:1.000000,mark:6,return:18\r\n"}));
 }
 
 TEST_F(CmdBuf, ExtendedProfileLogsEveryAxis) {

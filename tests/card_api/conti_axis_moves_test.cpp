@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "card_models/conti_pack.h"
 #include "conti_actions_fixture.h"
 #include "platform/paths.h"
 #include "platform/spline_library.h"
@@ -144,6 +145,31 @@ TEST_F(ContiAxisMoves, PackModeAndLogLines) {
     for (const auto& r : pack_->records()) opcodes.push_back(r.opcode);
     EXPECT_EQ(opcodes, (std::vector<uint16_t>{272, 323, 288, 289}));
 
+    // Pack mode refuses what outside it is refused: a NaN, an infinity, and a point-move distance
+    // beyond the f32 range; nothing is appended and nothing sent.
+    ASSERT_EQ(kar_conti_pack_on(kCard), 0);
+    struct Refused {
+        const char* name;
+        std::function<uint16_t()> call;
+    };
+    const Refused refused[] = {
+        {"pmove NaN", [] { return kar_conti_pmove_unit(kCard, 1, 3, NAN, 1, 2, -7); }},
+        {"pmove 1e39", [] { return kar_conti_pmove_unit(kCard, 1, 3, 1e39, 1, 2, -7); }},
+        {"pmove extern NaN", [] { return kar_conti_pmove_extern_unit(kCard, 1, 3, NAN, 1, 2, 3, 4, 5, 1, 2, -7); }},
+        {"pmove extern Tacc inf",
+         [] { return kar_conti_pmove_extern_unit(kCard, 1, 3, 1, 1, 2, INFINITY, 4, 5, 1, 2, -7); }},
+        {"vmove inf", [] { return kar_conti_vmove_unit(kCard, 1, 3, INFINITY, 1.0, 1, 9); }},
+        {"vmove stop NaN", [] { return kar_conti_vmove_stop(kCard, 1, 3, NAN, 10); }},
+    };
+    for (const Refused& r : refused) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(r.call(), 2);
+        EXPECT_EQ(mh::models::conti_pack_fill(kCard), 0u);
+        EXPECT_TRUE(mutex_free());
+    }
+    ASSERT_EQ(kar_conti_pack_off(kCard), 0);
+    EXPECT_EQ(pack_->records().size(), 4u);  // the four above, none added
+
     mh::test::DebugCapture capture;
     EXPECT_EQ(kar_conti_return_pausemode(kCard, 16, 1), 2);  // logged only with OutputEnable on
     mh::card::g_nDebugOutputEnable = 1;
@@ -207,6 +233,9 @@ TEST_F(ContiAxisMoves, ContourFailuresSendNothingAndFreeTheMutex) {
         {"bad card", [this] { return contour(0.75, 3, 16); }, 9},
         {"no axis list", [] { return kar_conti_smooth_contour_unit(kCard, 1, 2, nullptr, 3, kX, kY, kZ, 0, 0.75, 0); },
          2},
+        {"calc_param NaN", [this] { return contour(NAN); }, 2},
+        {"seg_value infinite",
+         [] { return kar_conti_smooth_contour_unit(kCard, 1, 3, kAxes3, 3, kX, kY, kZ, INFINITY, 0.75, 0); }, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -266,6 +295,15 @@ TEST_F(ContiAxisMoves, CurveQueryFillsTheCallersBuffers) {
     EXPECT_EQ(kar_get_conti_smooth_contour_curve(3, kX, kY, kZ, kFails, cx, cy, cz, &value), 7);
     EXPECT_EQ(value, 0.5);
     EXPECT_EQ(kar_get_conti_smooth_contour_curve(3, kX, kY, kZ, 0.5, cx, nullptr, cz, &value), 2);
+    // A missing result or a calc_param that is not finite: 2, the library is not called and the
+    // caller's buffers keep what they held.
+    cx[0] = -2;
+    EXPECT_EQ(kar_get_conti_smooth_contour_curve(3, kX, kY, kZ, 0.5, cx, cy, cz, nullptr), 2);
+    EXPECT_EQ(cx[0], -2);
+    value = -3;
+    EXPECT_EQ(kar_get_conti_smooth_contour_curve(3, kX, kY, kZ, NAN, cx, cy, cz, &value), 2);
+    EXPECT_EQ(value, -3);
+    EXPECT_EQ(cx[0], -2);
     EXPECT_TRUE(firmware().requests().empty());
     EXPECT_TRUE(mutex_free());
 }

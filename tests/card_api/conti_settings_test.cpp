@@ -40,13 +40,13 @@ protected:
     }
 };
 
-// A u16 setting written through its setter and read back through its getter.
+// A u16 setting written through its setter and read back through its getter, which writes 0
+// before its read: a failed read returns its status and keeps that 0.
 struct ModeCase {
     const char* name;
     uint16_t param;
     std::function<uint16_t(uint16_t, uint16_t, uint16_t)> set;
     std::function<uint16_t(uint16_t, uint16_t, uint16_t*)> get;
-    bool cleared;  // the getter writes 0 before its read, which a failed read keeps
 };
 
 }  // namespace MH_TEST_UNIT
@@ -56,12 +56,12 @@ namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST_F(ContiSettings, ModesAreParametersOfTheGivenCrd) {
     const ModeCase cases[] = {
-        {"arc blend", 281, kar_conti_set_arc_blend_enable, kar_conti_get_arc_blend_enable, false},
-        {"arc translate", 273, kar_conti_set_arc_translate_mode, kar_conti_get_arc_translate_mode, true},
-        {"io insert", 178, kar_conti_set_transarc_io_insert_mode, kar_conti_get_transarc_io_insert_mode, true},
-        {"arc speed", 156, kar_conti_set_trans_arc_speed_mode, kar_conti_get_trans_arc_speed_mode, false},
-        {"trans velocity", 519, kar_conti_set_transvelocity_mode, kar_conti_get_transvelocity_mode, true},
-        {"delay", 520, kar_conti_delay_set_mode, kar_conti_delay_get_mode, false},
+        {"arc blend", 281, kar_conti_set_arc_blend_enable, kar_conti_get_arc_blend_enable},
+        {"arc translate", 273, kar_conti_set_arc_translate_mode, kar_conti_get_arc_translate_mode},
+        {"io insert", 178, kar_conti_set_transarc_io_insert_mode, kar_conti_get_transarc_io_insert_mode},
+        {"arc speed", 156, kar_conti_set_trans_arc_speed_mode, kar_conti_get_trans_arc_speed_mode},
+        {"trans velocity", 519, kar_conti_set_transvelocity_mode, kar_conti_get_transvelocity_mode},
+        {"delay", 520, kar_conti_delay_set_mode, kar_conti_delay_get_mode},
     };
     for (const ModeCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -76,9 +76,14 @@ TEST_F(ContiSettings, ModesAreParametersOfTheGivenCrd) {
         params_.fail_with(5);
         v = 0x1234;
         EXPECT_EQ(c.get(kCard, 1, &v), 5);
-        EXPECT_EQ(v, c.cleared ? 0 : 0x1234);
+        EXPECT_EQ(v, 0);
+        params_.fail_with(0);
+        // A reply short of the u32 of the parameter.
+        firmware().script_once(1, CardAnswer{0, Data().u16(3)});
+        v = 0x1234;
+        EXPECT_EQ(c.get(kCard, 1, &v), 18);
+        EXPECT_EQ(v, 0);
     }
-    params_.fail_with(0);
 }
 
 TEST_F(ContiSettings, TimesAndPathErrorsAsTheCardKeepsThem) {
@@ -110,6 +115,11 @@ TEST_F(ContiSettings, TimesAndPathErrorsAsTheCardKeepsThem) {
     EXPECT_EQ(seg, 5);
     EXPECT_DOUBLE_EQ(err, 0.012);
     EXPECT_EQ(acc, 300);
+    // A negative error: signed thousandths there and back.
+    ASSERT_EQ(kar_conti_set_lookahead_mode(kCard, 0, 1, 5, -0.0125, 300), 0);
+    EXPECT_EQ(param(121, 2), 0xFFFFFFF4u);
+    ASSERT_EQ(kar_conti_get_lookahead_mode(kCard, 0, &en, &seg, &err, &acc), 0);
+    EXPECT_DOUBLE_EQ(err, -0.012);
 
     make_newer();
     ASSERT_EQ(kar_conti_set_lookahead_mode(kCard, 0, 1, -5, 0.0125, 300), 0);
@@ -148,6 +158,16 @@ TEST_F(ContiSettings, BlendRoutesByCommandSet) {
     uint16_t v = 0;
     ASSERT_EQ(kar_conti_get_blend(kCard, 1, &v), 0);
     EXPECT_EQ(v, 1);
+    // As on the older set, a read the card refuses or answers short gives 0 and the byte's 255.
+    params_.fail_with(7);
+    v = 0xBEEF;
+    EXPECT_EQ(kar_conti_get_blend(kCard, 1, &v), 0);
+    EXPECT_EQ(v, 255);
+    params_.fail_with(0);
+    firmware().script_once(1, CardAnswer{0, Data().u16(1)});
+    v = 0xBEEF;
+    EXPECT_EQ(kar_conti_get_blend(kCard, 1, &v), 0);
+    EXPECT_EQ(v, 255);
 }
 
 TEST_F(ContiSettings, EndVelocityZeroOnlyOnTheOlderSet) {
@@ -373,6 +393,14 @@ TEST_F(ContiSettings, ParameterGettersConvertWhatTheCardKeeps) {
     uint16_t blend = 0;
     ASSERT_EQ(kar_conti_get_blend(kCard, 1, &blend), 0);
     EXPECT_EQ(blend, 255);
+    ASSERT_EQ(kar_conti_get_lookahead_mode(kCard, 1, &enable, &segments, &path_error, &acc), 0);
+    EXPECT_EQ(enable, 255);
+    EXPECT_EQ(segments, -1);
+    EXPECT_EQ(path_error, -0.001);  // the signed thousandths' failure value
+    EXPECT_EQ(acc, 4294967296.0);
+    int32_t acc_whole = 77;
+    EXPECT_EQ(kar_conti_get_lookahead_Acc(kCard, 1, &acc_whole), 5);
+    EXPECT_EQ(acc_whole, 77);
     params_.fail_with(0);
 
     make_newer();
@@ -402,6 +430,18 @@ TEST_F(ContiSettings, PackableSettingsAppendInPackMode) {
         fill += c.bytes;
         EXPECT_EQ(mh::models::conti_pack_fill(kCard), fill);
     }
+    // The byte-wide values are refused in pack mode as outside it, nothing appended; so is a NaN.
+    const Case refused[] = {
+        {"pause action 256", [] { return kar_conti_set_pause_output(0, 1, 256, 0xF, 0x3); }, 0},
+        {"wait mode 256", [] { return kar_conti_set_wait_mode(0, 1, 256); }, 0},
+        {"override NaN", [] { return kar_conti_set_override(0, 1, NAN); }, 0},
+        {"profile unit infinity", [] { return kar_conti_set_profile_unit(0, 1, 1, INFINITY, 3, 4, 5); }, 0},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.call(), 2);
+        EXPECT_EQ(mh::models::conti_pack_fill(kCard), fill);
+    }
     EXPECT_TRUE(firmware().requests().empty());
     EXPECT_EQ(params_.writes(), 0u);
 }
@@ -419,6 +459,9 @@ TEST_F(ContiSettings, LogLines) {
     double len = 0;
     EXPECT_EQ(kar_conti_get_fairing_enable(kCard, 1, &enable, nullptr), 2);
     ASSERT_EQ(kar_conti_get_fairing_enable(kCard, 1, &enable, &len), 0);
+    uint16_t type = 0;
+    int16_t slave = 0;
+    EXPECT_EQ(kar_conti_get_follow_params(kCard, 1, &type, nullptr, &slave), 2);
     const std::vector<std::string> want = {
         "Dll_Source\\KAR,L:#,kar_conti_set_blend:CardNo:0,Crd:1,enable:1,return:0\r\n",
         "Dll_Source\\KAR,L:#,kar_conti_set_transarc_io_insert_mode:CardNo:0,Crd:1,mode:2\r\n",
@@ -433,6 +476,7 @@ TEST_F(ContiSettings, LogLines) {
         "return:2\r\n",
         "Dll_Source\\KAR,L:#,kar_conti_get_fairing_enable:CardNo:0,Crd:1,enable:1.000000,fairing_length:-3.750000,"
         "return:0\r\n",
+        "Dll_Source\\KAR,L:#,kar_conti_get_follow_params:CardNo:0,Crd:1,Follow_type:0,Master:0,Slave:0,return:2\r\n",
     };
     EXPECT_EQ(call_lines(), want);
 }

@@ -555,7 +555,7 @@ TEST_F(MotionReplies, ListSettingReaders) {
     uint16_t enable = 0;
     int32_t segments = 0;
     ASSERT_EQ(kar_conti_get_lookahead_mode(0, 1, &enable, &segments, &v[0], &v[1]), 0);
-    EXPECT_EQ(v[0], 4294964796 / 1000.0);  // the thousandths are read unsigned
+    EXPECT_EQ(v[0], -2.5);  // signed thousandths, as the setter writes them
 
     make_newer();
     uint16_t wait_mode = 0xFFFF;

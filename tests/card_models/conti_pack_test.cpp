@@ -3,6 +3,7 @@
 // flushes, the flush, the switches, and a refused flush that keeps its records.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -141,6 +142,10 @@ TEST_F(ContiPack, OversizeRecordAndBadArgumentsChangeNothing) {
     EXPECT_EQ(conti_pack_append(kCard, 268, PackArgs{{1, 1, 0}, 2, nullptr, {pos.data()}}), 2);
     EXPECT_EQ(conti_pack_append(kCard, 268, PackArgs{{1, 1}, 2, axes.data(), {pos.data()}}), 2);
     EXPECT_EQ(conti_pack_append(kCard, 276, PackArgs{{1}}), 2);
+    // A NaN or an infinity in an f64 field or in an entry of a per-axis array.
+    EXPECT_EQ(conti_pack_append(kCard, 265, PackArgs{{1, NAN, 3}}), 2);
+    pos[1] = -INFINITY;
+    EXPECT_EQ(conti_pack_append(kCard, 268, PackArgs{{1, 1, 0}, 2, axes.data(), {pos.data()}}), 2);
     EXPECT_EQ(conti_pack_append(16, 306, PackArgs{{1}}), 9);
     EXPECT_EQ(conti_pack_fill(kCard), 16u);
     EXPECT_EQ(firmware().request_count(), 0u);

@@ -89,6 +89,11 @@ TEST_F(ContiSettings, ParametersOfTheMappedCoordinateSystem) {
     int32_t acc_i = 0;
     ASSERT_EQ(q7216_conti_get_lookahead_Acc(kCard, 1, &acc_i), 0);
     EXPECT_EQ(acc_i, 300);
+    // A negative path error goes as signed thousandths and comes back negative.
+    ASSERT_EQ(q7216_conti_set_lookahead_mode(kCard, 1, 1, 200, -0.0125, 5000), 0);
+    EXPECT_EQ(param(121), 0xFFFFFFF4u);
+    ASSERT_EQ(q7216_conti_get_lookahead_mode(kCard, 1, &enable, &segments, &error, &acc), 0);
+    EXPECT_DOUBLE_EQ(error, -0.012);
 
     // No crd check on these: the mapped number is used as it comes.
     ASSERT_EQ(q7216_conti_set_lookahead_end_vel_zero(kCard, 1, 0xFF), 0);
@@ -157,8 +162,12 @@ TEST_F(ContiSettings, ParametersOfTheMappedCoordinateSystem) {
         EXPECT_EQ(q7216_conti_get_lookahead_mode(kCard, 1, &look_enable, &segments, &path_error, &look_acc), 0);
         EXPECT_EQ(look_enable, 255);
         EXPECT_EQ(segments, -1);
-        EXPECT_EQ(path_error, 4294967.295);  // the thousandths read unsigned
+        EXPECT_EQ(path_error, -0.001);  // the signed thousandths' -1
         EXPECT_EQ(look_acc, 4294967296.0);
+        // The whole-number acceleration reports the failed read and keeps the caller's value.
+        int32_t acc_whole = 77;
+        EXPECT_EQ(q7216_conti_get_lookahead_Acc(kCard, 1, &acc_whole), 7);
+        EXPECT_EQ(acc_whole, 77);
         // The crd checks still come first.
         EXPECT_EQ(q7216_conti_get_profile(kCard, 4, &vmin, &vmax, &tacc, &tdec, &vstop), 2);
     }
@@ -184,7 +193,7 @@ TEST_F(ContiSettings, ReadersFromHandLaidReplies) {
         }
         return ids;
     };
-    // Older set: 119 byte, 120 i32, 121 thousandths read unsigned, 96 f32.
+    // Older set: 119 byte, 120 i32, 121 signed thousandths, 96 f32.
     script({0x00000301, 0xFFFFFFF6, 0xFFFFFC18, std::bit_cast<uint32_t>(-2.5f)});
     uint16_t enable = 0;
     int32_t segments = 0;
@@ -192,7 +201,7 @@ TEST_F(ContiSettings, ReadersFromHandLaidReplies) {
     ASSERT_EQ(q7216_conti_get_lookahead_mode(kCard, 1, &enable, &segments, &error, &acc), 0);
     EXPECT_EQ(enable, 1);
     EXPECT_EQ(segments, -10);
-    EXPECT_DOUBLE_EQ(error, 4294966.296);
+    EXPECT_DOUBLE_EQ(error, -1.0);
     EXPECT_EQ(acc, -2.5);
     EXPECT_EQ(ids_read(), (Ids{119, 120, 121, 96}));
 

@@ -445,6 +445,13 @@ TEST_F(NewerByHand, SettingsAndQueries) {
     ASSERT_EQ(q9623_conti_get_blend(kCard, 129, &enable), 0);
     EXPECT_EQ(enable, 5);
     EXPECT_EQ(request_of(1), Bytes(Packet(10, 1).u16(6, 124).u16(8, 129)));
+    // A refused read and a reply short of the u32: 0, and the byte's failure value 255.
+    for (const CardAnswer& answer : {CardAnswer{7, {}}, CardAnswer{0, Data().u16(0x0101)}}) {
+        firmware().script_once(1, answer);
+        enable = 0x1234;
+        ASSERT_EQ(q9623_conti_get_blend(kCard, 1, &enable), 0);
+        EXPECT_EQ(enable, 255);
+    }
     clear_requests();
     EXPECT_EQ(q9623_conti_get_blend(kCard, 4, &enable), 2);
     EXPECT_EQ(q9623_conti_get_blend(16, 0, &enable), 9);

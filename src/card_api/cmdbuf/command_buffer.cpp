@@ -226,8 +226,10 @@ uint16_t kar_cmd_buf_set_allow_error(uint16_t CardNo, uint16_t group, double all
 uint16_t kar_cmd_buf_get_allow_error(uint16_t CardNo, uint16_t group, double* allow_error) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    if (allow_error == nullptr) return kTooManyItems;
-    const uint16_t status = cardcmd::CmdBuf_GetAllowError(c, group, allow_error);
-    KAR_LOG(status, "kar_cmd_buf_get_allow_error:CardNo:%d,group:%d,allow_error:%f", CardNo, group, *allow_error);
+    // A missing output gives 18 with nothing sent, logged like any failure.
+    const uint16_t status =
+        allow_error == nullptr ? kTooManyItems : cardcmd::CmdBuf_GetAllowError(c, group, allow_error);
+    KAR_LOG(status, "kar_cmd_buf_get_allow_error:CardNo:%d,group:%d,allow_error:%f", CardNo, group,
+            log_out(allow_error));
     return status;
 }

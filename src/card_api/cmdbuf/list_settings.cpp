@@ -39,7 +39,11 @@ uint16_t kar_m_add_sigaxis_moveseg_data_multi(uint16_t CardNo, uint16_t group, u
                                               const uint16_t* AxisList, const double* Target_Pos, const int32_t* mark) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    const uint16_t status = cardcmd::CmdBuf_AddSigAxisMoveSegMulti(c, group, AxisNum, AxisList, Target_Pos, mark);
+    // More than 16 axes give 2 (the request's slots); a missing array of a count that fits, 18.
+    const uint16_t status =
+        AxisNum != 0 && AxisNum <= mh::cardcmd::kAxisMoveMultiMax && !all_given(AxisList, Target_Pos, mark)
+            ? kTooManyItems
+            : cardcmd::CmdBuf_AddSigAxisMoveSegMulti(c, group, AxisNum, AxisList, Target_Pos, mark);
     KAR_LOG(status, "kar_m_add_sigaxis_moveseg_data_fifo:CardNo:%d,group:%d,AxisNum:%d", CardNo, group, AxisNum);
     if (log_rule_standard(status) && AxisNum <= mh::cardcmd::kAxisMoveMultiMax) {
         for (uint32_t i = 0; i < AxisNum; ++i)
@@ -50,10 +54,11 @@ uint16_t kar_m_add_sigaxis_moveseg_data_multi(uint16_t CardNo, uint16_t group, u
 }
 
 namespace {
-// The first entry of a line's arrays for its log line: 0 when the count leaves none to read.
+// The first entry of a line's arrays for its log line, also when the count is refused: 0 when the
+// count leaves none to read or the array is missing.
 template <class T>
 T first_entry(uint16_t axis_num, const T* values) {
-    return axis_num != 0 && axis_num <= mh::cardcmd::kLineSegAxesMax ? log_elem(values, 0) : T{};
+    return axis_num != 0 ? log_elem(values, 0) : T{};
 }
 }  // namespace
 
@@ -61,7 +66,10 @@ uint16_t kar_m_add_line_moveseg_data_multi(uint16_t CardNo, uint16_t group, uint
                                            const double* Target_pos, int32_t mark) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    const uint16_t status = cardcmd::Motion_MMoveAddLineSegMulti(c, group, AxisNum, AxisList, Target_pos, mark);
+    // More than 16 axes, or a missing array, give 18 with nothing sent.
+    const uint16_t status = AxisNum != 0 && !all_given(AxisList, Target_pos)
+                                ? kTooManyItems
+                                : cardcmd::Motion_MMoveAddLineSegMulti(c, group, AxisNum, AxisList, Target_pos, mark);
     KAR_LOG(status, "kar_m_add_line_moveseg_data_multi:CardNo:%d,group:%d,AxisNum:%d,AxisList:%d,Target_pos:%f,mark:%d",
             CardNo, group, AxisNum, first_entry(AxisNum, AxisList), first_entry(AxisNum, Target_pos), mark);
     return status;
@@ -174,10 +182,10 @@ uint16_t kar_m_get_run_state(uint16_t CardNo, uint16_t group, uint16_t* state, u
 uint16_t kar_m_remain_space(uint16_t CardNo, uint16_t Crd, int32_t* data) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    if (data == nullptr) return kTooManyItems;
-    const uint16_t status = cardcmd::CmdBuf_GetRemainSpace(c, Crd, data);
+    // A missing output gives 18 with nothing sent, logged like any failure.
+    const uint16_t status = data == nullptr ? kTooManyItems : cardcmd::CmdBuf_GetRemainSpace(c, Crd, data);
     // The line keeps its "enable" field, which has nothing to show here.
-    KAR_LOG(status, "kar_m_remain_space:CardNo:%d,Crd:%d, data:%d, enable:%d", CardNo, Crd, *data, 0);
+    KAR_LOG(status, "kar_m_remain_space:CardNo:%d,Crd:%d, data:%d, enable:%d", CardNo, Crd, log_out(data), 0);
     return status;
 }
 
@@ -237,9 +245,11 @@ uint16_t kar_m_set_encoder_error_allow(uint16_t CardNo, uint16_t group, double a
 uint16_t kar_m_get_encoder_error_allow(uint16_t CardNo, uint16_t group, double* allow_error) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    if (allow_error == nullptr) return kTooManyItems;
-    const uint16_t status = cardcmd::CmdBuf_GetAllowError(c, group, allow_error);
-    KAR_LOG(status, "kar_m_get_encoder_error_allow:CardNo:%d,group:%d,allow_error:%f", CardNo, group, *allow_error);
+    // A missing output gives 18 with nothing sent, logged like any failure.
+    const uint16_t status =
+        allow_error == nullptr ? kTooManyItems : cardcmd::CmdBuf_GetAllowError(c, group, allow_error);
+    KAR_LOG(status, "kar_m_get_encoder_error_allow:CardNo:%d,group:%d,allow_error:%f", CardNo, group,
+            log_out(allow_error));
     return status;
 }
 

@@ -13,6 +13,7 @@
 #include "card_models/conti_pack.h"
 #include "platform/numeric.h"
 #include "platform/spline_library.h"
+#include "wire/bytes.h"
 
 namespace {
 
@@ -28,8 +29,12 @@ MH_API uint16_t kar_conti_pmove_unit(uint16_t CardNo, uint16_t Crd, uint16_t axi
                                      uint16_t mode, int32_t imark) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = [&]() -> uint16_t {
-        if (mh::card::conti_pack_mode_on(CardNo))
+        if (mh::card::conti_pack_mode_on(CardNo)) {
+            // The record carries the distance in units; the move itself takes no more than a
+            // 32-bit float holds, so a larger one is refused here as outside pack mode.
+            if (!mh::wire::finite_f32(dist)) return kBadArgument;
             return conti_pack_append(CardNo, cardcmd::conti_pack_pmove_unit(Crd, axis, dist, posi_mode, mode, imark));
+        }
         return models::q7216_conti_pmove_unit(CardNo, Crd, axis, dist, posi_mode, mode, imark);
     }();
     KAR_LOG(status, "kar_conti_pmove_unit:CardNo:%d,Crd:%d,axis:%d,dist:%f,posi_mode:%d,mode:%d,imark:%d", CardNo, Crd,
@@ -149,7 +154,8 @@ MH_API uint16_t kar_conti_smooth_contour_unit(uint16_t CardNo, uint16_t Crd, uin
                                               int32_t mark) {
     const CardMutexHold hold = hold_card_mutex();
     return with_card(CardNo, [&](CardContext& c) -> uint16_t {
-        if (AxisNum > cardcmd::kContourAxesMax || (AxisNum != 0 && AxisList == nullptr) || !fits_u8(Crd))
+        if (AxisNum > cardcmd::kContourAxesMax || (AxisNum != 0 && AxisList == nullptr) || !fits_u8(Crd) ||
+            !mh::platform::all_finite({seg_value, calc_param}))
             return kBadArgument;
         mh::platform::SplineResult out;
         const auto result = mh::platform::spline_calc({point_num, point_data1, point_data2, point_data3, calc_param},
@@ -165,19 +171,21 @@ MH_API uint16_t kar_conti_smooth_contour_unit(uint16_t CardNo, uint16_t Crd, uin
     });
 }
 
-// The library's curve into the caller's buffers; no card is addressed.
+// The library's curve into the caller's buffers; no card is addressed. A missing output or a
+// calc_param that is not finite gives 2 before the library is called.
 MH_API uint16_t kar_get_conti_smooth_contour_curve(uint16_t point_num, const double* point_data1,
                                                    const double* point_data2, const double* point_data3,
                                                    double calc_param, double* out_data1, double* out_data2,
                                                    double* out_data3, double* out_value) {
     const CardMutexHold hold = hold_card_mutex();
-    if (out_data1 == nullptr || out_data2 == nullptr || out_data3 == nullptr) return kBadArgument;
+    if (!all_given(out_data1, out_data2, out_data3, out_value) || !mh::platform::all_finite({calc_param}))
+        return kBadArgument;
     mh::platform::SplineResult out;
     double* const curve[3] = {out_data1, out_data2, out_data3};
     const auto result = mh::platform::spline_calc({point_num, point_data1, point_data2, point_data3, calc_param},
                                                   mh::platform::SplineMode::kCurve, out, curve);
     // not sent: the calculator's status is the call's
     if (!result) return static_cast<uint16_t>(mh::platform::kSplineUnavailable);
-    if (out_value != nullptr) *out_value = out.v1;
+    *out_value = out.v1;
     return static_cast<uint16_t>(*result);  // not sent: the calculator's status is the call's
 }

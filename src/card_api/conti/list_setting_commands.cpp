@@ -10,6 +10,7 @@
 #include "card_commands/profile_settings.h"
 #include "card_models/conti_pack.h"
 #include "platform/numeric.h"
+#include "wire/bytes.h"
 
 namespace {
 
@@ -67,8 +68,10 @@ MH_API uint16_t kar_conti_set_profile_unit(uint16_t CardNo, uint16_t Crd, double
     return status;
 }
 
+// The mode travels in one byte: one above 255 gives 2, in pack mode too.
 MH_API uint16_t kar_conti_set_wait_mode(uint16_t CardNo, uint16_t Crd, uint16_t wait_mode) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
+        if (!mh::wire::fits_field<uint8_t>(wait_mode)) return kBadArgument;
         return packed_or_sent(
             CardNo,
             [&] { return mh::models::conti_pack_append(CardNo, cardcmd::conti_pack_set_wait_mode(Crd, wait_mode)); },
@@ -152,9 +155,11 @@ MH_API uint16_t kar_conti_set_follow_params(uint16_t CardNo, uint16_t Crd, uint1
 MH_API uint16_t kar_conti_get_follow_params(uint16_t CardNo, uint16_t Crd, uint16_t* Follow_type, uint16_t* Master,
                                             int16_t* Slave) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
-    if (!all_given(Follow_type, Master, Slave)) return kBadArgument;
-    const uint16_t status = with_card(
-        CardNo, [&](CardContext& c) { return cardcmd::Conti_GetFollowParams(&c, Crd, Follow_type, Master, Slave); });
+    // A missing output is refused with nothing sent, and logged like any failure.
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
+        if (!all_given(Follow_type, Master, Slave)) return kBadArgument;
+        return cardcmd::Conti_GetFollowParams(&c, Crd, Follow_type, Master, Slave);
+    });
     KAR_LOG(status, "kar_conti_get_follow_params:CardNo:%d,Crd:%d,Follow_type:%d,Master:%d,Slave:%d", CardNo, Crd,
             log_out(Follow_type), log_out(Master), log_out(Slave));
     return status;

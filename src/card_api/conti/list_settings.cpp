@@ -1,7 +1,8 @@
 // Settings of a continuous list kept as card parameters of its coordinate system: blend, arc
 // blend, look-ahead, override, the list profile and S-curve, the pause output, the transition and
-// arc modes, the delay mode and the involute mode. Getters clear their out-value first; a read
-// that fails leaves the parameter layer's failure value in it. A bad card number gives 9 at once,
+// arc modes, the delay mode and the involute mode. The status-returning getters of one parameter
+// clear their out-value first, which a failed read keeps; the value getters of the back-ends hand
+// back the parameter layer's failure value and 0. A bad card number gives 9 at once,
 // without a line, except in the path error and the mode words, which log the failed call (the
 // arc blend getter excepted).
 #include <cmath>
@@ -39,12 +40,12 @@ uint16_t set_list_param(uint16_t card_no, uint16_t id, uint16_t crd, uint16_t va
     });
 }
 
-// One parameter read as `Wire` into a u16, written only when the read succeeded (after the
-// preset); the read's status.
+// One parameter read as `Wire` into a u16: the value is set to 0 first, which a failed read
+// keeps; the read's status.
 template <class Wire>
-uint16_t get_list_param(uint16_t card_no, uint16_t id, uint16_t crd, uint16_t* out, bool cleared) {
+uint16_t get_list_param(uint16_t card_no, uint16_t id, uint16_t crd, uint16_t* out) {
     return with_card(card_no, [&](CardContext& c) -> uint16_t {
-        if (cleared && out != nullptr) *out = 0;
+        if (out != nullptr) *out = 0;
         return read_param_into(out, [&](Wire* v) { return param_read(c, id, crd, v); });
     });
 }
@@ -204,10 +205,12 @@ MH_API uint16_t kar_conti_get_s_profile(uint16_t CardNo, uint16_t Crd, uint16_t 
 }
 
 // ---- pause output ----
+// The action is a byte parameter: one above 255 gives 2, in pack mode too.
 MH_API uint16_t kar_conti_set_pause_output(uint16_t CardNo, uint16_t Crd, uint16_t action, int32_t mask,
                                            int32_t state) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = with_card(CardNo, [&](CardContext&) -> uint16_t {
+        if (!mh::wire::fits_field<uint8_t>(action)) return kBadArgument;
         return packed_or_sent(
             CardNo,
             [&] {
@@ -231,41 +234,41 @@ MH_API uint16_t kar_conti_get_pause_output(uint16_t CardNo, uint16_t Crd, uint16
 }
 
 // ---- transition and arc modes ----
-// A mode word of the list: the setter writes it as `Wire`, the getter reads it (after its preset,
-// into the caller's word only on success). Both log a bad card number, except a getter marked
-// `get_quiet_bad_card`, which returns 9 at once.
-#define MH_LIST_MODE_EXPORTS(Wire, id, set_fn, get_fn, arg, set_fmt, get_fmt, get_quiet_bad_card, cleared) \
-    MH_API uint16_t set_fn(uint16_t CardNo, uint16_t Crd, uint16_t arg) {                                  \
-        const uint16_t status = set_list_param<Wire>(CardNo, id, Crd, arg);                                \
-        KAR_LOG(status, set_fmt, CardNo, Crd, arg);                                                        \
-        return status;                                                                                     \
-    }                                                                                                      \
-    MH_API uint16_t get_fn(uint16_t CardNo, uint16_t Crd, uint16_t* arg) {                                 \
-        if ((get_quiet_bad_card) && card_ctx(CardNo) == nullptr) return kBadCard;                          \
-        const uint16_t status = get_list_param<Wire>(CardNo, id, Crd, arg, cleared);                       \
-        KAR_LOG(status, get_fmt, CardNo, Crd, log_out(arg));                                               \
-        return status;                                                                                     \
+// A mode word of the list: the setter writes it as `Wire`, the getter reads it (after its preset
+// of 0, into the caller's word only on success). Both log a bad card number, except a getter
+// marked `get_quiet_bad_card`, which returns 9 at once.
+#define MH_LIST_MODE_EXPORTS(Wire, id, set_fn, get_fn, arg, set_fmt, get_fmt, get_quiet_bad_card) \
+    MH_API uint16_t set_fn(uint16_t CardNo, uint16_t Crd, uint16_t arg) {                         \
+        const uint16_t status = set_list_param<Wire>(CardNo, id, Crd, arg);                       \
+        KAR_LOG(status, set_fmt, CardNo, Crd, arg);                                               \
+        return status;                                                                            \
+    }                                                                                             \
+    MH_API uint16_t get_fn(uint16_t CardNo, uint16_t Crd, uint16_t* arg) {                        \
+        if ((get_quiet_bad_card) && card_ctx(CardNo) == nullptr) return kBadCard;                 \
+        const uint16_t status = get_list_param<Wire>(CardNo, id, Crd, arg);                       \
+        KAR_LOG(status, get_fmt, CardNo, Crd, log_out(arg));                                      \
+        return status;                                                                            \
     }
 
 MH_LIST_MODE_EXPORTS(uint16_t, cardcmd::param::kArcBlendEnable, kar_conti_set_arc_blend_enable,
                      kar_conti_get_arc_blend_enable, Enable,
                      "kar_conti_set_arc_blend_enable:CardNo:%d,Crd:%d,Enable:%d",
-                     "kar_conti_get_arc_blend_enable:CardNo:%d,Crd:%d,Enable:%d", true, false)
+                     "kar_conti_get_arc_blend_enable:CardNo:%d,Crd:%d,Enable:%d", true)
 MH_LIST_MODE_EXPORTS(uint8_t, cardcmd::param::kArcTranslateMode, kar_conti_set_arc_translate_mode,
                      kar_conti_get_arc_translate_mode, mode,
                      "kar_conti_set_arc_translate_mode:CardNo:%d,Crd:%d,mode:%d",
-                     "kar_conti_get_arc_translate_mode:CardNo:%d,Crd:%d,mode:%d", false, true)
+                     "kar_conti_get_arc_translate_mode:CardNo:%d,Crd:%d,mode:%d", false)
 MH_LIST_MODE_EXPORTS(uint16_t, cardcmd::param::kTransArcSpeedMode, kar_conti_set_trans_arc_speed_mode,
                      kar_conti_get_trans_arc_speed_mode, mode,
                      "kar_conti_set_trans_arc_speed_mode:CardNo:%d,Crd:%d,mode:%d",
-                     "kar_conti_get_trans_arc_speed_mode:CardNo:%d,Crd:%d,mode:%d", false, false)
+                     "kar_conti_get_trans_arc_speed_mode:CardNo:%d,Crd:%d,mode:%d", false)
 MH_LIST_MODE_EXPORTS(uint8_t, cardcmd::param::kTransVelocityMode, kar_conti_set_transvelocity_mode,
                      kar_conti_get_transvelocity_mode, transvel_mode,
                      "kar_conti_set_transvelocity_mode:CardNo:%d,Crd:%d, transvel_mode:%d",
-                     "kar_conti_get_transvelocity_mode:CardNo:%d,Crd:%d, transvel_mode:%d", false, true)
+                     "kar_conti_get_transvelocity_mode:CardNo:%d,Crd:%d, transvel_mode:%d", false)
 MH_LIST_MODE_EXPORTS(uint16_t, cardcmd::param::kDelayMode, kar_conti_delay_set_mode, kar_conti_delay_get_mode, mode,
                      "kar_conti_delay_set_mode:CardNo:%d,Crd:%d,mode :%d ",
-                     "kar_conti_delay_get_mode:CardNo:%d,Crd:%d,mode :%d ", false, false)
+                     "kar_conti_delay_get_mode:CardNo:%d,Crd:%d,mode :%d ", false)
 #undef MH_LIST_MODE_EXPORTS
 
 MH_API uint16_t kar_conti_set_transarc_io_insert_mode(uint16_t CardNo, uint16_t Crd, uint16_t mode) {
@@ -277,7 +280,7 @@ MH_API uint16_t kar_conti_set_transarc_io_insert_mode(uint16_t CardNo, uint16_t 
 }
 
 MH_API uint16_t kar_conti_get_transarc_io_insert_mode(uint16_t CardNo, uint16_t Crd, uint16_t* mode) {
-    const uint16_t status = get_list_param<uint8_t>(CardNo, cardcmd::param::kTransArcIoInsertMode, Crd, mode, true);
+    const uint16_t status = get_list_param<uint8_t>(CardNo, cardcmd::param::kTransArcIoInsertMode, Crd, mode);
     KAR_LOG(status, "kar_conti_get_transarc_io_insert_mode:CardNo:%d,Crd:%d,mode:%d", CardNo, Crd, log_out(mode));
     return status;
 }
