@@ -1325,12 +1325,15 @@ MH_API uint16_t tob_ellipse_move(uint16_t ConnectNo, uint16_t Crd, uint16_t Axis
 /* ---- Trajectory follow, tool length compensation, normal direction control, gap compensation
    and axis conflict protection: values the controller keeps and applies to interpolated motion.
    The enable readers return 0 and show a failed read as 0xFFFF (tool length, normal direction)
-   or 0xFF (gap compensation, axis conflict). ---- */
+   or 0xFF (gap compensation, axis conflict); a connection number above 254 gives 9 and leaves
+   enable as it was, and the log line shows the value the caller holds. ---- */
 /* At most 63 axes (else 2, unsent). axislist holds num entries. */
 MH_API uint16_t tob_set_axis_follow_trajectory_displacement(uint16_t ConnectNo, uint16_t crd, uint16_t num,
                                                             const uint16_t* axislist);
-/* A count above 63 from the controller gives 100 (num 0, the list untouched); a count beyond the
-   reply gives 18; words the reply carries past the count are not read. axislist holds 63 entries.
+/* A failed read gives num 0 and leaves axislist as it was: a count above 63 from the controller
+   gives 100, a count beyond the reply 18, a failed command its status. A connection number above
+   254 gives 9 and leaves num as it was. Words the reply carries past the count are not read.
+   axislist holds 63 entries.
  * tob_get_tool_length_compensation_enable: a failed read gives enable 0xFFFF, and the call returns
  * 0. */
 MH_API uint16_t tob_get_axis_follow_trajectory_displacement(uint16_t ConnectNo, uint16_t crd, uint16_t* num,
@@ -1340,8 +1343,9 @@ MH_API uint16_t tob_get_tool_length_compensation_param(uint16_t ConnectNo, uint1
 MH_API uint16_t tob_set_tool_length_compensation_enable(uint16_t ConnectNo, uint16_t axis, uint16_t enable);
 MH_API uint16_t tob_get_tool_length_compensation_enable(uint16_t ConnectNo, uint16_t axis, uint16_t* enable);
 MH_API uint16_t tob_set_normal_direction_control(uint16_t ConnectNo, uint16_t crd, uint16_t axis, uint16_t mode);
-/* Both outputs read 0 when the read fails (a reply of fewer than two words gives 18); words past
-   the second are not read. */
+/* Both outputs read 0 when the read fails, a reply of fewer than two words (18) included; a
+   connection number above 254 gives 9 and leaves them as they were. Words past the second are
+   not read. */
 MH_API uint16_t tob_get_normal_direction_control(uint16_t ConnectNo, uint16_t crd, uint16_t* axis, uint16_t* mode);
 MH_API uint16_t tob_set_normal_direction_control_enable(uint16_t ConnectNo, uint16_t crd, uint16_t enable);
 /* axis names the coordinate system. A failed read gives enable 0xFFFF, and the call returns 0. */
@@ -1349,7 +1353,8 @@ MH_API uint16_t tob_get_normal_direction_control_enable(uint16_t ConnectNo, uint
 /* rev_time travels as two words, low word first. gap holds 3 entries. */
 MH_API uint16_t tob_set_gap_cmp_param(uint16_t ConnectNo, uint16_t crd, uint16_t pin, uint16_t logic, uint16_t mode,
                                       uint16_t auxi_axis, uint16_t source, int32_t rev_time, const double* gap);
-/* Every output reads 0 when the read fails. gap holds 3 entries. */
+/* Every output reads 0 when the read fails, a reply short of the record (18) included; a
+   connection number above 254 gives 9 and leaves them as they were. gap holds 3 entries. */
 MH_API uint16_t tob_get_gap_cmp_param(uint16_t ConnectNo, uint16_t crd, uint16_t* pin, uint16_t* logic, uint16_t* mode,
                                       uint16_t* auxi_axis, uint16_t* source, int32_t* rev_time, double* gap);
 MH_API uint16_t tob_set_gap_cmp_enable(uint16_t ConnectNo, uint16_t crd, uint16_t enable);
@@ -1370,9 +1375,14 @@ MH_API uint16_t tob_get_axis_conflict_config_en(uint16_t ConnectNo, uint16_t* en
 /* ---- Host-computed curves in a list, list gear and pause mode ----
    The NURBS calls feed a uniform cubic B-spline through PosNum control points (at least 3; it
    starts and ends on the first and last) as InsertNum straight segments per span plus one to the
-   last point; the first failing segment ends the call with its status; 6 when the host cannot
-   hold the points (more than 16777216). The whole-path form sends the path only into a list it
-   could open, closes the list and starts it only when the path went out.
+   last point. Every control point is checked before the first request: a NaN or an infinity, a
+   point beyond 1e306 either way, or one that a line of the list (tob_conti_line_unit, on the
+   route it takes) cannot carry gives 2 and nothing is sent; the curve stays between the lowest
+   and the highest points of each axis. After that the first failing segment ends the call with
+   its status; 6 when the host cannot hold the points (more than 16777216). The whole-path form
+   makes the same checks, and the open's own (an axis twice or not a controller axis gives 2),
+   before it opens the list (a refused path sends nothing at all), sends the path only into a
+   list it could open, closes the list and starts it only when the path went out.
    AxisList holds 2 entries. pPosX holds PosNum entries. pPosY holds PosNum entries. */
 MH_API uint16_t tob_conti_nurbs_move_unit(uint16_t ConnectNo, uint16_t Crd, const uint16_t* AxisList,
                                           const double* pPosX, const double* pPosY, uint32_t PosNum, uint32_t InsertNum,
@@ -2056,9 +2066,10 @@ MH_API uint16_t tob_softltc_get_value_unit(uint16_t ConnectNo, uint16_t latch, u
 /* ---- Smoothed contours through the outside spline library ----
  * The points go to the spline library (its entry point: motionhost/bspline.h), loaded from the
  * program's directory at every call. Library or entry point missing: 24, nothing sent and
- * nothing written; the library's own failure is returned (low 16 bits). Both calls hold the
- * controller mutex "QXTOB_MUTEX" while they run and write no log line. pPosZ may be null when
- * the library takes plane contours. */
+ * nothing written; the library's own failure is returned (low 16 bits). A SmoothPara that is
+ * NaN or an infinity gives 2 in both calls before the library is called (nothing sent, nothing
+ * written). Both calls hold the controller mutex "QXTOB_MUTEX" while they run and write no log
+ * line. pPosZ may be null when the library takes plane contours. */
 /* The library's segments go into the list of Crd in frames of 30; AxisNum above 12 gives 2, and
  * so do a ContourPara that is NaN or an infinity (before the library is called) and a segment
  * count outside 0 to 500 (nothing is sent).

@@ -8,6 +8,13 @@
 
 namespace mh::calc {
 
+// The largest control point magnitude bspline_points takes: within it every coefficient,
+// difference and point it computes stays below a hundred times the largest point, so all are
+// finite. A point of the curve is a weighted mean of four control points (weights of 0 to 1
+// that sum to 1), so in each axis it lies between the lowest and the highest control point, up
+// to the rounding of the differences.
+inline constexpr double kBsplinePointMax = 1e306;
+
 // Hands the curve points at t = h, 2h, ..., 1 of each of the n + 1 windows (h = 1 / insert_num)
 // to `sink` (x, y), by third-order forward differences; stops when the sink returns false and
 // then returns false. n = `count` control points (at least 3; fewer give no points). The ends are

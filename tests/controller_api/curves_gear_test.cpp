@@ -1,5 +1,6 @@
 // NURBS, helix, list gear and pause mode against the simulated controller.
 #include <bit>
+#include <limits>
 
 #include "controller_commands/pack.h"
 #include "road_fixture.h"
@@ -43,6 +44,79 @@ TEST_F(CurvesGear, NurbsSendsEveryPointAndStopsAtAFailure) {
     ctl.sim.script(174, Reply::status(33));
     EXPECT_EQ(tob_conti_nurbs_move_unit(kConn, 0, kAxes, kX, kY, 3, 10, 1, 4), 33);
     EXPECT_EQ(ctl.sim.count_for(174), 2u);
+}
+
+// Every control point is checked before the first request, by both calls: a NaN or an infinity
+// (also in a point the first span does not reach), points beyond 1e306 either way, points the
+// list's number form cannot carry and a posi_mode beyond its byte give 2 with nothing sent (the
+// whole-path call opens no list); points within the limits go out whole (3 points, 10 segments
+// per span: 41 lines).
+TEST_F(CurvesGear, NurbsPointsCheckedBeforeTheFirstRequest) {
+    open();
+    ctl.sim.set_accept_all(true);
+    const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
+    enum class Form { kDouble, kFloat, kMilli };
+    const struct {
+        const char* name;
+        Form form;
+        std::vector<double> x, y;
+        uint16_t posi_mode;
+        uint16_t status;
+    } cases[] = {
+        {"an infinity past the first span", Form::kDouble, {0, 10, 20}, {0, 15, inf}, 1, 2},
+        {"-infinity in the first point", Form::kDouble, {-inf, 10, 20}, {0, 15, 1}, 1, 2},
+        {"NaN past the first span", Form::kDouble, {0, 10, nan}, {0, 5, -3}, 1, 2},
+        {"points whose curve leaves the doubles", Form::kDouble, {0, 10, 20}, {0, 1e308, -1e308}, 1, 2},
+        {"a point just beyond 1e306", Form::kDouble, {0, 10, 20}, {0, -1.0000001e306, 0}, 1, 2},
+        {"points of 1e306 either way", Form::kDouble, {-1e306, 1e306, 0}, {1e306, 5, -1e306}, 1, 0},
+        {"a point beyond the float form", Form::kFloat, {0, 10, 20}, {0, 5, 1e39}, 1, 2},
+        {"points within the float form", Form::kFloat, {0, 10, -3e38}, {3e38, 5, -3}, 1, 0},
+        {"a point beyond the thousandths form", Form::kMilli, {0, 10, 20}, {0, 5, 3e6}, 1, 2},
+        {"points within the thousandths form", Form::kMilli, {0, -2e6, 20}, {0, 5, 2e6}, 1, 0},
+        {"posi_mode beyond its byte", Form::kDouble, {0, 10, 20}, {0, 5, -3}, 256, 2},
+    };
+    const size_t kLines = 41;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        info().m_nTypeId = c.form == Form::kMilli ? 0x253 : 0x1234;
+        info().m_nProfileLevel = c.form == Form::kDouble ? 0x1001 : 0x1000;
+        info().m_nBusKind = 0;
+        ctl.sim.clear_requests();
+        EXPECT_EQ(tob_conti_nurbs_move_unit(kConn, 0, kAxes, c.x.data(), c.y.data(), 3, 10, c.posi_mode, 4), c.status);
+        EXPECT_EQ(command_ids(ctl.sim), std::vector<uint16_t>(c.status == 0 ? kLines : 0, uint16_t{174}));
+        ctl.sim.clear_requests();
+        EXPECT_EQ(tob_nurbs_move_unit(kConn, 0, kAxes, c.x.data(), c.y.data(), 3, 10, c.posi_mode, 4), c.status);
+        const auto ids = command_ids(ctl.sim);
+        if (c.status != 0) {
+            EXPECT_TRUE(ids.empty());
+        } else {
+            // The open (with the list's position reads), the path, the close and the start.
+            ASSERT_GE(ids.size(), 3u);
+            EXPECT_EQ(ids.front(), 161);
+            EXPECT_EQ(ctl.sim.count_for(174), kLines);
+            EXPECT_EQ((std::vector<uint16_t>(ids.end() - 2, ids.end())), (std::vector<uint16_t>{166, 162}));
+        }
+    }
+    // The refused whole path is logged by the curve call, as when that call is made alone.
+    ctl.sim.set_accept_all(false);
+    mh::link::g_nCtrlLogMode = 0;
+    DebugCapture log;
+    const double x[] = {0, 10, 20}, y[] = {0, 15, inf};
+    EXPECT_EQ(tob_nurbs_move_unit(kConn, 0, kAxes, x, y, 3, 10, 1, 4), 2);
+    EXPECT_EQ(log.calls(), (std::vector<std::string>{"tob_conti_nurbs_move_unit(ConnectNo:5,Crd:0,AxisList:0,1,"
+                                                     "PosNum:3,InsertNum:10,posi_mode:1,mark:4)=2\r\n"}));
+    // Two points are too few for either call: 2, nothing sent, no line.
+    EXPECT_EQ(tob_nurbs_move_unit(kConn, 0, kAxes, x, y, 2, 10, 1, 4), 2);
+    EXPECT_EQ(log.calls().size(), 1u);
+    EXPECT_TRUE(requests(ctl.sim).empty());
+    // Axes the open refuses (one twice, one the controller does not have): 2 from the open,
+    // nothing sent, not even a close.
+    const double fine[] = {0, 10, 20};
+    for (const auto& axes : {std::vector<uint16_t>{1, 1}, std::vector<uint16_t>{0, 200}}) {
+        ctl.sim.clear_requests();
+        EXPECT_EQ(tob_nurbs_move_unit(kConn, 0, axes.data(), fine, fine, 3, 10, 1, 4), 2);
+        EXPECT_TRUE(requests(ctl.sim).empty());
+    }
 }
 
 TEST_F(CurvesGear, WholeNurbsPathNeedsAnOpenList) {

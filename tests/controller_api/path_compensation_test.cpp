@@ -57,11 +57,12 @@ TEST_F(PathCompensation, FollowListOf63AxesAndNoMore) {
     ctl.path_comp.set_follow_reply(2, too_many);
     std::fill(back.begin(), back.end(), 0xEEEE);
     EXPECT_EQ(tob_get_axis_follow_trajectory_displacement(kConn, 2, &num, back.data()), 100);
-    EXPECT_EQ(num, 63);  // a failed call leaves the count as it was
+    EXPECT_EQ(num, 0);  // a failed read gives the count 0, the list stays as it was
     EXPECT_EQ(back[0], 0xEEEE);
+    num = 63;
     ctl.path_comp.set_follow_reply(3, {5, 1, 2});  // claims more than it carries
     EXPECT_EQ(tob_get_axis_follow_trajectory_displacement(kConn, 3, &num, back.data()), 18);
-    EXPECT_EQ(num, 63);
+    EXPECT_EQ(num, 0);
     EXPECT_EQ(back[0], 0xEEEE);
 }
 
@@ -78,8 +79,8 @@ TEST_F(PathCompensation, ValuesRoundTrip) {
     EXPECT_EQ(mode, 2);
     ctl.sim.script(595, Reply::status(7));
     EXPECT_EQ(tob_get_normal_direction_control(kConn, 1, &axis, &mode), 7);
-    EXPECT_EQ(axis, 3);  // untouched
-    EXPECT_EQ(mode, 2);
+    EXPECT_EQ(axis, 0);  // a failed read gives 0
+    EXPECT_EQ(mode, 0);
 
     const uint16_t pair[] = {1, 4}, dirs[] = {0, 1};
     ASSERT_EQ(tob_set_axis_conflict_config_unit(kConn, pair, dirs, 5.0, 2.5, 1), 0);
@@ -224,11 +225,125 @@ TEST_F(PathCompensation, LongerRepliesAreRead) {
     ASSERT_EQ(tob_get_normal_direction_control(kConn, 1, &axis, &mode), 0);
     EXPECT_EQ(axis, 0x1234);
     EXPECT_EQ(mode, 0x5678);
-    // One word is short: 18, both outputs untouched.
+    // One word is short: 18, and both outputs read 0 as after any failed read.
     ctl.sim.script(595, Reply::ok(le(0x1234, 2)));
     EXPECT_EQ(tob_get_normal_direction_control(kConn, 1, &axis, &mode), 18);
-    EXPECT_EQ(axis, 0x1234);
-    EXPECT_EQ(mode, 0x5678);
+    EXPECT_EQ(axis, 0);
+    EXPECT_EQ(mode, 0);
+}
+
+// The three record readers after a failed read: every output reads 0 (the follow list stays as
+// it was), whether the controller refused the command or its reply was short of what is read;
+// a connection number above 254 reads nothing and leaves the outputs as they were. The log
+// line shows what the caller holds afterwards.
+TEST_F(PathCompensation, FailedReadsGiveZeros) {
+    open();
+    // Each reader's outputs as numbers, after a call with every output preset.
+    struct Reader {
+        const char* name;
+        uint16_t command;
+        Bytes short_reply;  // a reply one byte or one entry short of what is read
+        std::function<uint16_t(uint16_t connect_no, std::vector<double>& outputs)> call;
+        std::vector<double> preset, failed;
+        std::string failed_line, bad_number_line;  // after the name and the connection number
+    };
+    // 597: five words, an i32 and three f64 make 38 bytes; 37 are sent.
+    Bytes gap_short = cat({le(0x0101, 2), le(0x0202, 2), le(0x0303, 2), le(0x0404, 2), le(0x0505, 2), le(0x06060606, 4),
+                           f64le(1.5), f64le(2.5), f64le(3.5)});
+    ASSERT_EQ(gap_short.size(), 38u);
+    gap_short.pop_back();
+    const std::vector<Reader> readers = {
+        {"tob_get_axis_follow_trajectory_displacement",
+         591,
+         cat({le(3, 2), le(0x0A01, 2), le(0x0B02, 2)}),
+         [](uint16_t c, std::vector<double>& out) {
+             uint16_t num = 77, list[63];
+             std::fill(std::begin(list), std::end(list), 0xEEEE);
+             const uint16_t status = tob_get_axis_follow_trajectory_displacement(c, 1, &num, list);
+             out = {double(num), double(list[0]), double(list[62])};
+             return status;
+         },
+         {77, 0xEEEE, 0xEEEE},
+         {0, 0xEEEE, 0xEEEE},
+         ",crd:1,num:0,axislist:0",
+         ",crd:1,num:77,axislist:61166"},
+        {"tob_get_normal_direction_control",
+         595,
+         le(0x0102, 2),
+         [](uint16_t c, std::vector<double>& out) {
+             uint16_t axis = 9, mode = 9;
+             const uint16_t status = tob_get_normal_direction_control(c, 1, &axis, &mode);
+             out = {double(axis), double(mode)};
+             return status;
+         },
+         {9, 9},
+         {0, 0},
+         ",crd:1,axis:0,mode:0",
+         ",crd:1,axis:9,mode:9"},
+        {"tob_get_gap_cmp_param", 597, gap_short,
+         [](uint16_t c, std::vector<double>& out) {
+             uint16_t pin = 9, logic = 9, mode = 9, aux = 9, source = 9;
+             int32_t rev = 9;
+             double gap[3] = {9, 9, 9};
+             const uint16_t status = tob_get_gap_cmp_param(c, 1, &pin, &logic, &mode, &aux, &source, &rev, gap);
+             out = {double(pin), double(logic), double(mode), double(aux), double(source),
+                    double(rev), gap[0],        gap[1],       gap[2]};
+             return status;
+         },
+         std::vector<double>(9, 9.0), std::vector<double>(9, 0.0),
+         ",crd:1,pin:0,logic:0,mode:0,auxi_axis:0,source:0.000000,rev_time:0,gap:0",
+         ",crd:1,pin:9,logic:9,mode:9,auxi_axis:9,source:9.000000,rev_time:9,gap:9"},
+    };
+    mh::link::g_nCtrlLogMode = 0;
+    for (const Reader& r : readers) {
+        SCOPED_TRACE(r.name);
+        const struct {
+            const char* kind;
+            Reply reply;
+            uint16_t status;
+        } failures[] = {{"the controller refuses", Reply::status(44), 44},
+                        {"a short reply", Reply::ok(r.short_reply), 18}};
+        for (const auto& f : failures) {
+            SCOPED_TRACE(f.kind);
+            ctl.sim.script(r.command, f.reply);
+            DebugCapture log;
+            std::vector<double> out;
+            EXPECT_EQ(r.call(kConn, out), f.status);
+            EXPECT_EQ(out, r.failed);
+            EXPECT_EQ(log.calls(), (std::vector<std::string>{std::string(r.name) + ":ConnectNo:5" + r.failed_line +
+                                                             ",return:" + std::to_string(f.status) + "\r\n"}));
+        }
+        ctl.sim.clear_requests();
+        DebugCapture log;
+        std::vector<double> out;
+        EXPECT_EQ(r.call(255, out), 9);
+        EXPECT_EQ(out, r.preset);
+        EXPECT_TRUE(requests(ctl.sim).empty());
+        EXPECT_EQ(log.calls(), (std::vector<std::string>{std::string(r.name) + ":ConnectNo:255" + r.bad_number_line +
+                                                         ",return:9\r\n"}));
+    }
+}
+
+// The enable readers on connection 255: 9, the output as it was, and a line that shows it.
+TEST_F(PathCompensation, EnableReadersOnABadNumberLogWhatTheCallerHolds) {
+    const struct {
+        const char* name;
+        uint16_t (*read)(uint16_t, uint16_t, uint16_t*);
+    } readers[] = {
+        {"tob_get_tool_length_compensation_enable", tob_get_tool_length_compensation_enable},
+        {"tob_get_normal_direction_control_enable", tob_get_normal_direction_control_enable},
+        {"tob_get_gap_cmp_enable", tob_get_gap_cmp_enable},
+    };
+    mh::link::g_nCtrlLogMode = 0;
+    for (const auto& r : readers) {
+        SCOPED_TRACE(r.name);
+        DebugCapture log;
+        uint16_t enable = 7;
+        EXPECT_EQ(r.read(255, 1, &enable), 9);
+        EXPECT_EQ(enable, 7);
+        EXPECT_EQ(log.calls(),
+                  (std::vector<std::string>{std::string(r.name) + ":ConnectNo:255,axis:1,enable=7,return:9\r\n"}));
+    }
 }
 
 // Connection 255 with failures logged: the tool length value calls return 9 silently, the

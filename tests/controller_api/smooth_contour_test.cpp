@@ -168,6 +168,9 @@ TEST_F(SmoothContour, RefusalsSendNothing) {
              return tob_conti_smooth_contour_unit(kConn, 2, 3, kAxes, 3, kX, kY, kZ,
                                                   -std::numeric_limits<double>::infinity(), 0.75, 44);
          }},
+        {"SmoothPara NaN", 2, [&] { return contour(std::numeric_limits<double>::quiet_NaN()); }},
+        {"SmoothPara +infinity", 2, [&] { return contour(std::numeric_limits<double>::infinity()); }},
+        {"SmoothPara -infinity", 2, [&] { return contour(-std::numeric_limits<double>::infinity()); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -192,6 +195,15 @@ TEST_F(SmoothContour, CurveComesBackToTheCaller) {
     EXPECT_EQ(value, 0.5);
     EXPECT_EQ(tob_get_conti_smooth_contour_curve(3, kX, kY, kZ, 0.5, cx, cy, cz, nullptr), 2);
     EXPECT_EQ(tob_get_conti_smooth_contour_curve(3, kX, nullptr, kZ, 0.5, cx, cy, cz, &value), 2);
+    // A SmoothPara that is not finite never reaches the library: 2, nothing written.
+    for (const double para : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                              -std::numeric_limits<double>::infinity()}) {
+        SCOPED_TRACE(para);
+        cx[0] = cy[0] = cz[0] = -4.0;
+        value = -4.0;
+        EXPECT_EQ(tob_get_conti_smooth_contour_curve(3, kX, kY, kZ, para, cx, cy, cz, &value), 2);
+        EXPECT_EQ((std::vector<double>{cx[0], cy[0], cz[0], value}), (std::vector<double>{-4, -4, -4, -4}));
+    }
 }
 
 TEST_F(SmoothContour, MissingLibraryOrEntryPoint) {

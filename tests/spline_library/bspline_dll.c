@@ -5,7 +5,8 @@
  * holds the points moved by smooth_para (z, or 0 without z), v1 = 100 + the point count.
  * Chosen smooth_para values: 7 fails with 7 (v1 = 0.5 already set), 31 answers 31 numbered
  * segments, 501 announces 501 segments (the arrays are written only up to their 500 entries), -1
- * announces -1 segments. */
+ * announces -1 segments. A smooth_para that is not finite is smoothed like any other, with v1 = 0
+ * (the values a library computes from it need not show it). */
 #include "motionhost/bspline.h"
 
 #include <stddef.h>
@@ -54,7 +55,7 @@ int32_t bspline_calc(uint16_t pos_num, const double* pos_x, const double* pos_y,
             d[i] = pos_y[i + 1];
         }
     }
-    *v1 = smooth_para;
+    *v1 = smooth_para - smooth_para == 0.0 ? smooth_para : 0.0;
     *v2 = pos_num;
     return 0;
 }

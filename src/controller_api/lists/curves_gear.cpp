@@ -2,9 +2,12 @@
 // half-circle arcs), the gear segment of a list, the point move with the pause-mode profile and
 // the return from pause mode.
 //
-// The B-spline stops at the first segment that fails and reports it; the whole-path call sends
-// the path only into a list it could open, always closes it, and starts it only when the path
-// went out.
+// The B-spline checks every control point before its first request and stops at the first
+// segment that fails and reports it; the whole-path call makes the same checks before it opens
+// the list, sends the path only into a list it could open, then closes it, and starts it only
+// when the path went out.
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <new>
 
@@ -27,11 +30,36 @@ constexpr uint16_t kNoMemory = 6;
 constexpr uint32_t kMaxControlPoints = 1u << 24;
 constexpr uint16_t kLoggedStartAxes = 4;
 
-uint16_t nurbs(uint16_t c, uint16_t Crd, const uint16_t* AxisList, const double* pPosX, const double* pPosY,
-               uint32_t PosNum, uint32_t InsertNum, uint16_t posi_mode, int32_t mark) {
+// The checks of a B-spline path, all made before its first request: the count, the arrays and
+// the control points. Every point is finite and within kBsplinePointMax, and the lines to the
+// lowest and to the highest values of the points (in each axis) are lines the list takes: each
+// point of the curve lies between them, so every segment of the path is taken as well.
+uint16_t nurbs_checks(uint16_t c, uint16_t Crd, const uint16_t* AxisList, const double* pPosX, const double* pPosY,
+                      uint32_t PosNum, uint16_t posi_mode) {
+    if (PosNum < kMinControlPoints) return kBadArgument;
     if (!connect_no_valid(c)) return kNotOpen;
     if (AxisList == nullptr || pPosX == nullptr || pPosY == nullptr) return kBadArgument;
     if (PosNum > kMaxControlPoints) return kNoMemory;
+    double low[kPlaneAxes] = {pPosX[0], pPosY[0]};
+    double high[kPlaneAxes] = {pPosX[0], pPosY[0]};
+    for (uint32_t i = 0; i < PosNum; ++i) {
+        const double point[kPlaneAxes] = {pPosX[i], pPosY[i]};
+        for (uint16_t k = 0; k < kPlaneAxes; ++k) {
+            if (!(std::fabs(point[k]) <= mh::calc::kBsplinePointMax)) return kBadArgument;  // NaN included
+            low[k] = std::min(low[k], point[k]);
+            high[k] = std::max(high[k], point[k]);
+        }
+    }
+    if (!conti_line_values_fit(c, Crd, kPlaneAxes, AxisList, low, posi_mode) ||
+        !conti_line_values_fit(c, Crd, kPlaneAxes, AxisList, high, posi_mode))
+        return kBadArgument;
+    return kOk;
+}
+
+uint16_t nurbs(uint16_t c, uint16_t Crd, const uint16_t* AxisList, const double* pPosX, const double* pPosY,
+               uint32_t PosNum, uint32_t InsertNum, uint16_t posi_mode, int32_t mark) {
+    const uint16_t checked = nurbs_checks(c, Crd, AxisList, pPosX, pPosY, PosNum, posi_mode);
+    if (checked != kOk) return checked;
     const size_t slots = static_cast<size_t>(PosNum) + 4;
     std::unique_ptr<double[]> x(new (std::nothrow) double[slots]);
     std::unique_ptr<double[]> y(new (std::nothrow) double[slots]);
@@ -99,6 +127,15 @@ MH_API uint16_t tob_nurbs_move_unit(uint16_t ConnectNo, uint16_t Crd, const uint
                                     const double* pPosY, uint32_t PosNum, uint32_t InsertNum, uint16_t posi_mode,
                                     int32_t mark) {
     if (connect_no_valid(ConnectNo) && !all_given(AxisList, pPosX, pPosY)) return kBadArgument;
+    if (connect_no_valid(ConnectNo)) {
+        // A path the list would not take is refused before the list is opened: the single call
+        // refuses it as well, writes its line and sends nothing. So are axes the open refuses:
+        // the open writes its line, sends nothing, and no list is left to close.
+        if (nurbs_checks(ConnectNo, Crd, AxisList, pPosX, pPosY, PosNum, posi_mode) != kOk)
+            return conti_nurbs_move_unit(ConnectNo, Crd, AxisList, pPosX, pPosY, PosNum, InsertNum, posi_mode, mark);
+        if (!open_axes_ok(ConnectNo, kPlaneAxes, AxisList))
+            return conti_open_list(ConnectNo, Crd, kPlaneAxes, AxisList);
+    }
     uint16_t status = conti_open_list(ConnectNo, Crd, kPlaneAxes, AxisList);
     if (status == kOk)
         status = conti_nurbs_move_unit(ConnectNo, Crd, AxisList, pPosX, pPosY, PosNum, InsertNum, posi_mode, mark);

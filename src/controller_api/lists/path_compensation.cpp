@@ -30,11 +30,12 @@ uint16_t read_enable(uint16_t c, uint16_t id, uint16_t index, uint32_t mask, uin
     return static_cast<uint16_t>(value & mask);
 }
 
-// An enable reader's work: 9 for a bad number (the output untouched, `got` shows `unread`),
-// else 0 with the enable, or `unread` when it cannot be read, in `got` and the output.
+// An enable reader's work: 9 for a bad number and 2 for a null output (the output untouched),
+// else 0 with the enable, or `unread` when it cannot be read, in the output. `got` is what the
+// caller's output holds afterwards (0 when there is none), the value the log line shows.
 uint16_t enable_reader(uint16_t c, uint16_t id, uint16_t index, uint32_t mask, uint16_t unread, uint16_t* enable,
                        uint16_t* got) {
-    *got = unread;
+    *got = enable != nullptr ? *enable : 0;
     if (!connect_no_valid(c)) return kNotOpen;
     if (!all_given(enable)) return kBadArgument;
     *got = read_enable(c, id, index, mask, unread);
@@ -75,12 +76,18 @@ MH_API uint16_t tob_get_axis_follow_trajectory_displacement(uint16_t ConnectNo, 
                                                             uint16_t* axislist) {
     if (num == nullptr || axislist == nullptr) return kBadArgument;
     uint16_t status;
-    uint16_t n = 0;
-    if (!connect_no_valid(ConnectNo)) status = kNotOpen;
-    else status = to_status(ctrlcmd::QXTOB_Path_GetFollowTrajectory(ConnectNo, crd, &n, axislist));
-    if (status == kOk) *num = n;  // a failed read leaves the count as it was
+    if (!connect_no_valid(ConnectNo)) {
+        status = kNotOpen;  // nothing read: the count stays the caller's
+    } else {
+        // A failed read (a short reply and a count above the list's included) gives the count 0;
+        // the list is written only on success.
+        uint16_t n = 0;
+        status = to_status(ctrlcmd::QXTOB_Path_GetFollowTrajectory(ConnectNo, crd, &n, axislist));
+        *num = status == kOk ? n : 0;
+    }
+    // The line shows what the caller holds now.
     TOB_CALL_LOG(status, "tob_get_axis_follow_trajectory_displacement:ConnectNo:%d,crd:%d,num:%d,axislist:%d",
-                 ConnectNo, crd, n, n != 0 ? axislist[0] : 0);
+                 ConnectNo, crd, *num, *num != 0 ? axislist[0] : 0);
     return status;
 }
 
@@ -141,12 +148,14 @@ MH_API uint16_t tob_set_normal_direction_control(uint16_t ConnectNo, uint16_t cr
 MH_API uint16_t tob_get_normal_direction_control(uint16_t ConnectNo, uint16_t crd, uint16_t* axis, uint16_t* mode) {
     if (axis == nullptr || mode == nullptr) return kBadArgument;
     uint16_t status;
-    uint16_t a = 0, m = 0;
-    if (!connect_no_valid(ConnectNo)) status = kNotOpen;
-    else status = to_status(ctrlcmd::QXTOB_Path_GetNormalDirection(ConnectNo, crd, &a, &m));
-    if (status == kOk) {
-        *axis = a;
-        *mode = m;
+    if (!connect_no_valid(ConnectNo)) {
+        status = kNotOpen;  // nothing read: the outputs stay the caller's
+    } else {
+        // A failed read (a short reply included) gives both outputs 0.
+        uint16_t a = 0, m = 0;
+        status = to_status(ctrlcmd::QXTOB_Path_GetNormalDirection(ConnectNo, crd, &a, &m));
+        *axis = status == kOk ? a : 0;
+        *mode = status == kOk ? m : 0;
     }
     TOB_CALL_LOG(status, "tob_get_normal_direction_control:ConnectNo:%d,crd:%d,axis:%d,mode:%d", ConnectNo, crd, *axis,
                  *mode);
@@ -198,11 +207,13 @@ MH_API uint16_t tob_get_gap_cmp_param(uint16_t ConnectNo, uint16_t crd, uint16_t
         rev_time == nullptr || gap == nullptr)
         return kBadArgument;
     uint16_t status;
-    // The record goes out only when the read succeeded.
-    ctrlcmd::GapCompRecord r;
-    if (!connect_no_valid(ConnectNo)) status = kNotOpen;
-    else status = to_status(ctrlcmd::QXTOB_Path_GetGapComp(ConnectNo, crd, &r));
-    if (status == kOk) {
+    if (!connect_no_valid(ConnectNo)) {
+        status = kNotOpen;  // nothing read: the outputs stay the caller's
+    } else {
+        // A failed read (a short reply included) gives every output 0.
+        ctrlcmd::GapCompRecord r;
+        status = to_status(ctrlcmd::QXTOB_Path_GetGapComp(ConnectNo, crd, &r));
+        if (status != kOk) r = ctrlcmd::GapCompRecord{};
         *pin = r.pin;
         *logic = r.logic;
         *mode = r.mode;

@@ -42,7 +42,7 @@ MH_API uint16_t tob_conti_smooth_contour_unit(uint16_t ConnectNo, uint16_t Crd, 
     CtrlMutexHold hold;
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     if (AxisNum > ctrlcmd::kMaxContourAxes || (AxisNum != 0 && AxisList == nullptr) || pPosX == nullptr ||
-        pPosY == nullptr || !std::isfinite(ContourPara))
+        pPosY == nullptr || !std::isfinite(ContourPara) || !std::isfinite(SmoothPara))
         return kBadArgument;
     mh::platform::SplineResult out;
     const auto result = mh::platform::spline_calc({PosNum, pPosX, pPosY, pPosZ, SmoothPara},
@@ -60,7 +60,8 @@ MH_API uint16_t tob_get_conti_smooth_contour_curve(uint16_t PosNum, const double
                                                    const double* pPosZ, double SmoothPara, double* pCurveX,
                                                    double* pCurveY, double* pCurveZ, double* pCurveValue) {
     CtrlMutexHold hold;
-    if (pPosX == nullptr || pPosY == nullptr || pCurveX == nullptr || pCurveY == nullptr || pCurveValue == nullptr)
+    if (pPosX == nullptr || pPosY == nullptr || pCurveX == nullptr || pCurveY == nullptr || pCurveValue == nullptr ||
+        !std::isfinite(SmoothPara))
         return kBadArgument;
     mh::platform::SplineResult out;
     double* const curve[3] = {pCurveX, pCurveY, pCurveZ};
