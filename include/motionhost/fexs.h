@@ -65,10 +65,12 @@ MH_API uint16_t fexs_set_alarm_clear(uint16_t ConnectNo, uint16_t PortNum, uint1
 /* pData holds 8 bytes. */
 MH_API uint16_t fexs_enable_axis(uint16_t ConnectNo, const uint8_t* pData);
 MH_API uint16_t fexs_set_axis_contrlword(uint16_t ConnectNo, uint16_t axis, int32_t value);
-/* value is written only when the read succeeded (no 0 is written after a failure). */
+/* A failed read returns its status with value 0; a reply short of the word gives 18 with value as
+ * it was. */
 MH_API uint16_t fexs_get_axis_contrlword(uint16_t ConnectNo, uint16_t axis, int32_t* value);
 MH_API uint16_t fexs_set_axis_contrlmode(uint16_t ConnectNo, uint16_t axis, int32_t value);
-/* value is written only when the read succeeded (no 0 is written after a failure). */
+/* A failed read returns its status with value 0; a reply short of the word gives 18 with value as
+ * it was. */
 MH_API uint16_t fexs_get_axis_contrlmode(uint16_t ConnectNo, uint16_t axis, int32_t* value);
 /* An axis beyond the controller's gives 2, once the connection is known to be an open
  * controller link (9 or 19 before that). */
@@ -84,20 +86,21 @@ MH_API uint16_t fexs_get_axis_errcode(uint16_t ConnectNo, uint16_t axis, uint32_
 MH_API uint16_t fexs_clear_errcode(uint16_t ConnectNo, uint16_t PortNum);
 MH_API uint16_t fexs_clear_card_errcode(uint16_t ConnectNo);
 MH_API uint16_t fexs_clear_axis_errcode(uint16_t ConnectNo, uint16_t axis);
-/* Each count is optional and written only when the read succeeded; a reply without both count
- * bytes gives 18. */
+/* Each count is optional. A failed read returns its status with both counts 0; a reply without
+ * both count bytes gives 18 with the counts as they were. */
 MH_API uint16_t fexs_get_total_adcnum(uint16_t ConnectNo, uint16_t* adcnum, uint16_t* dacnum);
 MH_API uint16_t fexs_get_total_slaves(uint16_t ConnectNo, uint16_t PortNum, uint16_t* count);
-/* More than 16 nodes gives 100.
+/* More than 16 nodes gives 100, with the 16 places filled and count the controller's.
  * nodes holds 16 entries.
  * A reply with no entries gives count 0, and the call returns 0. */
 MH_API uint16_t fexs_get_slave_nodes(uint16_t ConnectNo, uint16_t PortNum, uint16_t Selector, int16_t* nodes,
                                      uint16_t* count);
-/* More than 256 nodes gives 100.
+/* More than 256 nodes gives 100, with the 256 places filled and count the controller's.
  * nodes holds 256 entries.
  * A reply with no entries gives count 0, and the call returns 0. */
 MH_API uint16_t fexs_get_LostHeartbeat_Nodes(uint16_t ConnectNo, uint16_t PortNum, int16_t* nodes, uint16_t* count);
-/* Each message is four bytes, most significant first; more than 64, or a partial one, gives 100.
+/* Each message is four bytes, most significant first. More than 64 gives 100, with the 64 places
+ * filled and count the controller's; a partial message gives 100 with nothing written.
  * messages holds 64 entries.
  * A reply with no entries gives count 0, and the call returns 0. */
 MH_API uint16_t fexs_get_EmergeneyMessege_Nodes(uint16_t ConnectNo, uint16_t PortNum, uint32_t* messages,
@@ -114,8 +117,9 @@ MH_API uint16_t fexs_set_axis_io_out(uint16_t ConnectNo, uint16_t axis, uint32_t
 MH_API uint16_t fexs_get_axis_io_in(uint16_t ConnectNo, uint16_t axis);
 MH_API uint16_t fexs_set_da_output(uint16_t ConnectNo, uint16_t PortNum, uint16_t NodeNum, uint16_t Channel,
                                    int32_t Value);
-/* Value is written only when the read succeeded (a reply short of the value gives 18); a Channel
- * above 255 gives 2 with nothing sent or written. The same for fexs_get_ad_input. */
+/* A failed read returns its status with Value 0; a reply short of the value gives 18 with Value
+ * as it was; a Channel above 255 gives 2 with nothing sent or written. The same for
+ * fexs_get_ad_input. */
 MH_API uint16_t fexs_get_da_output(uint16_t ConnectNo, uint16_t PortNum, uint16_t NodeNum, uint16_t Channel,
                                    int32_t* Value);
 MH_API uint16_t fexs_get_ad_input(uint16_t ConnectNo, uint16_t PortNum, uint16_t NodeNum, uint16_t Channel,
@@ -246,14 +250,17 @@ MH_API uint16_t qxfex_get_axis_contrlmode(uint16_t ConnectNo, uint16_t axis, int
  * gives its status with the counts 0 plus the net variables. */
 MH_API uint16_t qxfex_get_total_axes(uint16_t ConnectNo, int32_t* count);
 MH_API uint16_t qxfex_get_total_ionum(uint16_t ConnectNo, uint16_t* TotalIn, uint16_t* TotalOut);
-/* nodes holds 256 entries. A reply with no entries gives count 0, and the call returns 0. */
+/* As fexs_get_LostHeartbeat_Nodes (more than 256 nodes: 100, the places filled).
+ * nodes holds 256 entries. A reply with no entries gives count 0, and the call returns 0. */
 MH_API uint16_t qxfex_get_LostHeartbeat_Nodes(uint16_t ConnectNo, uint16_t PortNum, int16_t* nodes, uint16_t* count);
-/* messages holds 64 entries. A reply with no entries gives count 0, and the call returns 0. */
+/* As fexs_get_EmergeneyMessege_Nodes (more than 64 messages: 100, the places filled).
+ * messages holds 64 entries. A reply with no entries gives count 0, and the call returns 0. */
 MH_API uint16_t qxfex_get_EmergeneyMessege_Nodes(uint16_t ConnectNo, uint16_t PortNum, uint32_t* messages,
                                                  uint16_t* count);
 MH_API uint16_t qxfex_get_master_para(uint16_t ConnectNo, uint16_t PortNum, uint16_t* Setting1, uint32_t* Setting2,
                                       uint16_t* Setting3);
-/* nodes holds 16 entries. A reply with no entries gives count 0, and the call returns 0. */
+/* As fexs_get_slave_nodes (more than 16 nodes: 100, the places filled).
+ * nodes holds 16 entries. A reply with no entries gives count 0, and the call returns 0. */
 MH_API uint16_t qxfex_get_slave_nodes(uint16_t ConnectNo, uint16_t PortNum, uint16_t Selector, int16_t* nodes,
                                       uint16_t* count);
 /* ---- end of the fieldbus nodes and objects ---- */
@@ -277,7 +284,8 @@ MH_API uint16_t fexs_get_cmdcycletime(uint16_t ConnectNo, uint16_t PortNum, int3
 MH_API uint16_t fexs_set_slave_state(uint16_t ConnectNo, uint16_t SlaveId, uint16_t SlaveState);
 MH_API uint16_t fexs_get_slave_state(uint16_t ConnectNo, uint16_t SlaveId, uint16_t* SlaveState);
 MH_API uint16_t fexs_set_data_offset_time(uint16_t ConnectNo, int32_t offset_us);
-/* A failed read gives its status and leaves offset_us as it was (no -1 is written). */
+/* A failed read returns its status with offset_us -1; a reply short of the value gives 18 with
+ * offset_us as it was. */
 MH_API uint16_t fexs_get_data_offset_time(uint16_t ConnectNo, int32_t* offset_us);
 MH_API uint16_t fexs_set_error_checktimes(uint16_t ConnectNo, uint16_t channel, int32_t enable);
 /* enable gets -1 on failure; returns 0 (2 for a null enable, with nothing sent). */
@@ -310,17 +318,18 @@ MH_API uint16_t fexs_get_perline_time(uint16_t ConnectNo, uint16_t PortNum, int3
  * above 254, an axis beyond the controller's or above 254, an offset that is not finite or whose
  * thousandths do not fit the i64 (1e300, -1e300) gives 2 and nothing is sent. */
 MH_API uint16_t fexs_set_offset_pos(uint16_t ConnectNo, uint16_t axis, double offset_pos);
-/* offset_pos is written only when the read succeeded (no 0.0 after a failure); a connection
- * number or axis the setter refuses returns 0 without writing. */
+/* A failed read returns its status with offset_pos 0.0; a reply short of the value gives 18 with
+ * offset_pos as it was; a connection number or axis the setter refuses returns 0 without writing. */
 MH_API uint16_t fexs_get_offset_pos(uint16_t ConnectNo, uint16_t axis, double* offset_pos);
 /* count gets the slaves; pData their 24-byte records (an empty bus: count 0 and a zero first word).
  * pData holds 2036 bytes.
  * A reply with no entries gives count 0 and a zero first word of pData, and the call returns 0.
  * pData and count may be null. */
 MH_API uint16_t fexs_start_connect(uint16_t ConnectNo, uint16_t PortNum, uint8_t* pData, uint16_t* count);
-/* The scan in packets of 32 records; at most 1024 records (more gives 100). A packet carrying
- * fewer records than its count, or packets that end before the total came, give 18 with pData
- * and count untouched.
+/* The scan in packets of 32 records. More than 1024 records gives 100: the packets that fill the
+ * 1024 places of pData are read, and count gets the controller's total. A packet carrying fewer
+ * records than its count, or packets that end before the total (or the places) came, give 18
+ * with pData and count untouched.
  * pData holds 24576 bytes. */
 MH_API uint16_t fexs_start_connect_ex(uint16_t ConnectNo, uint16_t PortNum, uint8_t* pData, uint32_t* count);
 /* count is required.
@@ -343,7 +352,8 @@ MH_API uint16_t fexs_write_rxpdo_extra(uint16_t ConnectNo, uint16_t PortNum, uin
  * pData holds DataLen entries; pData may be null (the words are read and dropped). */
 MH_API uint16_t fexs_read_rxpdo_extra(uint16_t ConnectNo, uint16_t PortNum, uint16_t address, uint16_t DataLen,
                                       uint16_t* pData);
-/* pData holds DataLen entries. */
+/* As fexs_read_rxpdo_extra: DataLen above 1019 gives 2; a reply shorter than DataLen words gives
+ * 18. pData holds DataLen entries; pData may be null (the words are read and dropped). */
 MH_API uint16_t fexs_read_txpdo_extra(uint16_t ConnectNo, uint16_t PortNum, uint16_t address, uint16_t DataLen,
                                       uint16_t* pData);
 MH_API uint16_t fexs_write_parameter(uint16_t ConnectNo, uint16_t Sel1, uint16_t Sel2, uint16_t Sel3, int32_t Value);
@@ -383,7 +393,8 @@ MH_API uint16_t fexs_get_pdo_trace_state(uint16_t ConnectNo, uint16_t PortNum, u
 /* The first Num records (at most those held) in chunks of 19; Bytes gets their byte count.
  * Num below 0, or Num x record size above 2147483647, gives 2; a record size above 107 bytes,
  * or a chunk shorter than it should be, gives 18; pData and Bytes are written only once every
- * chunk came whole. Reserved is not read.
+ * chunk came whole. A record size of 0 sends the chunks all the same and gives Bytes 0. Reserved
+ * is not read.
  * pData takes Num records of the size fexs_get_pdo_trace_num gives.
  * Bytes holds 1 entries.
  * pData holds Num * 107 bytes. */
@@ -441,9 +452,15 @@ MH_API uint16_t fexs_get_pdo_bitoffset(uint16_t ConnectNo, uint16_t PortNum, uin
 /* ---- Homing of bus axes ----
  * The drive's own homing: its mode, speeds, ramps and home position through the homing calls of
  * tob.h, each step only after the one before succeeded (the first failing status is returned).
+ * fexs_set_home_profile checks every value before its first write: a home_mode of 0xFFFF on one
+ * of the controller's own axes, a profile value beyond the form the axis takes it in (32-bit floats
+ * on an extension axis or a controller without the double profile), a position that is not finite
+ * or an axis above 255 (the home position's axis byte) gives 2 with nothing sent.
  * fexs_get_home_profile reads the mode as tob_get_homemode does: a failed mode read ends the call,
  * while a direction, speed or position source that cannot be read gives its failure value there
- * and the reading goes on. */
+ * and the reading goes on. Those that cannot be read count as a direction 1, a speed mode 4294967
+ * and a position source 255, none of them an output; the outputs are written only once every read
+ * came, so a failed call leaves them as they were. */
 MH_API uint16_t fexs_set_home_profile(uint16_t ConnectNo, uint16_t axis, uint16_t home_mode, double High_Vel,
                                       double Low_Vel, double Tacc, double Tdec, double position);
 MH_API uint16_t fexs_get_home_profile(uint16_t ConnectNo, uint16_t axis, uint16_t* home_mode, double* High_Vel,

@@ -1685,8 +1685,9 @@ MH_API uint16_t tob_wafer_meas_get_value(uint16_t ConnectNo, int64_t* positions,
  * Input and output counts of the controller: each optional, 0xFFFF when its read fails; always
  * returns 0. */
 MH_API uint16_t tob_get_total_ionum(uint16_t ConnectNo, uint16_t* TotalIn, uint16_t* TotalOut);
-/* Analog input and output counts of the controller itself; each optional and written only when the
- * read succeeded (a reply without both count bytes gives 18). */
+/* Analog input and output counts of the controller itself; each optional. A failed read returns
+ * its status with both counts 0; a reply without both count bytes gives 18 with the counts as they
+ * were. */
 MH_API uint16_t tob_get_total_adcnum(uint16_t ConnectNo, uint16_t* adcnum, uint16_t* dacnum);
 /* PDO buffers: an axis in PDO buffer mode plays out the 32-bit words put into its buffer on the
  * controller. The multi-axis calls address the axes of AxisList by (axis & 63); AxisState[i] gets
@@ -1700,16 +1701,19 @@ MH_API uint16_t tob_pdo_buffer_run_state(uint16_t ConnectNo, uint16_t axis, int3
 /* DataCount outside 0 to 256 gives 2.
  * pData holds DataCount entries. */
 MH_API uint16_t tob_pdo_buffer_add_data(uint16_t ConnectNo, uint16_t axis, int32_t DataCount, const int32_t* pData);
-/* AxisState[i] receives bit (AxisList[i] & 63) of the controller's 8-byte result mask; a reply
-   without the whole mask gives 18, one with more than the mask 100, and a failure leaves AxisState
-   as it was (so for the pause and stop forms). AxisList holds AxisNum entries. AxisState holds
+/* AxisState[i] receives bit (AxisList[i] & 63) of the controller's 8-byte result mask. A reply
+   without the whole mask gives 18, one with more than the mask 100; after any failure of the
+   command every AxisState entry is 0 (so for the pause and stop forms). A connection number above
+   254 or a null list leaves AxisState as it was. AxisList holds AxisNum entries. AxisState holds
    AxisNum entries. */
 MH_API uint16_t tob_pdo_buffer_start_multi(uint16_t ConnectNo, uint16_t AxisNum, const uint16_t* AxisList,
                                            int16_t* AxisState);
-/* AxisList holds AxisNum entries. AxisState holds AxisNum entries. */
+/* As tob_pdo_buffer_start_multi: every AxisState entry is 0 after a failure.
+   AxisList holds AxisNum entries. AxisState holds AxisNum entries. */
 MH_API uint16_t tob_pdo_buffer_pause_multi(uint16_t ConnectNo, uint16_t AxisNum, const uint16_t* AxisList,
                                            int16_t* AxisState);
-/* AxisList holds AxisNum entries. AxisState holds AxisNum entries. */
+/* As tob_pdo_buffer_start_multi: every AxisState entry is 0 after a failure.
+   AxisList holds AxisNum entries. AxisState holds AxisNum entries. */
 MH_API uint16_t tob_pdo_buffer_stop_multi(uint16_t ConnectNo, uint16_t AxisNum, const uint16_t* AxisList,
                                           int16_t* AxisState);
 /* The same words into the buffer of every listed axis; DataCount outside 0 to 506 gives 2.
@@ -1731,7 +1735,8 @@ MH_API uint16_t tob_get_sevon_enable(uint16_t ConnectNo, uint16_t axis, uint16_t
    search and origin logic from the extension. The getters of single settings return 0 and mark a
    failed read in the value: 255 for a byte setting, 0xFFFF for ez_count, 4294967 for speeds. */
 /* vel_mode is sent as thousandths for the controller's local axes (negative, NaN or too large
-   gives 2); home_mode is stored plus 1. */
+   gives 2); home_mode is stored plus 1 in a 16-bit field, so on the controller's own axes a
+   home_mode of 0xFFFF gives 2 with nothing sent. */
 MH_API uint16_t tob_set_homemode(uint16_t ConnectNo, uint16_t axis, uint16_t home_dir, double vel_mode,
                                  uint16_t home_mode, uint16_t pos_source);
 /* The home mode (from the older parameter on a controller that answers 21510 to the newer one),

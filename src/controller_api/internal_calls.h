@@ -52,8 +52,17 @@ uint16_t hcmp_2d_get_current_state_unit(uint16_t ConnectNo, uint16_t hcmp, int32
                                         uint16_t* current_state, uint16_t* current_outbit);
 
 // compare/homing.cpp
+// How the home mode's reads end: tob_get_homemode stops at the first failed read; the bus axes'
+// profile reader goes on past a direction, speed mode or position source that cannot be read.
+enum class HomeModeReads { kStopAtFirstFailure, kGoOnPastSettings };
 uint16_t get_homemode(uint16_t ConnectNo, uint16_t axis, uint16_t* home_dir, double* vel_mode, uint16_t* mode,
-                      uint16_t* pos_source);
+                      uint16_t* pos_source, HomeModeReads reads = HomeModeReads::kStopAtFirstFailure);
+// Whether fexs_set_home_profile's values fit every field they travel in, so that a refused one is
+// refused before the first write: the mode plus 1 in 16 bits (own axes), the profile in the
+// form the axis takes it (32-bit floats on an extension axis or below the double form), the axis
+// in the byte of the home position.
+bool home_profile_settings_fit(uint16_t ConnectNo, uint16_t axis, uint16_t home_mode, double Low_Vel, double High_Vel,
+                               double Tacc, double Tdec, double position);
 uint16_t get_home_position_unit(uint16_t ConnectNo, uint16_t axis, uint16_t* enable, double* position);
 uint16_t set_homemode(uint16_t ConnectNo, uint16_t axis, uint16_t home_dir, double vel_mode, uint16_t home_mode,
                       uint16_t pos_source);

@@ -324,14 +324,17 @@ int32_t QXTOB_Bus_StartConnectEx(uint16_t connect_no, uint16_t port, uint8_t* bu
         if (short_reply != kOk) return short_reply;
         total = t;
     }
-    if (total > kBusScanExRecordsMax) return kReplyTooLong;
-    if (total != 0 && buffer == nullptr) return kBadArgument;
+    // More records than the buffer holds: the packets that fill it are read and the total is
+    // handed back with 100.
+    const bool beyond = total > kBusScanExRecordsMax;
+    const uint32_t wanted = beyond ? kBusScanExRecordsMax : total;
+    if (wanted != 0 && buffer == nullptr) return kBadArgument;
     // The records are gathered here and reach the caller only once every packet came whole.
-    const size_t limit = size_t{total} * kBusScanRecordBytes;
+    const size_t limit = size_t{wanted} * kBusScanRecordBytes;
     std::vector<uint8_t> records(limit);
     const uint32_t packets = (total + kBusScanExPacketRecords - 1) / kBusScanExPacketRecords;
     size_t copied = 0;
-    int64_t remaining = total;
+    int64_t remaining = wanted;
     for (uint32_t k = 1; k <= packets && remaining > 0; ++k) {
         NetRequest request(cmd::kBusStartConnectEx);
         request.args().u16(port).u16(k);
@@ -343,9 +346,11 @@ int32_t QXTOB_Bus_StartConnectEx(uint16_t connect_no, uint16_t port, uint8_t* bu
             CountedBytes c;
             c.count = r.u16(0);
             r.count(c.count, 4, kBusScanRecordBytes);
-            c.size = r.room(4);
-            r.require(copied + c.size <= limit);
-            if (copied + c.size <= limit) r.copy(4, records.data() + copied, c.size);
+            // Within the total, records past it are a reply that contradicts itself; beyond the
+            // buffer, what does not fit is left out.
+            if (!beyond) r.require(copied + r.room(4) <= limit);
+            c.size = std::min(r.room(4), limit - copied);
+            r.copy(4, records.data() + copied, c.size);
             return c;
         });
         if (short_reply != kOk) return short_reply;
@@ -356,7 +361,7 @@ int32_t QXTOB_Bus_StartConnectEx(uint16_t connect_no, uint16_t port, uint8_t* bu
     if (remaining > 0) return kBadReplyLength;
     std::copy_n(records.begin(), copied, buffer);
     if (count != nullptr) *count = total;
-    return kOk;
+    return beyond ? kReplyTooLong : kOk;
 }
 
 // --- drive parameters and logs -------------------------------------------------------------------
@@ -502,7 +507,9 @@ MH_CTRL_ROW(QXTOB_Bus_GetPdoTraceState, cmd::kBusGetPdoTraceState, 9, in(6, Wire
 int32_t QXTOB_Bus_ReadPdoTraceChunk(uint16_t connect_no, uint16_t port, uint16_t node, int32_t start, int32_t n,
                                     uint32_t record_size, uint8_t* out) {
     if (!connect_no_valid(connect_no)) return kNotOpen;
-    if (n < 0 || record_size > kBusPdoTraceRecordMax || (n != 0 && out == nullptr)) return kBadArgument;
+    // Records of 0 bytes copy nothing: `out` may then be null.
+    if (n < 0 || record_size > kBusPdoTraceRecordMax || (n != 0 && record_size != 0 && out == nullptr))
+        return kBadArgument;
     NetRequest request(cmd::kBusReadPdoTraceData);
     request.args().u8(port).u16(node).i32(start).i32(n);
     NetReplyBuffer reply;
@@ -558,11 +565,14 @@ int32_t QXTOB_Bus_GetAnalogCounts(uint16_t connect_no, uint16_t node, uint16_t* 
 
 namespace {
 
-// A node list: each data byte one i16 entry.
-void store_nodes(const uint8_t* bytes, uint32_t n, int16_t* nodes, uint16_t* count) {
-    for (uint32_t i = 0; i < n; ++i) nodes[i] = bytes[i];
-    // not sent: a count handed back to the caller
+// A node list: each data byte one i16 entry, as many as `capacity` holds; the count is the
+// controller's, and a list beyond the capacity gives 100 with the places filled.
+int32_t store_nodes(const uint8_t* bytes, uint32_t n, int16_t* nodes, uint32_t capacity, uint16_t* count) {
+    const uint32_t stored = std::min(n, capacity);
+    for (uint32_t i = 0; i < stored; ++i) nodes[i] = bytes[i];
+    // not sent: a count handed back to the caller (a reply holds fewer than 65536 bytes)
     if (count != nullptr) *count = static_cast<uint16_t>(n);
+    return n > capacity ? kReplyTooLong : kOk;
 }
 
 }  // namespace
@@ -570,44 +580,43 @@ void store_nodes(const uint8_t* bytes, uint32_t n, int16_t* nodes, uint16_t* cou
 int32_t QXTOB_Bus_GetSlaveNodes(uint16_t connect_no, uint16_t port, uint16_t selector, int16_t* nodes,
                                 uint16_t* count) {
     if (nodes == nullptr) return kBadArgument;
-    uint8_t bytes[kBusSlaveNodesMax] = {};
+    // The whole reply is taken (capacity 0: the largest), so that a longer list fills the places.
+    uint8_t bytes[kMaxReplyData] = {};
     uint32_t n = 0;
     // The selector and the port are one byte each of the u16 argument.
     if (!wire::fits_field<uint8_t>(port) || !wire::fits_field<uint8_t>(selector)) return kBadArgument;
     const uint16_t arg = wire::low_bits<16>(selector << 8 | port);
-    const int32_t status =
-        QXTOB_System_GetBytesByU16(connect_no, cmd::kBusSlaveNodes, arg, bytes, kBusSlaveNodesMax, &n);
+    const int32_t status = QXTOB_System_GetBytesByU16(connect_no, cmd::kBusSlaveNodes, arg, bytes, 0, &n);
     if (status != kOk) return status;
-    store_nodes(bytes, n, nodes, count);
-    return kOk;
+    return store_nodes(bytes, n, nodes, kBusSlaveNodesMax, count);
 }
 
 int32_t QXTOB_Bus_GetLostHeartbeatNodes(uint16_t connect_no, uint16_t port, int16_t* nodes, uint16_t* count) {
     if (nodes == nullptr) return kBadArgument;
-    uint8_t bytes[kBusNodeListMax] = {};
+    uint8_t bytes[kMaxReplyData] = {};
     uint32_t n = 0;
-    const int32_t status =
-        QXTOB_System_GetBytesByU8(connect_no, cmd::kBusLostHeartbeat, port, bytes, kBusNodeListMax, &n);
+    const int32_t status = QXTOB_System_GetBytesByU8(connect_no, cmd::kBusLostHeartbeat, port, bytes, 0, &n);
     if (status != kOk) return status;
-    store_nodes(bytes, n, nodes, count);
-    return kOk;
+    return store_nodes(bytes, n, nodes, kBusNodeListMax, count);
 }
 
 int32_t QXTOB_Bus_GetEmergencyMessages(uint16_t connect_no, uint16_t port, uint32_t* messages, uint16_t* count) {
     if (messages == nullptr) return kBadArgument;
-    uint8_t bytes[kBusNodeListMax] = {};
+    uint8_t bytes[kMaxReplyData] = {};
     uint32_t n = 0;
-    const int32_t status =
-        QXTOB_System_GetBytesByU8(connect_no, cmd::kBusEmergencyNodes, port, bytes, kBusNodeListMax, &n);
+    const int32_t status = QXTOB_System_GetBytesByU8(connect_no, cmd::kBusEmergencyNodes, port, bytes, 0, &n);
     if (status != kOk) return status;
+    // A partial message: nothing is stored.
     if (n % 4 != 0) return kReplyTooLong;
-    // Each message arrives most significant byte first.
-    for (uint32_t i = 0; i < n / 4; ++i)
+    // Each message arrives most significant byte first; more than the places hold fills them.
+    const uint32_t messages_max = kBusNodeListMax / 4;
+    const uint32_t stored = std::min(n / 4, messages_max);
+    for (uint32_t i = 0; i < stored; ++i)
         messages[i] = static_cast<uint32_t>(bytes[4 * i]) << 24 | static_cast<uint32_t>(bytes[4 * i + 1]) << 16 |
                       static_cast<uint32_t>(bytes[4 * i + 2]) << 8 | bytes[4 * i + 3];
     // not sent: a count handed back to the caller
     if (count != nullptr) *count = static_cast<uint16_t>(n / 4);
-    return kOk;
+    return n / 4 > messages_max ? kReplyTooLong : kOk;
 }
 
 int32_t QXTOB_Bus_EnableAxisBlock(uint16_t connect_no, const uint8_t block[8]) {

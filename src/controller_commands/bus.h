@@ -177,15 +177,16 @@ int32_t QXTOB_Bus_GetAnalogCounts(uint16_t connect_no, uint16_t node, uint16_t* 
 // Entries of the node lists: the slave nodes of one selector, the nodes of a port.
 inline constexpr uint32_t kBusSlaveNodesMax = 16;
 inline constexpr uint32_t kBusNodeListMax = 256;
-// Each data byte is one node number. Command 219 {u8 port, u8 selector} (at most kBusSlaveNodesMax
-// bytes, else 100); 108 {u8 port} the nodes whose heartbeat was lost (at most kBusNodeListMax).
-// `nodes` holds that many entries; it and `count` (optional) are written on success only.
+// Each data byte is one node number. Command 219 {u8 port, u8 selector} (`nodes` holds
+// kBusSlaveNodesMax entries); 108 {u8 port} the nodes whose heartbeat was lost (`nodes` holds
+// kBusNodeListMax). `count` (optional) gets the controller's count; a longer list fills `nodes`
+// and gives 100. Nothing is written after a failed command.
 int32_t QXTOB_Bus_GetSlaveNodes(uint16_t connect_no, uint16_t port, uint16_t selector, int16_t* nodes, uint16_t* count);
 int32_t QXTOB_Bus_GetLostHeartbeatNodes(uint16_t connect_no, uint16_t port, int16_t* nodes, uint16_t* count);
 // Command 109 {u8 port}: the emergency messages of the port's nodes, each four bytes most
-// significant first (at most kBusNodeListMax bytes, else 100; a length not a multiple of four:
-// 100). `messages` holds kBusNodeListMax / 4 entries; it and `count` (optional) are written on
-// success only.
+// significant first. `messages` holds kBusNodeListMax / 4 entries and `count` (optional) gets the
+// controller's count of messages; more messages fill `messages` and give 100. A length not a
+// multiple of four gives 100 with nothing written, as does a failed command.
 int32_t QXTOB_Bus_GetEmergencyMessages(uint16_t connect_no, uint16_t port, uint32_t* messages, uint16_t* count);
 // Command 105: the 8-byte axis enable block.
 int32_t QXTOB_Bus_EnableAxisBlock(uint16_t connect_no, const uint8_t block[8]);
@@ -278,11 +279,11 @@ int32_t QXTOB_Bus_GetVendorInfo(uint16_t connect_no, uint16_t port, uint8_t* buf
 int32_t QXTOB_Bus_GetSlaveTypeInfo(uint16_t connect_no, uint16_t port, uint8_t* buffer, uint16_t* count);
 int32_t QXTOB_Bus_GetSlaveNameInfo(uint16_t connect_no, uint16_t port, uint8_t* buffer, uint16_t* count);
 int32_t QXTOB_Bus_GetSlaveVersionInfo(uint16_t connect_no, uint16_t port, uint8_t* buffer, uint16_t* count);
-// Command 1089 in packets: packet 0 gives the total T (at most 1024, else 100), packets 1 to
-// ceil(T / 32) the records, never more than T x 24 bytes (18). A packet that carries fewer
-// records than its own count, or packets that end before T records came, give 18; `buffer` and
-// `count` are written only once every packet came whole. `buffer` holds
-// kBusScanExRecordsMax x 24 bytes.
+// Command 1089 in packets: packet 0 gives the total T, packets 1 to ceil(T / 32) the records,
+// never more than T x 24 bytes (18). A packet that carries fewer records than its own count, or
+// packets that end before T records came, give 18; `buffer` and `count` are written only once
+// every packet came whole. `buffer` holds kBusScanExRecordsMax x 24 bytes: a T above
+// kBusScanExRecordsMax reads the packets that fill it, hands back T and gives 100.
 int32_t QXTOB_Bus_StartConnectEx(uint16_t connect_no, uint16_t port, uint8_t* buffer, uint32_t* count);
 
 // --- drive parameters and logs -------------------------------------------------------------------

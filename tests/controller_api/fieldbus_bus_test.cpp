@@ -57,6 +57,17 @@ TEST_F(FieldbusBusTest, PdoTraceReadInChunksOf19) {
     ASSERT_EQ(fexs_read_pdo_trace_data(kConn, 2, 1001, 0, 0, &bytes, data.data()), 0);
     EXPECT_EQ(bytes, 0);
     EXPECT_EQ(command_ids(ctl.sim), (std::vector<uint16_t>{1068}));
+    // Records of 0 bytes: the chunks are asked all the same, and no byte comes.
+    ctl.sim.clear_requests();
+    std::fill(data.begin(), data.end(), 0xEE);
+    bytes = 77;
+    ctl.sim.script(1068, Reply::ok(cat({le(0, 4), le(30, 4), le(0, 4)})));
+    ctl.sim.script(1067, Reply::ok(le(0, 4)));
+    ctl.sim.script(1067, Reply::ok(le(0, 4)));
+    ASSERT_EQ(fexs_read_pdo_trace_data(kConn, 2, 1001, 0, 40, &bytes, data.data()), 0);
+    EXPECT_EQ(bytes, 0);
+    EXPECT_EQ(chunks(), (std::vector<std::pair<int32_t, int32_t>>{{0, 19}, {19, 11}}));
+    EXPECT_EQ(data[0], 0xEE);
 }
 
 TEST_F(FieldbusBusTest, PdoTraceReadRefusals) {
@@ -133,9 +144,21 @@ TEST_F(FieldbusBusTest, OffsetsInThousandths) {
     EXPECT_EQ(fexs_get_offset_pos(255, 0, &unchanged), 0);
     EXPECT_EQ(unchanged, 5.5);
     EXPECT_TRUE(trace(ctl.sim).empty());
-    ctl.sim.script(1057, Reply::status(4));
+    // A reply short of the i64 leaves the value; a failed read gives 0.0.
+    ctl.sim.script(1057, Reply::ok(Bytes(7, 0x11)));
+    EXPECT_EQ(fexs_get_offset_pos(kConn, 1, &unchanged), 18);
+    EXPECT_EQ(unchanged, 5.5);
+    ctl.sim.script(1057, Reply::status(4, le(5000, 8)));
     EXPECT_EQ(fexs_get_offset_pos(kConn, 1, &unchanged), 4);
-    EXPECT_EQ(unchanged, 5.5);  // a failed read leaves the value
+    EXPECT_EQ(unchanged, 0.0);
+    // The data offset time the same way, with -1 for a failed read.
+    int32_t offset_us = 55;
+    ctl.sim.script(1, Reply::ok(Bytes(3, 0x11)));
+    EXPECT_EQ(fexs_get_data_offset_time(kConn, &offset_us), 18);
+    EXPECT_EQ(offset_us, 55);
+    ctl.sim.script(1, Reply::status(17, le(1000, 4)));
+    EXPECT_EQ(fexs_get_data_offset_time(kConn, &offset_us), 17);
+    EXPECT_EQ(offset_us, -1);
 }
 
 // Bus control and diagnostic replies laid out by hand, each field at a width or sign edge, as
@@ -351,6 +374,45 @@ TEST_F(FieldbusBusTest, ScanAndSlaveInformation) {
     EXPECT_EQ(fexs_get_vendor_info(kConn, 2, text, nullptr), 2);
 }
 
+// An extended scan of more records than the 1024 places of pData: the packets that fill the
+// places are read and the controller's total is handed back with 100. Records laid out by hand,
+// 32 to a packet behind its count and two bytes that are not copied.
+TEST_F(FieldbusBusTest, ExtendedScanBeyondItsPlaces) {
+    const auto record_byte = [](uint32_t record, uint32_t j) {
+        return static_cast<uint8_t>(record * 31 + j * 7 + (record >> 8) + 1);
+    };
+    ctl.sim.script(1089, Reply::ok(cat({le(1025, 2), le(0xBEEF, 2)})));
+    for (uint32_t k = 1; k <= 32; ++k) {
+        Bytes data = cat({le(32, 2), le(0xBEEF, 2)});
+        for (uint32_t r = (k - 1) * 32; r < k * 32; ++r)
+            for (uint32_t j = 0; j < 24; ++j) data.push_back(record_byte(r, j));
+        ctl.sim.script(1089, Reply::ok(data));
+    }
+    ctl.sim.clear_requests();
+    std::vector<uint8_t> buf(24576 + 48, 0xEE);
+    uint32_t total = 777;
+    EXPECT_EQ(fexs_start_connect_ex(kConn, 2, buf.data(), &total), 100);
+    EXPECT_EQ(total, 1025u);
+    const auto sent = ctl.sim.requests_for(1089);
+    ASSERT_EQ(sent.size(), 33u);
+    for (uint16_t k = 0; k <= 32; ++k) {
+        const auto args = sent[k].args();
+        EXPECT_EQ(Bytes(args.begin(), args.end()), cat({le(2, 2), le(k, 2)})) << k;
+    }
+    for (uint32_t r = 0; r < 1024; ++r)
+        for (uint32_t j = 0; j < 24; ++j) ASSERT_EQ(buf[r * 24 + j], record_byte(r, j)) << r << " " << j;
+    for (size_t i = 24576; i < buf.size(); ++i) EXPECT_EQ(buf[i], 0xEE) << i;
+    // Packets that end before the places are filled: 18, nothing written.
+    ctl.sim.script(1089, Reply::ok(le(1100, 2)));
+    ctl.sim.script(1089, Reply::ok(cat({le(1, 2), le(0, 2), Bytes(24, 0x42)})));
+    for (uint32_t k = 2; k <= 35; ++k) ctl.sim.script(1089, Reply::ok(cat({le(0, 2), le(0, 2)})));
+    std::fill(buf.begin(), buf.end(), 0xEE);
+    total = 777;
+    EXPECT_EQ(fexs_start_connect_ex(kConn, 2, buf.data(), &total), 18);
+    EXPECT_EQ(total, 777u);
+    EXPECT_EQ(buf[0], 0xEE);
+}
+
 TEST_F(FieldbusBusTest, PdoExtraWordsAndRegisters) {
     ASSERT_EQ(fexs_write_rxpdo_extra(kConn, 2, 0x40, 2, 0xAABBCCDD), 0);
     uint16_t words[2] = {};
@@ -358,6 +420,15 @@ TEST_F(FieldbusBusTest, PdoExtraWordsAndRegisters) {
     EXPECT_EQ(words[0], 0xCCDD);
     EXPECT_EQ(words[1], 0xAABB);
     EXPECT_EQ(fexs_read_txpdo_extra(kConn, 2, 0x40, 1020, words), 2);
+    // Either read takes a null pData: the words are read and dropped.
+    for (const uint16_t command : {uint16_t{1035}, uint16_t{1036}}) {
+        SCOPED_TRACE(command);
+        ctl.sim.script(command, Reply::ok(cat({le(0x1234, 2), le(0xFEDC, 2)})));
+        EXPECT_EQ(command == 1035 ? fexs_read_rxpdo_extra(kConn, 0xF2, 0xABCD, 2, nullptr)
+                                  : fexs_read_txpdo_extra(kConn, 0xF2, 0xABCD, 2, nullptr),
+                  0);
+        EXPECT_EQ(last_args(ctl.sim, command), cat({Bytes{0xF2}, le(0xABCD, 4), le(2, 2)}));
+    }
     const uint8_t reg[3] = {1, 2, 3};
     ASSERT_EQ(fexs_ecat_write_slave_register(kConn, 1001, 0x100, 3, reg), 0);
     const auto sent = ctl.sim.requests_for(1097).back().args();

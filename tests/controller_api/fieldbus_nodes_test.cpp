@@ -144,7 +144,7 @@ TEST_F(FieldbusNodesTest, DriveEnableAndStatusWord) {
     ctl.sim.script(1014, Reply::status(7));
     int32_t mode = 5;
     EXPECT_EQ(fexs_get_axis_contrlmode(kConn, 1, &mode), 7);
-    EXPECT_EQ(mode, 5);  // a failed read leaves the value
+    EXPECT_EQ(mode, 0);  // a failed read gives 0
 }
 
 TEST_F(FieldbusNodesTest, ErrorCodesWithTheOlderCommand) {
@@ -198,7 +198,8 @@ TEST_F(FieldbusNodesTest, NodeListsAndCounts) {
     ctl.sim.script(219, Reply::ok(Bytes(17, 1)));
     EXPECT_EQ(fexs_get_slave_nodes(kConn, 2, 1, nodes, &count), 100);
     EXPECT_EQ(last_args(ctl.sim, 219), le(0x0102, 2));
-    // Analog counts: the controller's own (node byte 0) and the bus's (255), written whatever the status.
+    // Analog counts: the controller's own (node byte 0) and the bus's (255); a failed read gives
+    // both 0, a reply short of them 18 with the counts as they were.
     bus().set_analog_counts(0, 2, 1);
     bus().set_analog_counts(255, 4, 3);
     uint16_t adc = 9, dac = 9;
@@ -208,18 +209,131 @@ TEST_F(FieldbusNodesTest, NodeListsAndCounts) {
     ASSERT_EQ(fexs_get_total_adcnum(kConn, &adc, &dac), 0);
     EXPECT_EQ(last_args(ctl.sim, 228), Bytes{255});
     EXPECT_EQ(adc * 10 + dac, 43);
-    ctl.sim.script(228, Reply::status(5, {7, 7}));
-    EXPECT_EQ(qxfex_get_total_adcnum(kConn, &adc, &dac), 5);
-    EXPECT_EQ(adc * 10 + dac, 43);  // a failed read leaves the counts
     ctl.sim.script(228, Reply::ok({7}));
     EXPECT_EQ(fexs_get_total_adcnum(kConn, &adc, &dac), 18);
     EXPECT_EQ(adc * 10 + dac, 43);
+    ctl.sim.script(228, Reply::status(5, {7, 7}));
+    EXPECT_EQ(qxfex_get_total_adcnum(kConn, &adc, &dac), 5);
+    EXPECT_EQ(adc * 10 + dac, 0);
     // Parameter counts: -1 as a 16-bit value when a read fails; always 0.
     uint16_t in = 0, out = 0;
     ctl.sim.script(1, Reply::status(5));
     ASSERT_EQ(tob_get_total_ionum(kConn, &in, &out), 0);
     EXPECT_EQ(in, 0xFFFF);
     EXPECT_NE(out, 0xFFFF);
+}
+
+// Lists longer than the caller's places: 100, the places filled from the reply (laid out by
+// hand, every byte its own), the count the controller's, nothing written past the places. A
+// partial emergency message writes nothing.
+TEST_F(FieldbusNodesTest, ListsBeyondTheirPlacesFillThem) {
+    const auto node_byte = [](size_t i) { return static_cast<uint8_t>(0xF0 - i * 3); };
+    Bytes list(257);
+    for (size_t i = 0; i < list.size(); ++i) list[i] = node_byte(i);
+    const struct {
+        const char* name;
+        uint16_t command;
+        size_t carried, places;
+        std::function<uint16_t(int16_t*, uint16_t*)> call;
+    } lists[] = {
+        {"slave nodes", 219, 17, 16, [](int16_t* n, uint16_t* c) { return fexs_get_slave_nodes(kConn, 2, 1, n, c); }},
+        {"slave nodes, older name", 219, 17, 16,
+         [](int16_t* n, uint16_t* c) { return qxfex_get_slave_nodes(kConn, 2, 1, n, c); }},
+        {"lost heartbeat", 108, 257, 256,
+         [](int16_t* n, uint16_t* c) { return fexs_get_LostHeartbeat_Nodes(kConn, 2, n, c); }},
+        {"lost heartbeat, older name", 108, 257, 256,
+         [](int16_t* n, uint16_t* c) { return qxfex_get_LostHeartbeat_Nodes(kConn, 2, n, c); }},
+    };
+    for (const auto& l : lists) {
+        SCOPED_TRACE(l.name);
+        std::vector<int16_t> nodes(l.places + 4, -9);
+        uint16_t count = 777;
+        ctl.sim.script(l.command, Reply::ok(Bytes(list.begin(), list.begin() + static_cast<ptrdiff_t>(l.carried))));
+        EXPECT_EQ(l.call(nodes.data(), &count), 100);
+        EXPECT_EQ(count, l.carried);
+        for (size_t i = 0; i < l.places; ++i) ASSERT_EQ(nodes[i], node_byte(i)) << i;
+        for (size_t i = l.places; i < nodes.size(); ++i) EXPECT_EQ(nodes[i], -9) << i;
+    }
+    // 65 messages of four bytes, most significant first.
+    Bytes bytes;
+    for (uint32_t i = 0; i < 65; ++i)
+        bytes = cat({bytes, Bytes{static_cast<uint8_t>(i), 0xA5, 0x5A, static_cast<uint8_t>(0xFF - i)}});
+    for (const auto& call : {fexs_get_EmergeneyMessege_Nodes, qxfex_get_EmergeneyMessege_Nodes}) {
+        std::vector<uint32_t> messages(68, 0xEEEEEEEEu);
+        uint16_t count = 777;
+        ctl.sim.script(109, Reply::ok(bytes));
+        EXPECT_EQ(call(kConn, 2, messages.data(), &count), 100);
+        EXPECT_EQ(count, 65);
+        for (uint32_t i = 0; i < 64; ++i) ASSERT_EQ(messages[i], i << 24 | 0xA55A00u | (0xFFu - i)) << i;
+        for (size_t i = 64; i < messages.size(); ++i) EXPECT_EQ(messages[i], 0xEEEEEEEEu) << i;
+        // A partial message, beyond the places or not: 100 with nothing written.
+        for (const size_t n : {size_t{258}, size_t{6}}) {
+            SCOPED_TRACE(n);
+            std::fill(messages.begin(), messages.end(), 0xEEEEEEEEu);
+            ctl.sim.script(109, Reply::ok(Bytes(bytes.begin(), bytes.begin() + static_cast<ptrdiff_t>(n))));
+            EXPECT_EQ(call(kConn, 2, messages.data(), &count), 100);
+            EXPECT_EQ(count, 65);
+            EXPECT_EQ(messages[0], 0xEEEEEEEEu);
+        }
+    }
+}
+
+// A read the controller refuses gives its status with the failure value the header names (0); a
+// reply short of the value gives 18 with the caller's value as it was.
+TEST_F(FieldbusNodesTest, FailedReadsGiveZeroShortRepliesLeaveTheValue) {
+    const struct {
+        const char* name;
+        uint16_t command;
+        std::function<uint16_t(int32_t*)> call;
+    } cases[] = {
+        {"control word", 1012, [](int32_t* v) { return fexs_get_axis_contrlword(kConn, 1, v); }},
+        {"control word, older name", 1012, [](int32_t* v) { return qxfex_get_axis_contrlword(kConn, 1, v); }},
+        {"control mode", 1014, [](int32_t* v) { return fexs_get_axis_contrlmode(kConn, 1, v); }},
+        {"control mode, older name", 1014, [](int32_t* v) { return qxfex_get_axis_contrlmode(kConn, 1, v); }},
+        {"analog output", 226, [](int32_t* v) { return fexs_get_da_output(kConn, 2, 1004, 1, v); }},
+        {"analog output, older name", 226, [](int32_t* v) { return qxfex_get_da_output(kConn, 2, 1004, 1, v); }},
+        {"analog input", 227, [](int32_t* v) { return fexs_get_ad_input(kConn, 2, 1004, 1, v); }},
+        {"analog input, older name", 227, [](int32_t* v) { return qxfex_get_ad_input(kConn, 2, 1004, 1, v); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int32_t v = 0x5A5A5A5A;
+        ctl.sim.script(c.command, Reply::status(7, {0x34, 0x12}));
+        EXPECT_EQ(c.call(&v), 7);
+        EXPECT_EQ(v, 0);
+        v = 0x5A5A5A5A;
+        ctl.sim.script(c.command, Reply::ok({0x34}));
+        EXPECT_EQ(c.call(&v), 18);
+        EXPECT_EQ(v, 0x5A5A5A5A);
+    }
+    // The analog counts: both 0 after a refused command or a reply longer than the two bytes.
+    const struct {
+        const char* name;
+        Reply reply;
+        uint16_t status;
+        std::function<uint16_t(uint16_t*, uint16_t*)> call;
+    } counts[] = {
+        {"refused, controller's own", Reply::status(3, {5, 6}), 3,
+         [](uint16_t* a, uint16_t* d) { return tob_get_total_adcnum(kConn, a, d); }},
+        {"refused, the bus's", Reply::status(3, {5, 6}), 3,
+         [](uint16_t* a, uint16_t* d) { return fexs_get_total_adcnum(kConn, a, d); }},
+        {"three bytes, older name", Reply::ok({5, 6, 7}), 100,
+         [](uint16_t* a, uint16_t* d) { return qxfex_get_total_adcnum(kConn, a, d); }},
+    };
+    for (const auto& c : counts) {
+        SCOPED_TRACE(c.name);
+        uint16_t adc = 0xA5A5, dac = 0xA5A5;
+        ctl.sim.script(228, c.reply);
+        EXPECT_EQ(c.call(&adc, &dac), c.status);
+        EXPECT_EQ(adc, 0);
+        EXPECT_EQ(dac, 0);
+    }
+    // A connection number above 254 writes nothing.
+    uint16_t adc = 0xA5A5, dac = 0xA5A5;
+    EXPECT_EQ(tob_get_total_adcnum(255, &adc, &dac), 9);
+    EXPECT_EQ(fexs_get_total_adcnum(255, &adc, &dac), 9);
+    EXPECT_EQ(adc, 0xA5A5);
+    EXPECT_EQ(dac, 0xA5A5);
 }
 
 TEST_F(FieldbusNodesTest, ManagerParameters) {

@@ -159,7 +159,14 @@ TEST_F(HomingTest, HomeModeFailures) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(tob_set_homemode(kConn, 0, 0, c.vel_mode, 1, 0), 2);
     }
+    // The mode goes plus 1 into the 16-bit value of parameter 154: 0xFFFF would not fit.
+    EXPECT_EQ(tob_set_homemode(kConn, 0, 0, 1.0, 0xFFFF, 0), 2);
     EXPECT_TRUE(trace(ctl.sim).empty());
+    ASSERT_EQ(tob_set_homemode(kConn, 0, 0, 1.0, 0xFFFE, 0), 0);
+    const auto sent = ctl.sim.requests_for(2);
+    const auto mode_write = sent.front().args();
+    EXPECT_EQ(Bytes(mode_write.begin(), mode_write.end()), cat({le(154, 2), le(0, 2), le(0xFFFF, 4)}));
+    ctl.sim.clear_requests();
 
     // A failed mode write ends the call.
     ctl.sim.script(2, Reply::status(35));

@@ -54,10 +54,21 @@ TEST_F(PdoBufferTest, AxisMasksAndStates) {
     ctl.sim.script(719, Reply::ok(le(0x04, 8)));
     ASSERT_EQ(tob_pdo_buffer_pause_multi(kConn, 3, axes, state), 0);
     EXPECT_EQ((std::vector<int16_t>(state, state + 3)), (std::vector<int16_t>{0, 1, 0}));
-    // A reply of nine data bytes: 100 with the states as they were.
+    // A reply of nine data bytes: 100 with every state 0, as after any failure.
     ctl.sim.script(720, Reply::ok(Bytes(9, 0xFF)));
     EXPECT_EQ(tob_pdo_buffer_stop_multi(kConn, 3, axes, state), 100);
-    EXPECT_EQ((std::vector<int16_t>(state, state + 3)), (std::vector<int16_t>{0, 1, 0}));
+    EXPECT_EQ((std::vector<int16_t>(state, state + 3)), (std::vector<int16_t>{0, 0, 0}));
+    // A refused command: its status, every state 0 (a 1 of the call before would read as acted on).
+    for (const uint16_t command : {uint16_t{718}, uint16_t{719}, uint16_t{720}}) {
+        SCOPED_TRACE(command);
+        int16_t acted[3] = {1, 1, 1};
+        ctl.sim.script(command, Reply::status(12, le(0x7, 8)));
+        const uint16_t status = command == 718   ? tob_pdo_buffer_start_multi(kConn, 3, axes, acted)
+                                : command == 719 ? tob_pdo_buffer_pause_multi(kConn, 3, axes, acted)
+                                                 : tob_pdo_buffer_stop_multi(kConn, 3, axes, acted);
+        EXPECT_EQ(status, 12);
+        EXPECT_EQ((std::vector<int16_t>(acted, acted + 3)), (std::vector<int16_t>{0, 0, 0}));
+    }
     // An empty list still sends mask 0.
     ASSERT_EQ(tob_pdo_buffer_stop_multi(kConn, 0, nullptr, nullptr), 0);
     EXPECT_EQ(last_args(ctl.sim, 720), le(0, 8));
@@ -68,7 +79,7 @@ TEST_F(PdoBufferTest, AxisMasksAndStates) {
 
 // Replies laid out by hand: the run state's four words at their sign edges, a result mask of
 // eight bytes (bit 63 from the last byte), and the masks short of eight bytes, which give 18
-// with the states as they were.
+// with every state 0.
 TEST_F(PdoBufferTest, RepliesLaidOutByHand) {
     int32_t s[4] = {};
     ctl.sim.script(
@@ -98,13 +109,14 @@ TEST_F(PdoBufferTest, RepliesLaidOutByHand) {
                                 : c.cmd == 719 ? tob_pdo_buffer_pause_multi(kConn, 3, axes, kept)
                                                : tob_pdo_buffer_stop_multi(kConn, 3, axes, kept);
         EXPECT_EQ(status, 18);
-        EXPECT_EQ((std::vector<int16_t>(kept, kept + 3)), (std::vector<int16_t>{7, 7, 7}));
+        EXPECT_EQ((std::vector<int16_t>(kept, kept + 3)), (std::vector<int16_t>{0, 0, 0}));
     }
 }
 
 // The edges of the replies and requests: a run state of two values sets two outputs, one whose
 // count promises more words than it carries gives 18 and sets none; the data requests at their
-// largest; a list sent on a connection that is not open leaves every state as it was.
+// largest; a list sent on a connection that is not open gives 9 with every state 0, while a
+// connection number above 254 leaves the states as they were.
 TEST_F(PdoBufferTest, EdgesOfRepliesAndRequests) {
     int32_t s[4] = {7, 7, 7, 7};
     ctl.sim.script(717, Reply::ok(cat({le(2, 4), le(0x11223344, 4), le(0x55667788, 4)})));
@@ -140,8 +152,10 @@ TEST_F(PdoBufferTest, EdgesOfRepliesAndRequests) {
 
     const uint16_t list[2] = {1, 2};
     int16_t state[2] = {5, 5};
-    EXPECT_EQ(tob_pdo_buffer_start_multi(7, 2, list, state), 9);
+    EXPECT_EQ(tob_pdo_buffer_start_multi(255, 2, list, state), 9);
     EXPECT_EQ((std::vector<int16_t>(state, state + 2)), (std::vector<int16_t>{5, 5}));
+    EXPECT_EQ(tob_pdo_buffer_start_multi(7, 2, list, state), 9);
+    EXPECT_EQ((std::vector<int16_t>(state, state + 2)), (std::vector<int16_t>{0, 0}));
 }
 
 TEST_F(PdoBufferTest, LogLines) {

@@ -239,8 +239,9 @@ TEST_F(BusEncoderTest, RepliesUnpackedAndHeldToWhatTheyCarry) {
          [&] { return QXTOB_Bus_GetPdoTrace(kConn, 2, 1, &count, &option, i1, i2, kBusPdoTraceItemsReadMax); }, 18},
         {"trace chunk short", 1067, cat({le32(24), Bytes(23, 1)}),
          [&] { return QXTOB_Bus_ReadPdoTraceChunk(kConn, 2, 1, 0, 2, 12, buf); }, 18},
-        {"extended scan beyond 1024", 1089, le16(1025), [&] { return QXTOB_Bus_StartConnectEx(kConn, 2, buf, &n32); },
-         100},
+        // Beyond the 1024 places the packets that fill them are read: none here, so short.
+        {"extended scan beyond 1024, no packets", 1089, le16(1025),
+         [&] { return QXTOB_Bus_StartConnectEx(kConn, 2, buf, &n32); }, 18},
         {"run state of five", 717, cat({le32(5), Bytes(20, 0)}),
          [&] {
              uint32_t s[4];

@@ -540,6 +540,7 @@ constexpr NullRow kNullMayBe[] = {
     {"fexs_read_outport", kEveryOutput, kGoesOn, kFexsNodeSkipped},
     {"fexs_read_outport_extern", kEveryOutput, kGoesOn, kFexsNodeSkipped},
     {"fexs_read_rxpdo_extra", "pData", kGoesOn, "pData may be null (the words are read and dropped)"},
+    {"fexs_read_txpdo_extra", "pData", kGoesOn, "pData may be null (the words are read and dropped)"},
     {"fexs_start_connect", kEveryOutput, kGoesOn, "pData and count may be null."},
     {"fexs_stop_etc", kEveryOutput, kGoesOn, "the output may be null"},
     {"kar_GetIoCountValue", "CountValue", kGoesOn, "CountValue may be null (the count is read and dropped)"},

@@ -368,6 +368,10 @@ inline constexpr Row kWrittenAfterHollowReply[] = {
     {"tob_hcmp_get_config", Reason::kFailureValue, "255 -1"},
     {"tob_hcmp_get_liner_unit", Reason::kFailureValue, "-1"},
     {"tob_hcmp_get_mode", Reason::kFailureValue, "255"},
+    // The axis states of a failed start, pause or stop: all 0, as the result mask is.
+    {"tob_pdo_buffer_pause_multi", Reason::kPreset, "0"},
+    {"tob_pdo_buffer_start_multi", Reason::kPreset, "0"},
+    {"tob_pdo_buffer_stop_multi", Reason::kPreset, "0"},
     {"tob_read_array_ex", Reason::kPreset, "0"},
     {"tob_read_current_speed_unit", Reason::kPreset, "0.0"},
     {"tob_read_var_ex", Reason::kPreset, "0"},

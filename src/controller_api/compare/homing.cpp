@@ -50,11 +50,14 @@ uint16_t param_word(uint16_t connect_no, uint16_t id, uint16_t index) {
     return ctrlcmd::QXTOB_Param_Get32(connect_no, id, index, &v) == kOk ? static_cast<uint16_t>(v) : kUnreadWord;
 }
 
+// The mode is stored plus 1 in the 16-bit value of its parameter: 0xFFFF would not fit.
+bool home_mode_fits(uint16_t home_mode) { return wire::fits_field<uint16_t>(home_mode + 1u); }
+
 // Mode (154, or 13 on a controller answering 21510), direction, and for local axes the speed
 // mode and position source; the first failure ends the writes.
 int32_t write_home_mode(uint16_t connect_no, uint16_t axis, uint16_t home_dir, uint32_t vel_thousandths,
                         uint16_t home_mode, uint16_t pos_source, bool local) {
-    if (!bytes_fit({pos_source})) return kBadArgument;
+    if (!bytes_fit({pos_source}) || !home_mode_fits(home_mode)) return kBadArgument;
     const uint16_t index = index_of(axis);
     const uint32_t mode = home_mode + 1u;
     int32_t status = set_param_u32(connect_no, param::kHomeMode, index, mode);
@@ -100,9 +103,11 @@ namespace {
 // Mode (154, or the older 13 on a controller answering 21510), direction, and for local axes the
 // speed mode and the position source, read in turn: the first failed read ends the call with its
 // status, and the outputs are written only once every read came (a failure value could not be told
-// from a setting).
+// from a setting). With kGoOnPastSettings only a failed mode read ends it: a direction, speed mode
+// or position source that cannot be read takes its failure value (1, 4294967, 255) and the
+// reading goes on.
 int32_t read_home_mode(uint16_t connect_no, uint16_t axis, uint16_t* home_dir, double* vel_mode, uint16_t* mode,
-                       uint16_t* pos_source) {
+                       uint16_t* pos_source, HomeModeReads reads) {
     const uint16_t index = index_of(axis);
     uint32_t stored = 0;
     int32_t s = ctrlcmd::QXTOB_Param_Get32(connect_no, param::kHomeMode, index, &stored);
@@ -111,13 +116,20 @@ int32_t read_home_mode(uint16_t connect_no, uint16_t axis, uint16_t* home_dir, d
         stored &= 0xFFu;  // not sent: the older parameter holds the mode in its low byte
     }
     if (s != kOk) return s;
+    const bool go_on = reads == HomeModeReads::kGoOnPastSettings;
+    // A setting read: its failure value when it fails and the reading goes on, else the status.
+    const auto setting = [&](uint16_t id, uint32_t* value, uint32_t unread) {
+        const int32_t r = ctrlcmd::QXTOB_Param_Get32(connect_no, id, index, value);
+        if (r != kOk && go_on) *value = unread;
+        return go_on ? int32_t{kOk} : r;
+    };
     uint32_t dir = 0, vel = 0, source = 0;
-    s = ctrlcmd::QXTOB_Param_Get32(connect_no, param::kHomeDir, index, &dir);
+    s = setting(param::kHomeDir, &dir, 1);
     if (s != kOk) return s;
     const bool local = axis < controller_info(connect_no).m_wLocalAxes;
     if (local) {
-        s = ctrlcmd::QXTOB_Param_Get32(connect_no, param::kHomeVelMode, index, &vel);
-        if (s == kOk) s = ctrlcmd::QXTOB_Param_Get32(connect_no, param::kHomePosSource, index, &source);
+        s = setting(param::kHomeVelMode, &vel, kUnreadU32);
+        if (s == kOk) s = setting(param::kHomePosSource, &source, 0xFF);
         if (s != kOk) return s;
     }
     // not sent: a value read from the reply, handed to the caller
@@ -132,14 +144,14 @@ int32_t read_home_mode(uint16_t connect_no, uint16_t axis, uint16_t* home_dir, d
 }  // namespace
 
 uint16_t get_homemode(uint16_t ConnectNo, uint16_t axis, uint16_t* home_dir, double* vel_mode, uint16_t* mode,
-                      uint16_t* pos_source) {
+                      uint16_t* pos_source, HomeModeReads reads) {
     uint16_t status = kOk;
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
     } else if (const auto ext = extension_axis_of(ConnectNo, axis)) {
         status = ctrlcmd::ext_get_homemode(ConnectNo, *ext, home_dir, mode, pos_source);
     } else {
-        status = to_status(read_home_mode(ConnectNo, axis, home_dir, vel_mode, mode, pos_source));
+        status = to_status(read_home_mode(ConnectNo, axis, home_dir, vel_mode, mode, pos_source, reads));
     }
     TOB_CALL_LOG(status, "tob_get_homemode:ConnectNo:%d,axis:%d,home_dir:%d,vel_mode:%f,mode:%d,pos_source:%d",
                  ConnectNo, axis, logged(home_dir), logged(vel_mode), logged(mode), logged(pos_source));
@@ -197,6 +209,18 @@ uint16_t set_home_profile_unit(uint16_t ConnectNo, uint16_t axis, double Low_Vel
 MH_API uint16_t tob_set_home_profile_unit(uint16_t ConnectNo, uint16_t axis, double Low_Vel, double High_Vel,
                                           double Tacc, double Tdec) {
     return set_home_profile_unit(ConnectNo, axis, Low_Vel, High_Vel, Tacc, Tdec);
+}
+
+bool home_profile_settings_fit(uint16_t ConnectNo, uint16_t axis, uint16_t home_mode, double Low_Vel, double High_Vel,
+                               double Tacc, double Tdec, double position) {
+    const bool extension = extension_axis_of(ConnectNo, axis).has_value();
+    // The same choice of form as set_home_profile_unit's: f64 only for an own axis of a
+    // controller with the double profile.
+    const bool f64 = !extension && feature_present(controller_info(ConnectNo).m_nProfileLevel);
+    const bool profile_fits =
+        f64 ? all_finite({Low_Vel, High_Vel, Tacc, Tdec}) : wire::all_fit_f32({Low_Vel, High_Vel, Tacc, Tdec});
+    return (extension || home_mode_fits(home_mode)) && profile_fits && std::isfinite(position) &&
+           wire::fits_field<uint8_t>(axis);
 }
 
 uint16_t get_home_profile_unit(uint16_t ConnectNo, uint16_t axis, double* Low_Vel, double* High_Vel, double* Tacc,

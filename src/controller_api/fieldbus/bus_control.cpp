@@ -137,8 +137,8 @@ MH_API uint16_t fexs_get_data_offset_time(uint16_t ConnectNo, int32_t* offset_us
         status = kBadArgument;
     } else if (connect_no_valid(ConnectNo)) {
         value = param_or_unreadable(ConnectNo, param::kDataOffsetTime, 0, &status);
-        // A failed read is told by its status; the caller's value stays.
-        if (status == kOk) *offset_us = value;
+        // A failed read gives -1 with its status; a reply short of the value leaves the caller's.
+        if (status != kShortReply) *offset_us = value;
     }
     TOB_CALL_LOG(status, "fexs_get_data_offset_time:ConnectNo:%d,offset_us:%d", ConnectNo, value);
     return status;
@@ -256,7 +256,9 @@ MH_API uint16_t fexs_get_offset_pos(uint16_t ConnectNo, uint16_t axis, double* o
     if (!all_given(offset_pos)) return kBadArgument;
     double v = 0.0;
     const uint16_t status = to_status(ctrlcmd::QXTOB_Bus_GetOffsetPos(ConnectNo, axis, &v));
+    // A failed read gives 0.0 with its status; a reply short of the value leaves the caller's.
     if (status == kOk) *offset_pos = v;
+    else if (status != kShortReply) *offset_pos = 0.0;
     return status;
 }
 

@@ -55,8 +55,6 @@ MH_API uint16_t fexs_read_rxpdo_extra(uint16_t ConnectNo, uint16_t PortNum, uint
 
 MH_API uint16_t fexs_read_txpdo_extra(uint16_t ConnectNo, uint16_t PortNum, uint16_t address, uint16_t DataLen,
                                       uint16_t* pData) {
-    if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    if (!all_given(pData)) return kBadArgument;
     return to_status(ctrlcmd::QXTOB_Bus_ReadTxPdoExtra(ConnectNo, PortNum, address, DataLen, pData));
 }
 

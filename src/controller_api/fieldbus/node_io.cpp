@@ -26,17 +26,17 @@ bool bus_io_port_fits(uint16_t port) { return port <= kMaxBusIoPort; }
 // A refused IO number: 9 for a bad connection number as the encoders give it, else 2.
 uint16_t refused_io(uint16_t ConnectNo) { return connect_no_valid(ConnectNo) ? kBadArgument : kNotOpen; }
 
-// The analog input and output counts of command 228; written only when the read succeeded.
+// The analog input and output counts of command 228: both 0 after a failed command, as they
+// were after a reply short of them.
 uint16_t analog_counts(uint16_t ConnectNo, uint16_t node, uint16_t* adcnum, uint16_t* dacnum) {
+    if (!connect_no_valid(ConnectNo)) return kNotOpen;
     uint16_t adc = 0;
     uint16_t dac = 0;
-    const uint16_t status = connect_no_valid(ConnectNo)
-                                ? to_status(ctrlcmd::QXTOB_Bus_GetAnalogCounts(ConnectNo, node, &adc, &dac))
-                                : kNotOpen;
-    if (status != kOk) return status;
+    const uint16_t status = to_status(ctrlcmd::QXTOB_Bus_GetAnalogCounts(ConnectNo, node, &adc, &dac));
+    if (status == kShortReply) return status;
     if (adcnum != nullptr) *adcnum = adc;
     if (dacnum != nullptr) *dacnum = dac;
-    return kOk;
+    return status;
 }
 
 // A one-byte setting of parameter `id`, or 255 on any failure; always 0.
@@ -62,15 +62,17 @@ uint16_t axis_io(uint16_t ConnectNo, const ctrlcmd::RowCommand<int32_t(uint16_t 
     return static_cast<uint16_t>(value);
 }
 
-// An analog channel of a node; Value written only when the read succeeded.
+// An analog channel of a node; Value 0 after a failed command, as it was after a reply short
+// of the value.
 template <class Read>
 uint16_t analog_channel(const Read& read, uint16_t ConnectNo, uint16_t PortNum, uint16_t NodeNum, uint16_t Channel,
                         int32_t* Value) {
     // The command carries the channel in one byte: a larger one is refused, Value left alone.
     if (!io_byte_fits(Channel)) return refused_io(ConnectNo);
+    if (!connect_no_valid(ConnectNo)) return kNotOpen;
     uint16_t v = 0;
     const uint16_t status = to_status(read(ConnectNo, PortNum, NodeNum, Channel, &v));
-    if (status == kOk && Value != nullptr) *Value = v;
+    if (status != kShortReply && Value != nullptr) *Value = v;
     return status;
 }
 

@@ -33,12 +33,13 @@ constexpr int32_t kNoBus = 3;
 // Port byte meaning the controller itself.
 constexpr uint8_t kControllerPort = 255;
 
-// The 16-bit word a drive-word read answers, widened; written only when the read succeeded.
+// The 16-bit word a drive-word read answers, widened: 0 after a failed command, as it was after
+// a reply short of the word.
 uint16_t drive_word(uint16_t ConnectNo, const ctrlcmd::RowCommand<int32_t(uint16_t axis, uint16_t* word)>& read,
                     uint16_t axis, int32_t* value) {
     uint16_t word = 0;
     const uint16_t status = to_status(read(ConnectNo, axis, &word));
-    if (status == kOk && value != nullptr) *value = word;
+    if (status != kShortReply && value != nullptr) *value = word;
     return status;
 }
 

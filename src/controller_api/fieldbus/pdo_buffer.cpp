@@ -18,7 +18,8 @@ uint16_t single_axis(const char* name, uint16_t ConnectNo, const ctrlcmd::RowCom
 }
 
 // Start, pause or stop of a list of axes; AxisState[i] gets the bit of AxisList[i] in the
-// result mask once the exchange succeeded, and a failure leaves AxisState alone.
+// result mask, whatever the command answered: the mask is 0 unless the exchange succeeded, so a
+// stale 1 of an earlier call never reads as an axis the controller acted on.
 using MultiAxisControl = int32_t (*)(uint16_t connect_no, uint64_t mask, uint64_t* result);
 
 uint16_t multi_axis(const char* name, uint16_t ConnectNo, MultiAxisControl control, uint16_t AxisNum,
@@ -31,10 +32,9 @@ uint16_t multi_axis(const char* name, uint16_t ConnectNo, MultiAxisControl contr
     } else {
         uint64_t result = 0;
         status = to_status(control(ConnectNo, ctrlcmd::pdo_axis_mask(AxisList, AxisNum), &result));
-        if (status == kOk)
-            for (uint16_t i = 0; i < AxisNum; ++i)
-                // not sent: a value read from the reply, handed to the caller
-                AxisState[i] = static_cast<int16_t>(result >> (AxisList[i] & 63) & 1);
+        for (uint16_t i = 0; i < AxisNum; ++i)
+            // not sent: a value read from the reply, handed to the caller
+            AxisState[i] = static_cast<int16_t>(result >> (AxisList[i] & 63) & 1);
     }
     TOB_CALL_LOG(status, "%s:ConnectNo:%d,AxisNum:%d", name, ConnectNo, AxisNum);
     return status;
