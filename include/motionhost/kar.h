@@ -4028,7 +4028,8 @@ MH_API uint16_t kar_download_configfile_ex(uint16_t CardNo, const char* FileName
  * next axis.
  * FileName holds 260 characters. */
 MH_API uint16_t kar_download_configfile_address(uint16_t CardNo, const char* FileName);
-/* The last failure of a parameter-file load in this process: axis, step (1 to 32) and code (-1
+/* The last failure of a parameter-file load in this process: axis, step (1 to 32; a load sets it
+ * to 0 as it starts on an axis, so a later load that fails in no step reports 0) and code (-1
  * a key missing or not a number, -24 the axis type unreadable, else the setter's status); all 0
  * before any failure. ErrReserved is always 0. Returns 0 (2, writing nothing, when an output is
  * null). */

@@ -56,9 +56,9 @@ namespace {
 uint16_t download_file(uint16_t CardNo, const char* HostFile, const char* CardFile, uint16_t FileType) {
     CardContext* c = card_ctx(CardNo);
     if (!c) return kBadCard;
-    if (!all_given(CardFile)) return kBadArgument;
     const std::optional<uint8_t> type = file_type_byte(FileType);
-    const uint16_t status = type ? cardcmd::card_download_file(c, HostFile, CardFile, *type) : kBadArgument;
+    const uint16_t status =
+        type && all_given(CardFile) ? cardcmd::card_download_file(c, HostFile, CardFile, *type) : kBadArgument;
     if (output_enabled()) mh::link::write_diag_log("kar_download_file iret=%d\r\n", status);
     return status;
 }
@@ -73,10 +73,9 @@ MH_API uint16_t kar_download_memfile(uint16_t CardNo, const uint8_t* Buffer, int
                                      uint16_t FileType) {
     CardContext* c = card_ctx(CardNo);
     if (!c) return kBadCard;
-    if (!all_given(CardFile)) return kBadArgument;
     uint16_t status = kBadArgument;
     const std::optional<uint8_t> type = file_type_byte(FileType);
-    if (BufferSize > 0 && type)
+    if (BufferSize > 0 && type && all_given(CardFile))
         status = cardcmd::card_download_memfile(c, Buffer, static_cast<size_t>(BufferSize), CardFile, *type);
     // A new mapping file changes the bus the card drives: read its configuration again.
     if (status == kOk && FileType == kFileTypeMap && c->m_info[0] != mh::card::kInfoKindLegacy)
