@@ -604,7 +604,7 @@ MH_API uint16_t kar_get_accurateIo_enable(uint16_t CardNo, uint16_t Crd, uint16_
 
 /* Vout is left as it was when the read fails (a reply short of the value gives 18). */
 MH_API uint16_t kar_get_ad_input(uint16_t CardNo, uint16_t channel, double* Vout);
-/* Vout is left as it was when the read fails.
+/* Vout is left as it was when the read fails, and the eight log lines show what it holds.
  * Vout holds 8 entries. */
 MH_API uint16_t kar_get_ad_input_all(uint16_t CardNo, double* Vout);
 /* Vout is left as it was when the read fails (a reply short of the value gives 18). */
@@ -1629,14 +1629,16 @@ MH_API uint16_t kar_set_tangent_follow(uint16_t CardNo, uint16_t Crd, uint16_t a
 MH_API uint16_t kar_get_tangent_follow_param(uint16_t CardNo, uint16_t Crd, uint16_t* axis, uint16_t* follow_param1,
                                              uint16_t* follow_param2, double* follow_value);
 MH_API uint16_t kar_disable_follow_move(uint16_t CardNo, uint16_t Crd);
-/* At most 620 following axes (one request), else 2. FollowAxisList holds FollowAxisNum entries. */
+/* At most 617 following axes, else 2 with nothing sent: the request, 18 + 2 x FollowAxisNum bytes,
+ * stays within the 1252 bytes a card's mailbox takes. FollowAxisList holds FollowAxisNum entries. */
 MH_API uint16_t kar_follow_vector_speed_move(uint16_t CardNo, uint16_t Axis, uint16_t FollowAxisNum,
                                              const uint16_t* FollowAxisList, double ratio);
 MH_API uint16_t kar_sine_oscillate_set_mode(uint16_t ConnectNo, uint16_t Axis, uint16_t mode);
 /* mode is 255 when the read fails. */
 MH_API uint16_t kar_sine_oscillate_get_mode(uint16_t ConnectNo, uint16_t Axis, uint16_t* mode);
 MH_API uint16_t kar_sine_oscillate_set_cycle_num(uint16_t CardNo, uint16_t Axis, int32_t cycle_num);
-/* A failed read (a reply short of the value gives 18) leaves cycle_num as it was. */
+/* cycle_num is -1 when the read fails (a reply short of the value, 18, included); the call
+ * returns the read's status. */
 MH_API uint16_t kar_sine_oscillate_get_cycle_num(uint16_t CardNo, uint16_t Axis, int32_t* cycle_num);
 MH_API uint16_t kar_sine_oscillate(uint16_t CardNo, uint16_t Axis, double Amplitude, double Frequency);
 MH_API uint16_t kar_sine_oscillate_unit(uint16_t CardNo, uint16_t Axis, double Amplitude, double Frequency);
@@ -1669,7 +1671,8 @@ MH_API uint16_t kar_get_apf_rotary_cut_out_status(uint16_t CardNo, int32_t rotar
 MH_API uint16_t kar_set_knife_positioned(uint16_t CardNo, uint16_t Crd, double SecondVel, double SecondPos);
 MH_API uint16_t kar_get_knife_positioned(uint16_t CardNo, uint16_t Crd, double* SecondVel, double* SecondPos);
 MH_API uint16_t kar_set_knife_positioned_enable(uint16_t CardNo, uint16_t Crd, uint16_t enable);
-/* A failed read (a reply short of the value gives 18) leaves enable as it was. */
+/* enable is 0xFFFF when the read fails (a reply short of the value, 18, included); the call returns
+ * the read's status. */
 MH_API uint16_t kar_get_knife_positioned_enable(uint16_t CardNo, uint16_t Crd, uint16_t* enable);
 /* move_num of at most 6 (else 2); the three move arrays are read whole. move_axis_list holds 6
  * entries. move_pos_list holds 6 entries. move_param_list holds 6 entries. */
@@ -1689,11 +1692,13 @@ MH_API uint16_t kar_start_pt_soft_land(uint16_t CardNo, uint16_t AxisNo, uint16_
 MH_API uint16_t kar_pt_soft_land_return(uint16_t CardNo, uint16_t AxisNo, uint16_t RunMode);
 MH_API uint16_t kar_stop_pt_soft_land(uint16_t CardNo, uint16_t AxisNo, uint16_t RunMode);
 MH_API uint16_t kar_clear_pt_soft_land_errcode(uint16_t CardNo, uint16_t AxisNo, uint16_t RunMode);
-/* Flag is 0 when the request fails. */
+/* Flag is 0 when the request fails (a reply short of the flag, 18, included). */
 MH_API uint16_t kar_get_pt_soft_land_arrive_flag(uint16_t CardNo, uint16_t AxisNo, uint16_t* Flag);
 MH_API uint16_t kar_set_pt_soft_land_PosTorLimit(uint16_t CardNo, uint16_t AxisNo, int32_t PosTorLimit);
-/* In pack mode the record joins the card's pack buffer. At most 619 slave axes (one request).
- * axis_list holds slave_num entries. */
+/* In pack mode the record joins the card's pack buffer. At most 619 slave axes, else 2 with
+ * nothing sent: the request stays within the 1252 bytes a card's mailbox takes. A missing list
+ * gives 2 as well; both refusals are logged without the per-axis lines. axis_list holds slave_num
+ * entries. */
 MH_API uint16_t kar_conti_gantry_move(uint16_t CardNo, uint16_t Crd, uint16_t master_axis, uint16_t slave_num,
                                       const uint16_t* axis_list, uint16_t on_off);
 MH_API uint16_t kar_conti_set_gantry_error_protect_unit(uint16_t CardNo, uint16_t Crd, uint16_t master_axis,
@@ -1731,10 +1736,11 @@ MH_API uint16_t kar_get_input_shaper_compesation_error(uint16_t CardNo, uint16_t
                                                        double* pos_error);
 MH_API uint16_t kar_set_feedforward_profile(uint16_t CardNo, uint16_t Axis, double vel_offset_coef,
                                             double tor_offset_coef);
-/* The outputs read 0 after a failed request. */
+/* The outputs read 0.0 after a failed request (a reply short of them, 18, included). */
 MH_API uint16_t kar_get_feedforward_profile(uint16_t CardNo, uint16_t Axis, double* vel_offset_coef,
                                             double* tor_offset_coef);
 MH_API uint16_t kar_set_modulo_profile(uint16_t CardNo, uint16_t axis, uint16_t enable, double Modulo_Vel);
+/* enable reads 0 and Modulo_Vel 0.0 after a failed request (a reply short of them, 18, included). */
 MH_API uint16_t kar_get_modulo_profile(uint16_t CardNo, uint16_t axis, uint16_t* enable, double* Modulo_Vel);
 /* At most 10 slave axes (else 2), one entry of every list per slave axis.
  * m_master_axis, m_slave_axis, m_coordinate_axis, m_angle, m_start_distance, m_master_vel, m_start_time
@@ -1788,7 +1794,9 @@ MH_API uint16_t kar_get_gap_cmp_enable(uint16_t CardNo, uint16_t axis, uint16_t*
 MH_API uint16_t kar_set_axis_follow_trajectory_displacement(uint16_t CardNo, uint16_t crd, uint16_t num,
                                                             const uint16_t* axislist);
 /* num gets the card's count and axislist that many axes (at most 127); a reply that stops before
- * the axes its count names gives 18 and writes neither. axislist holds 127 entries. */
+ * the axes its count names gives 18 and writes neither. A reply of more than 128 words (a count of
+ * 128 or more with its axes) is beyond the reader's capacity: 2, writing neither. axislist holds
+ * 127 entries. */
 MH_API uint16_t kar_get_axis_follow_trajectory_displacement(uint16_t CardNo, uint16_t crd, uint16_t* num,
                                                             uint16_t* axislist);
 MH_API uint16_t kar_syncmotion_set_enable(uint16_t CardNo, uint16_t slaveAxisNo, uint16_t enable);

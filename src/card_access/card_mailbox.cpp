@@ -222,7 +222,7 @@ uint16_t relay_exchange(CardContext* ctx, const CardPacket* request, CardReply* 
 MailboxLayout card_mailbox_layout(uint32_t window_size) {
     switch (window_size) {
         case kWindow2K:
-        case kWindow4K: return {4, 1252, 1500};
+        case kWindow4K: return {4, kMailboxRequestLimit, 1500};
         case kWindow16K:
         case kWindow4M: return {4, 3996, 8192};
         default: return {4, 446, 512};

@@ -40,6 +40,10 @@ static_assert(sizeof(CardReply) == kCardPacketSize && offsetof(CardReply, m_dwRe
 inline constexpr uint32_t kDoorbellSet = 0xFEFE;  // low half of the doorbell and reply flag words
 inline constexpr uint32_t kReplyHeaderLength = 12;
 
+// The longest request (m_wLength) the mailbox of a 2 KB or 4 KB window takes. A request built to
+// fit any card is held to it: a card attached over Ethernet is given no longer one either.
+inline constexpr uint32_t kMailboxRequestLimit = 1252;
+
 // Mailbox layout by window size.
 struct MailboxLayout {
     uint32_t request_offset;

@@ -1,5 +1,6 @@
 #include "card_commands/segment_lists.h"
 
+#include "card_access/card_mailbox.h"
 #include "card_access/card_status.h"
 #include "card_access/card_transact.h"
 #include "card_commands/array_fields.h"
@@ -30,10 +31,10 @@ uint16_t Motion_UmoveUnit(CardContext* ctx, const UmoveArgs& a) {
 }
 
 uint32_t Conti_GantryMoveSlavesMax() {
-    const card::Request<> probe(kCmdContiGantryMove, 16);
-    // The list runs from 14; an odd count still fits when its rounded length does.
-    uint32_t n = static_cast<uint32_t>((probe.limit() - 14) / 2);
-    while (n > 0 && gantry_length(n) > probe.limit()) --n;
+    // The list runs from 14, and the whole request stays within the mailbox's request limit (619
+    // axes): an odd count still fits when its rounded length and its list do.
+    uint32_t n = (card::kMailboxRequestLimit - 14) / 2;
+    while (n > 0 && gantry_length(n) > card::kMailboxRequestLimit) --n;
     return n;
 }
 

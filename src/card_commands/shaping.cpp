@@ -189,6 +189,9 @@ uint16_t Conti_GetAxisFollowDisplacement(CardContext* ctx, uint16_t crd, uint16_
     uint32_t n = 0;
     const uint16_t status =
         card::card_query_id_u16_words(ctx, kCmdGetAxisFollowDisplacement, crd, words, kWordsMax, &n);
+    // A reply of more words than the reader holds (a count of 128 or more with its axes) is an
+    // array beyond the reader's capacity: 2, nothing written.
+    if (status == card::kCardBufferTooSmall) return kCardBadArgument;
     if (status != card::kCardOk) return status;
     // A reply without its count, or one that stops before the axes its count names, is short:
     // nothing is written. (The reply holds at most 128 words, so a count it carries is at most 127.)

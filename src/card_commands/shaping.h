@@ -106,7 +106,8 @@ uint16_t Comp_GetGapParam(card::CardContext* ctx, uint16_t crd, GapParams* p);
 inline constexpr uint32_t kFollowDisplacementAxesMax = 127;
 uint16_t Conti_SetAxisFollowDisplacement(card::CardContext* ctx, uint16_t crd, uint16_t num, const uint16_t* list);
 // 591: *num gets the card's count and `list` that many axes (at most 127, so `list` holds 127
-// entries); a reply that stops before the axes its count names gives 18 and writes nothing.
+// entries); a reply that stops before the axes its count names gives 18, and one of more than
+// 128 words 2, each writing nothing.
 uint16_t Conti_GetAxisFollowDisplacement(card::CardContext* ctx, uint16_t crd, uint16_t* num, uint16_t* list);
 
 }  // namespace mh::cardcmd

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "card_access/card_mailbox.h"
 #include "card_access/card_status.h"
 #include "card_commands/card_senders.h"
 #include "card_commands/values64_by_id.h"
@@ -23,7 +24,11 @@ uint16_t Motion_DisableFollowMove(CardContext* ctx, uint16_t crd) {
     return card::card_send_id_u16(ctx, kCmdDisableFollowMove, crd);
 }
 
-uint32_t Motion_FollowVectorSpeedAxesMax() { return (card::kSendBytesMax - kFollowHeadBytes) / 2; }
+// The whole request (header, head and list) within the mailbox's request limit: 617 axes.
+uint32_t Motion_FollowVectorSpeedAxesMax() {
+    constexpr uint32_t kListAt = 6 + kFollowHeadBytes;
+    return (card::kMailboxRequestLimit - kListAt) / 2;
+}
 
 uint16_t Motion_FollowVectorSpeedMove(CardContext* ctx, uint16_t axis, double ratio, uint16_t n, const uint16_t* list) {
     if (n > Motion_FollowVectorSpeedAxesMax() || (n != 0 && list == nullptr)) return card::kCardBadArgument;

@@ -47,7 +47,8 @@ uint16_t Motion_CamMoveCycle(card::CardContext* ctx, uint16_t axis);
 uint16_t Motion_DisableFollowMove(card::CardContext* ctx, uint16_t crd);
 
 // ---- following the vector speed of other axes ----
-// 277: length 18 + 2n (Axis, ratio, n, list). The most axes one request holds:
+// 277: length 18 + 2n (Axis, ratio, n, list). The most axes one request within a card's
+// mailbox (1252 bytes) holds, 617:
 uint32_t Motion_FollowVectorSpeedAxesMax();
 // n above that, or a null list with n above 0, gives 2.
 uint16_t Motion_FollowVectorSpeedMove(card::CardContext* ctx, uint16_t axis, double ratio, uint16_t n,

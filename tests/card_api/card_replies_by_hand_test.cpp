@@ -1443,7 +1443,8 @@ TEST_F(RepliesByHand, PointCompareLists) {
 }
 
 // Readers that hand the caller nothing from a reply short of what they read: the whole reply gives
-// its values, each shorter one 18 with the caller's values as they were.
+// its values, each shorter one 18 with the caller's values as they were (or the failure value the
+// export's header names).
 TEST_F(RepliesByHand, ShortRepliesLeaveTheCallersValues) {
     const auto param = [](uint16_t id, uint16_t index) { return Bytes(Packet(10, 1).u16(6, id).u16(8, index)); };
     const auto u16_reader = [](uint16_t (*get)(uint16_t, uint16_t, uint16_t*), uint16_t index) {
@@ -1542,11 +1543,11 @@ TEST_F(RepliesByHand, ShortRepliesLeaveTheCallersValues) {
         {{"knife positioned switch: u16", Kind::kNewer, 1, Data().u32(0x0001A1B2u), param(243, 1),
           u16_reader(kar_get_knife_positioned_enable, 1), 0, "v=41394"},
          4,
-         "v=9"},
+         "v=65535"},  // the failure value its header names
         {{"sine oscillation cycles: i32", Kind::kNewer, 1, Data().i32(-7000000), param(461, 2),
           i32_reader(kar_sine_oscillate_get_cycle_num, 2), 0, "v=-7000000"},
          4,
-         "v=9"},
+         "v=-1"},  // the failure value its header names
         {{"profile limit by axis: u16", Kind::kNewer, 1, Data().u32(0x0002C3D4u), param(523, 2),
           u16_reader(kar_get_profile_limit_by_axis, 2), 0, "v=50132"},
          4,

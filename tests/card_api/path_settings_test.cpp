@@ -75,14 +75,25 @@ TEST_F(PathSettings, SettingsReadBackThroughTheCard) {
     ASSERT_EQ(kar_get_feedforward_profile(0, 2, &v1, &v2), 0);
     EXPECT_EQ(v1, 0.5);
     EXPECT_EQ(v2, 0.25);
+    // A failed request, or a reply short of the values, reads 0.0 in both.
     firmware().script_once(798, CardAnswer{3, {}});
     EXPECT_EQ(kar_get_feedforward_profile(0, 2, &v1, &v2), 3);
-    EXPECT_EQ(v1 + v2, 0.75);  // untouched
+    EXPECT_EQ(v1, 0.0);
+    EXPECT_EQ(v2, 0.0);
+    v1 = v2 = 9;
+    firmware().script_once(798, CardAnswer{0, Bytes(Data().u32(4).f64(0.5))});
+    EXPECT_EQ(kar_get_feedforward_profile(0, 2, &v1, &v2), 18);
+    EXPECT_EQ(v1, 0.0);
+    EXPECT_EQ(v2, 0.0);
     uint16_t enable = 9;
     ASSERT_EQ(kar_set_modulo_profile(0, 1, 1, 360.0), 0);
     ASSERT_EQ(kar_get_modulo_profile(0, 1, &enable, &v1), 0);
     EXPECT_EQ(enable, 1);
     EXPECT_EQ(v1, 360.0);
+    firmware().script_once(805, CardAnswer{3, {}});
+    EXPECT_EQ(kar_get_modulo_profile(0, 1, &enable, &v1), 3);
+    EXPECT_EQ(enable, 0);
+    EXPECT_EQ(v1, 0.0);
     ASSERT_EQ(kar_set_traj_min_travel_time(0, 1, 0.125), 0);
     ASSERT_EQ(kar_get_traj_min_travel_time(0, 1, &v1), 0);
     EXPECT_EQ(v1, 0.125);
@@ -215,6 +226,55 @@ TEST_F(PathSettings, DisplacementReplyStopsBeforeItsCount) {
     num = 0x5555;
     EXPECT_EQ(kar_get_axis_follow_trajectory_displacement(0, 6, &num, list), 18);
     EXPECT_EQ(num, 0x5555);
+    // 127 axes with their count fill the reader's 128 words; a count of 128 with its axes is an
+    // array beyond the reader: 2, writing neither.
+    std::vector<uint16_t> axes(128);
+    for (size_t i = 0; i < axes.size(); ++i) axes[i] = static_cast<uint16_t>(0x0200 + i);
+    firmware().script_once(591, reply(127, std::vector<uint16_t>(axes.begin(), axes.begin() + 127)));
+    ASSERT_EQ(kar_get_axis_follow_trajectory_displacement(0, 6, &num, list), 0);
+    EXPECT_EQ(num, 127);
+    EXPECT_EQ(list[126], 0x027E);
+    num = 0x5555;
+    std::fill(std::begin(list), std::end(list), uint16_t{0xAAAA});
+    firmware().script_once(591, reply(128, axes));
+    EXPECT_EQ(kar_get_axis_follow_trajectory_displacement(0, 6, &num, list), 2);
+    EXPECT_EQ(num, 0x5555);
+    EXPECT_EQ(list[0], 0xAAAA);
+}
+
+// Refusals of the calls' own checks are logged as the calls log, with what the outputs hold and
+// without the item lines of lists that were not read.
+TEST_F(PathSettings, RefusalsAreLogged) {
+    log_everything();
+    EXPECT_EQ(kar_get_input_shaper_status(0, 1, nullptr), 2);
+    uint16_t axis = 4;
+    EXPECT_EQ(kar_get_normal_direction_control(0, 1, &axis, nullptr), 2);
+    EXPECT_EQ(kar_set_gap_cmp_param(0, 1, 2, 3, 4, 5, 6, -7, nullptr), 2);
+    uint16_t w[5] = {11, 12, 13, 14, 15};
+    int32_t rev_time = -16;
+    EXPECT_EQ(kar_get_gap_cmp_param(0, 1, &w[0], &w[1], &w[2], &w[3], &w[4], &rev_time, nullptr), 2);
+    EXPECT_EQ(kar_get_axis_follow_trajectory_displacement(0, 1, &w[0], nullptr), 2);
+    const uint16_t axes[11] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+    const double d[11] = {};
+    EXPECT_EQ(kar_set_track_config_unit(0, 11, axes, axes, axes, d, d, d, d, d), 2);
+    double v = 1.5;
+    EXPECT_EQ(kar_get_feedforward_profile(0, 1, &v, nullptr), 2);
+    EXPECT_EQ(kar_get_modulo_profile(0, 1, nullptr, &v), 2);
+    EXPECT_TRUE(requests().empty());
+    const std::vector<std::string> want = {
+        "Dll_Source\\KAR,L:#,kar_get_input_shaper_status:CardNo:0,axis:1,status:0,return:2\r\n",
+        "Dll_Source\\KAR,L:#,kar_get_normal_direction_control:CardNo:0,crd:1,axis:4,mode:0,return:2\r\n",
+        "Dll_Source\\KAR,L:#,kar_set_gap_cmp_param:CardNo:0,crd:1,pin:2,logic:3,mode:4,auxi_axis:5,source:6,"
+        "rev_time:-7,gap:0.000000,return:2\r\n",
+        "Dll_Source\\KAR,L:#,kar_set_gap_cmp_param:CardNo:0,crd:1,pin:11,logic:12,mode:13,auxi_axis:14,source:15,"
+        "rev_time:-16,gap:0.000000,return:2\r\n",
+        "Dll_Source\\KAR,L:#,kar_get_axis_follow_trajectory_displacement:CardNo:0,crd:1,num:11,return:2\r\n",
+        "Dll_Source\\KAR,L:#,kar_set_track_config_unit:CardNo:0,m_slave_axis_num:11,return:2\r\n",
+        "Dll_Source\\KAR,L:#,kar_set_feedforward_profile:CardNo:0,Axis:1,vel_offset_coef:1.500000,"
+        "tor_offset_coef:0.000000,return:2\r\n",
+        "Dll_Source\\KAR,L:#,kar_get_modulo_profile:CardNo:0,axis:1,enable:0,Modulo_Vel:1.500000,return:2\r\n",
+    };
+    EXPECT_EQ(call_lines(), want);
 }
 
 TEST_F(PathSettings, FollowTablesComeBackAsSet) {

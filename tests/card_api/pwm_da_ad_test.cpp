@@ -66,11 +66,20 @@ TEST_F(PwmDaAd, AdVoltsOfBothCommandSets) {
         double v = 1;
         EXPECT_EQ(kar_get_ad_input(0, 1, &v), 0);
         EXPECT_DOUBLE_EQ(v, 0.0);
-        // A failed read leaves the array as it was.
-        all[0] = 99;
+        // A failed read leaves the array as it was, and its eight lines show what the array holds.
+        for (int i = 0; i < 8; ++i) all[i] = 90.5 + i;
+        card::g_nDebugLogErrors = 1;
+        DebugCapture capture;
         c.firmware().script_once(483, CardAnswer{3, {}});
         EXPECT_EQ(kar_get_ad_input_all(0, all), 3);
-        EXPECT_EQ(all[0], 99);
+        EXPECT_EQ(all[0], 90.5);
+        std::vector<std::string> lines;
+        for (const std::string& l : capture.normalised())
+            if (l.rfind("Dll_Source", 0) == 0) lines.push_back(l);
+        ASSERT_EQ(lines.size(), 8u);
+        for (int i = 0; i < 8; ++i)
+            EXPECT_EQ(lines[i], "Dll_Source\\KAR,L:#,kar_get_ad_input_all:CardNo:0,Vout:" + std::to_string(90.5 + i) +
+                                    ",return:3\r\n");
         TearDown();
         SetUp();
     }

@@ -296,8 +296,8 @@ TEST_F(SpecialMotions, ReadersRefuseShortReplies) {
         {"786 knife", 786, 28, [&] { return kar_get_knife_positioned(0, 1, &d[0], &d[1]); },
          [&] { untouched_values(2); }},
         {"783 U-move", 783, 14, [&] { return kar_get_umove_runsts(0, 1, &w[0]); }, [&] { untouched_words(1); }},
-        {"963 landed", 963, 14, [&] { return kar_get_pt_soft_land_arrive_flag(0, 1, &w[0]); },
-         [&] { untouched_words(1); }},
+        {"963 landed, read as not arrived", 963, 14, [&] { return kar_get_pt_soft_land_arrive_flag(0, 1, &w[0]); },
+         [&] { EXPECT_EQ(w[0], 0); }},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -521,14 +521,17 @@ TEST_F(SpecialMotions, SettingsThroughParametersAndValues) {
     EXPECT_EQ(kar_sine_oscillate_get_mode(0, 2, &mode), 5);
     EXPECT_EQ(mode, 255);
     EXPECT_EQ(kar_sine_oscillate_get_cycle_num(0, 2, &cycles), 5);
-    EXPECT_EQ(cycles, -7);  // a failed read leaves the caller's value
+    EXPECT_EQ(cycles, -1);  // the failure value of a failed read
+    uint16_t enable = 1;
+    EXPECT_EQ(kar_get_knife_positioned_enable(0, 1, &enable), 5);
+    EXPECT_EQ(enable, 0xFFFF);
     params_.fail_with(0);
     ASSERT_EQ(kar_set_knife_positioned(0, 1, 2.5, 3.5), 0);
     double vel = 0, pos = 0;
     ASSERT_EQ(kar_get_knife_positioned(0, 1, &vel, &pos), 0);
     EXPECT_EQ(vel, 2.5);
     EXPECT_EQ(pos, 3.5);
-    uint16_t enable = 0;
+    enable = 0;
     ASSERT_EQ(kar_set_knife_positioned_enable(0, 1, 1), 0);
     ASSERT_EQ(kar_get_knife_positioned_enable(0, 1, &enable), 0);
     EXPECT_EQ(enable, 1);
@@ -544,11 +547,11 @@ TEST_F(SpecialMotions, SettingsThroughParametersAndValues) {
     ASSERT_EQ(kar_get_umove_runsts(0, 3, &runsts), 0);
     EXPECT_EQ(runsts, 0);
     EXPECT_EQ(kar_umove_unit(0, 3, 0, 0, 0, 0, 1, 1.0, 2.0, 7, axes, vals, vals, 1, 0.0, 0), 2);
-    // Soft landing: a failed arrival read leaves the flag as it was.
+    // Soft landing: a failed arrival read reads as not arrived.
     firmware().script(963, CardAnswer{4, {}});
     uint16_t flag = 9;
     EXPECT_EQ(kar_get_pt_soft_land_arrive_flag(0, 1, &flag), 4);
-    EXPECT_EQ(flag, 9);
+    EXPECT_EQ(flag, 0);
     ASSERT_EQ(kar_start_pt_soft_land(0, 1, 2), 0);
     ASSERT_EQ(kar_clear_pt_soft_land_errcode(0, 1, 2), 0);
     EXPECT_EQ(last(961), Bytes(Packet(12, 961).u16(6, 1).u16(8, 2)));
@@ -589,6 +592,66 @@ TEST_F(SpecialMotions, IrregularLogLines) {
     EXPECT_EQ(call_lines(), want);
     // The following request carries the block of 12 + 2n bytes.
     EXPECT_EQ(last(277), Bytes(Packet(20, 277).u16(6, 2).f64(8, 1.5).u16(16, 1).u16(18, 4)));
+}
+
+// Refusals of the calls' own checks are logged like any failure, with what the outputs hold
+// and without the item lines of a list that was not read.
+TEST_F(SpecialMotions, RefusalsAreLogged) {
+    log_everything();
+    EXPECT_EQ(kar_conti_gantry_move(0, 1, 2, 2, nullptr, 1), 2);
+    uint16_t execute = 3;
+    int32_t knives = -4;
+    double d[7] = {1.5, 2.5, 3.5, 4.5, 5.5, 6.5, 7.5};
+    EXPECT_EQ(kar_get_apf_rotary_cut_init(0, 5, &execute, &d[0], &knives, &d[1], &d[2], &d[3], &d[4], &d[5], nullptr),
+              18);
+    EXPECT_EQ(kar_sine_oscillate_get_mode(0, 1, nullptr), 18);
+    EXPECT_EQ(kar_sine_oscillate_get_cycle_num(0, 1, nullptr), 18);
+    EXPECT_EQ(kar_get_knife_positioned_enable(0, 1, nullptr), 18);
+    EXPECT_EQ(kar_get_pt_soft_land_arrive_flag(0, 1, nullptr), 18);
+    EXPECT_TRUE(requests().empty());
+    const std::vector<std::string> want = {
+        "Dll_Source\\KAR,L:#,kar_conti_gantry_move:CardNo:0,Crd:1,master_axis:2,slave_num:2,on_off:1,return:2\r\n",
+        "Dll_Source\\KAR,L:#,kar_get_apf_rotary_cut_init:CardNo:0,rotary_cut_id:5,execute:3,"
+        "rotary_axis_radius:1.500000,rotary_axis_knife_num:-4,feed_axis_radius:2.500000,cutlength:3.500000,"
+        "sync_start_pos:4.500000,sync_stop_pos:5.500000,rot_start_pos:6.500000,fed_stop_pos:0.000000,return:18\r\n",
+        "Dll_Source\\KAR,L:#,kar_sine_oscillate_get_mode:ConnectNo:0,Axis:1,mode:0,return:18\r\n",
+        "Dll_Source\\KAR,L:#,kar_sine_oscillate_get_cycle_num:CardNo:0,Axis:1,cycle_num:0,return:18\r\n",
+        "Dll_Source\\KAR,L:#,kar_get_knife_positioned_enable:CardNo:0,Crd:1,enable:0,return:18\r\n",
+        "Dll_Source\\KAR,L:#,kar_get_pt_soft_land_arrive_flag:CardNo:0,AxisNo:1,Flag:0,return:18\r\n",
+    };
+    EXPECT_EQ(call_lines(), want);
+}
+
+// The following and gantry lists are held to one request within the card's mailbox (1252
+// bytes): 617 following axes and 619 slave axes go out whole, one more is refused with nothing
+// sent, also on a card whose window would carry a longer request.
+TEST_F(SpecialMotions, ListsFitOneMailboxRequest) {
+    mh::sim::SimPciCardConfig config;
+    config.window_size = 0x4000;
+    plug(config);
+    attach_models();
+    firmware().script(277, CardAnswer{0, {}});
+    firmware().clear_requests();
+    std::vector<uint16_t> list(621);
+    for (size_t i = 0; i < list.size(); ++i) list[i] = static_cast<uint16_t>(0x0101 + i);
+    EXPECT_EQ(kar_follow_vector_speed_move(0, 2, 618, list.data(), 1.5), 2);
+    EXPECT_EQ(kar_follow_vector_speed_move(0, 2, 619, list.data(), 1.5), 2);
+    EXPECT_TRUE(requests().empty());
+    ASSERT_EQ(kar_follow_vector_speed_move(0, 2, 617, list.data(), -0.25), 0);
+    Packet p(1252, 277);
+    p.u16(6, 2).f64(8, -0.25).u16(16, 617);
+    for (size_t i = 0; i < 617; ++i) p.u16(18 + 2 * i, list[i]);
+    EXPECT_EQ(last(277), Bytes(p));
+    firmware().script(795, CardAnswer{0, {}});
+    firmware().clear_requests();
+    EXPECT_EQ(kar_conti_gantry_move(0, 1, 2, 620, list.data(), 1), 2);
+    EXPECT_EQ(kar_conti_gantry_move(0, 1, 2, 621, list.data(), 1), 2);
+    EXPECT_TRUE(requests().empty());
+    ASSERT_EQ(kar_conti_gantry_move(0, 0x0102, 0x0304, 619, list.data(), 1), 0);
+    Packet g(1252, 795);
+    g.u16(6, 0x0102).u16(8, 0x0304).u16(10, 619).u8(12, 1);
+    for (size_t i = 0; i < 619; ++i) g.u16(14 + 2 * i, list[i]);
+    EXPECT_EQ(last(795), Bytes(g));
 }
 
 // The older form holds eight axes: a full list fills each array's eight slots and nothing after

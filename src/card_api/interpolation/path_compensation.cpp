@@ -150,10 +150,10 @@ uint16_t kar_set_normal_direction_control(uint16_t CardNo, uint16_t crd, uint16_
 uint16_t kar_get_normal_direction_control(uint16_t CardNo, uint16_t crd, uint16_t* axis, uint16_t* mode) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    if (axis == nullptr || mode == nullptr) return kBadArgument;
-    const uint16_t status = cmd::Conti_GetNormalDirection(c, crd, axis, mode);
+    const uint16_t status =
+        axis == nullptr || mode == nullptr ? kBadArgument : cmd::Conti_GetNormalDirection(c, crd, axis, mode);
     KAR_LOG_ENABLED_OR_FAIL(status, "kar_get_normal_direction_control:CardNo:%d,crd:%d,axis:%d,mode:%d", CardNo, crd,
-                            *axis, *mode);
+                            log_out(axis), log_out(mode));
     return status;
 }
 
@@ -171,13 +171,15 @@ uint16_t kar_set_gap_cmp_param(uint16_t CardNo, uint16_t crd, uint16_t pin, uint
                                uint16_t auxi_axis, uint16_t source, int32_t rev_time, const double* gap) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    if (gap == nullptr) return kBadArgument;
-    const cmd::GapParams p{pin, logic, mode, auxi_axis, source, rev_time, {gap[0], gap[1], gap[2]}};
-    const uint16_t status = cmd::Comp_SetGapParam(c, crd, p);
+    uint16_t status = kBadArgument;
+    if (gap != nullptr) {
+        const cmd::GapParams p{pin, logic, mode, auxi_axis, source, rev_time, {gap[0], gap[1], gap[2]}};
+        status = cmd::Comp_SetGapParam(c, crd, p);
+    }
     KAR_LOG_ENABLED_OR_FAIL(
         status,
         "kar_set_gap_cmp_param:CardNo:%d,crd:%d,pin:%d,logic:%d,mode:%d,auxi_axis:%d,source:%d,rev_time:%d,gap:%f",
-        CardNo, crd, pin, logic, mode, auxi_axis, source, rev_time, gap[0]);
+        CardNo, crd, pin, logic, mode, auxi_axis, source, rev_time, log_elem(gap, 0));
     return status;
 }
 
@@ -185,9 +187,9 @@ uint16_t kar_get_gap_cmp_param(uint16_t CardNo, uint16_t crd, uint16_t* pin, uin
                                uint16_t* auxi_axis, uint16_t* source, int32_t* rev_time, double* gap) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    if (!pin || !logic || !mode || !auxi_axis || !source || !rev_time || !gap) return kBadArgument;
+    const bool given = pin && logic && mode && auxi_axis && source && rev_time && gap;
     cmd::GapParams p{};
-    const uint16_t status = cmd::Comp_GetGapParam(c, crd, &p);
+    const uint16_t status = given ? cmd::Comp_GetGapParam(c, crd, &p) : kBadArgument;
     if (status == kOk) {
         *pin = p.pin;
         *logic = p.logic;
@@ -200,7 +202,8 @@ uint16_t kar_get_gap_cmp_param(uint16_t CardNo, uint16_t crd, uint16_t* pin, uin
     KAR_LOG_ENABLED_OR_FAIL(
         status,
         "kar_set_gap_cmp_param:CardNo:%d,crd:%d,pin:%d,logic:%d,mode:%d,auxi_axis:%d,source:%d,rev_time:%d,gap:%f",
-        CardNo, crd, *pin, *logic, *mode, *auxi_axis, *source, *rev_time, gap[0]);
+        CardNo, crd, log_out(pin), log_out(logic), log_out(mode), log_out(auxi_axis), log_out(source),
+        log_out(rev_time), log_elem(gap, 0));
     return status;
 }
 
@@ -230,10 +233,11 @@ uint16_t kar_set_axis_follow_trajectory_displacement(uint16_t CardNo, uint16_t c
 uint16_t kar_get_axis_follow_trajectory_displacement(uint16_t CardNo, uint16_t crd, uint16_t* num, uint16_t* axislist) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    if (num == nullptr || axislist == nullptr) return kBadArgument;
-    const uint16_t status = cmd::Conti_GetAxisFollowDisplacement(c, crd, num, axislist);
+    const uint16_t status = num == nullptr || axislist == nullptr
+                                ? kBadArgument
+                                : cmd::Conti_GetAxisFollowDisplacement(c, crd, num, axislist);
     KAR_LOG_ENABLED_OR_FAIL(status, "kar_get_axis_follow_trajectory_displacement:CardNo:%d,crd:%d,num:%d", CardNo, crd,
-                            *num);
+                            log_out(num));
     return status;
 }
 

@@ -40,9 +40,8 @@ uint16_t kar_input_shaper_off(uint16_t CardNo, uint16_t axis) {
 uint16_t kar_get_input_shaper_status(uint16_t CardNo, uint16_t axis, uint16_t* status_out) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    if (status_out == nullptr) return kBadArgument;
-    const uint16_t status = cmd::Comp_GetInputShaperStatus(c, axis, status_out);
-    KAR_LOG(status, "kar_get_input_shaper_status:CardNo:%d,axis:%d,status:%d", CardNo, axis, *status_out);
+    const uint16_t status = status_out == nullptr ? kBadArgument : cmd::Comp_GetInputShaperStatus(c, axis, status_out);
+    KAR_LOG(status, "kar_get_input_shaper_status:CardNo:%d,axis:%d,status:%d", CardNo, axis, log_out(status_out));
     return status;
 }
 
@@ -111,12 +110,16 @@ uint16_t kar_set_feedforward_profile(uint16_t CardNo, uint16_t Axis, double vel_
 uint16_t kar_get_feedforward_profile(uint16_t CardNo, uint16_t Axis, double* vel_offset_coef, double* tor_offset_coef) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    if (vel_offset_coef == nullptr || tor_offset_coef == nullptr) return kBadArgument;
-    double vel = 0, tor = 0;
-    const uint16_t status = cmd::Motion_GetFeedforwardProfile(c, Axis, &vel, &tor);
-    if (status == kOk) *vel_offset_coef = vel, *tor_offset_coef = tor;
+    uint16_t status = kBadArgument;
+    if (vel_offset_coef != nullptr && tor_offset_coef != nullptr) {
+        // A failed request, a short reply among them, reads 0.0 in both.
+        double vel = 0, tor = 0;
+        status = cmd::Motion_GetFeedforwardProfile(c, Axis, &vel, &tor);
+        *vel_offset_coef = status == kOk ? vel : 0.0;
+        *tor_offset_coef = status == kOk ? tor : 0.0;
+    }
     KAR_LOG(status, "kar_set_feedforward_profile:CardNo:%d,Axis:%d,vel_offset_coef:%f,tor_offset_coef:%f", CardNo, Axis,
-            *vel_offset_coef, *tor_offset_coef);
+            log_out(vel_offset_coef), log_out(tor_offset_coef));
     return status;
 }
 
@@ -132,13 +135,17 @@ uint16_t kar_set_modulo_profile(uint16_t CardNo, uint16_t axis, uint16_t enable,
 uint16_t kar_get_modulo_profile(uint16_t CardNo, uint16_t axis, uint16_t* enable, double* Modulo_Vel) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    if (enable == nullptr || Modulo_Vel == nullptr) return kBadArgument;
-    uint16_t e = 0;
-    double vel = 0;
-    const uint16_t status = cmd::Motion_GetModuloProfile(c, axis, &e, &vel);
-    if (status == kOk) *enable = e, *Modulo_Vel = vel;
-    KAR_LOG(status, "kar_get_modulo_profile:CardNo:%d,axis:%d,enable:%d,Modulo_Vel:%f", CardNo, axis, *enable,
-            *Modulo_Vel);
+    uint16_t status = kBadArgument;
+    if (enable != nullptr && Modulo_Vel != nullptr) {
+        // A failed request, a short reply among them, reads 0 and 0.0.
+        uint16_t e = 0;
+        double vel = 0;
+        status = cmd::Motion_GetModuloProfile(c, axis, &e, &vel);
+        *enable = status == kOk ? e : uint16_t{0};
+        *Modulo_Vel = status == kOk ? vel : 0.0;
+    }
+    KAR_LOG(status, "kar_get_modulo_profile:CardNo:%d,axis:%d,enable:%d,Modulo_Vel:%f", CardNo, axis, log_out(enable),
+            log_out(Modulo_Vel));
     return status;
 }
 
@@ -151,13 +158,14 @@ uint16_t kar_set_track_config_unit(uint16_t CardNo, uint16_t m_slave_axis_num, c
                                    const double* m_start_time, const double* m_sync_distance) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    if (m_slave_axis_num > kTrackSlavesMax) return kBadArgument;
+    // A count above the limit is refused before any list is read; its line has no items.
+    const bool counted = m_slave_axis_num <= kTrackSlavesMax;
     const cmd::TrackConfig t{m_slave_axis_num, m_master_axis, m_slave_axis, m_coordinate_axis, m_angle,
                              m_start_distance, m_master_vel,  m_start_time, m_sync_distance};
-    const uint16_t status = cmd::Motion_SetTrackConfigUnit(c, t);
+    const uint16_t status = counted ? cmd::Motion_SetTrackConfigUnit(c, t) : kBadArgument;
     KAR_LOG(status, "kar_set_track_config_unit:CardNo:%d,m_slave_axis_num:%d", CardNo, m_slave_axis_num);
     // The start distance is printed as an integer (truncated, saturated).
-    if (log_rule_standard(status))
+    if (counted && log_rule_standard(status))
         for (uint32_t i = 0; i < m_slave_axis_num; ++i)
             KAR_LOG_ITEM_IF(true,
                             "kar_set_track_config_unit:i:%d,m_master_axis:%d,m_slave_axis:%d,m_coordinate_axis:%d,"

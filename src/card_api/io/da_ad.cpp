@@ -328,8 +328,9 @@ uint16_t kar_get_ad_input_all(uint16_t CardNo, double* Vout) {
             for (uint32_t i = 0; i < io::kAdInputs; ++i) Vout[i] = io::Io_AdVolts(raw[i]);
         return s;
     });
+    // Each line shows what the caller's entry holds after the call (its own value after a failure).
     for (uint32_t i = 0; i < io::kAdInputs; ++i)
-        KAR_LOG(status, "kar_get_ad_input_all:CardNo:%d,Vout:%f", CardNo, status == kOk ? Vout[i] : 0.0);
+        KAR_LOG(status, "kar_get_ad_input_all:CardNo:%d,Vout:%f", CardNo, log_elem(Vout, i));
     return status;
 }
 

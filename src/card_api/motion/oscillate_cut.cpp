@@ -10,7 +10,6 @@
 #include "card_commands/rotary_sync.h"
 #include "card_commands/special_motion.h"
 
-using mh::cardapi::param_u16_get_export;
 using mh::cardapi::param_u16_set_export;
 
 namespace {
@@ -54,11 +53,13 @@ uint16_t kar_sine_oscillate_set_mode(uint16_t ConnectNo, uint16_t Axis, uint16_t
 uint16_t kar_sine_oscillate_get_mode(uint16_t ConnectNo, uint16_t Axis, uint16_t* mode) {
     CardContext* c = card_ctx(ConnectNo);
     if (c == nullptr) return kBadCard;
-    if (mode == nullptr) return kTooManyItems;
-    uint8_t v = 0xFF;
-    const uint16_t status = mh::card::MSetting_ReadParamU8(c, cardcmd::param::kSineOscillateMode, Axis, &v);
-    *mode = status == kOk ? v : 0xFF;
-    KAR_LOG(status, "kar_sine_oscillate_get_mode:ConnectNo:%d,Axis:%d,mode:%d", ConnectNo, Axis, *mode);
+    uint16_t status = kTooManyItems;
+    if (mode != nullptr) {
+        uint8_t v = 0xFF;
+        status = mh::card::MSetting_ReadParamU8(c, cardcmd::param::kSineOscillateMode, Axis, &v);
+        *mode = status == kOk ? v : 0xFF;
+    }
+    KAR_LOG(status, "kar_sine_oscillate_get_mode:ConnectNo:%d,Axis:%d,mode:%d", ConnectNo, Axis, log_out(mode));
     return status;
 }
 
@@ -73,11 +74,13 @@ uint16_t kar_sine_oscillate_set_cycle_num(uint16_t CardNo, uint16_t Axis, int32_
 uint16_t kar_sine_oscillate_get_cycle_num(uint16_t CardNo, uint16_t Axis, int32_t* cycle_num) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    if (cycle_num == nullptr) return kTooManyItems;
-    int32_t v = 0;
-    const uint16_t status = mh::card::MSetting_ReadParamI32(c, cardcmd::param::kSineOscillateCycles, Axis, &v);
-    if (status == kOk) *cycle_num = v;
-    KAR_LOG(status, "kar_sine_oscillate_get_cycle_num:CardNo:%d,Axis:%d,cycle_num:%d", CardNo, Axis, *cycle_num);
+    uint16_t status = kTooManyItems;
+    if (cycle_num != nullptr) {
+        // The parameter reader hands back -1 for a failed read, a short reply among them.
+        status = mh::card::MSetting_ReadParamI32(c, cardcmd::param::kSineOscillateCycles, Axis, cycle_num);
+    }
+    KAR_LOG(status, "kar_sine_oscillate_get_cycle_num:CardNo:%d,Axis:%d,cycle_num:%d", CardNo, Axis,
+            log_out(cycle_num));
     return status;
 }
 
@@ -157,18 +160,19 @@ uint16_t kar_get_apf_rotary_cut_init(uint16_t CardNo, int32_t rotary_cut_id, uin
                                      double* sync_stop_pos, double* rot_start_pos, double* fed_stop_pos) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    if (!execute || !rotary_axis_radius || !rotary_axis_knife_num || !feed_axis_radius || !cutlength ||
-        !sync_start_pos || !sync_stop_pos || !rot_start_pos || !fed_stop_pos)
-        return kTooManyItems;
-    const uint16_t status = cmd::Motion_GetRotaryCutInit(c, rotary_cut_id, execute, rotary_axis_radius,
-                                                         rotary_axis_knife_num, feed_axis_radius, cutlength,
-                                                         sync_start_pos, sync_stop_pos, rot_start_pos, fed_stop_pos);
+    uint16_t status = kTooManyItems;
+    if (execute && rotary_axis_radius && rotary_axis_knife_num && feed_axis_radius && cutlength && sync_start_pos &&
+        sync_stop_pos && rot_start_pos && fed_stop_pos)
+        status = cmd::Motion_GetRotaryCutInit(c, rotary_cut_id, execute, rotary_axis_radius, rotary_axis_knife_num,
+                                              feed_axis_radius, cutlength, sync_start_pos, sync_stop_pos, rot_start_pos,
+                                              fed_stop_pos);
     KAR_LOG(status,
             "kar_get_apf_rotary_cut_init:CardNo:%d,rotary_cut_id:%d,execute:%d,rotary_axis_radius:%f,"
             "rotary_axis_knife_num:%d,feed_axis_radius:%f,cutlength:%f,sync_start_pos:%f,sync_stop_pos:%f,"
             "rot_start_pos:%f,fed_stop_pos:%f",
-            CardNo, rotary_cut_id, *execute, *rotary_axis_radius, *rotary_axis_knife_num, *feed_axis_radius, *cutlength,
-            *sync_start_pos, *sync_stop_pos, *rot_start_pos, *fed_stop_pos);
+            CardNo, rotary_cut_id, log_out(execute), log_out(rotary_axis_radius), log_out(rotary_axis_knife_num),
+            log_out(feed_axis_radius), log_out(cutlength), log_out(sync_start_pos), log_out(sync_stop_pos),
+            log_out(rot_start_pos), log_out(fed_stop_pos));
     return status;
 }
 
@@ -250,6 +254,12 @@ uint16_t kar_set_knife_positioned_enable(uint16_t CardNo, uint16_t Crd, uint16_t
 }
 
 uint16_t kar_get_knife_positioned_enable(uint16_t CardNo, uint16_t Crd, uint16_t* enable) {
-    return param_u16_get_export({"kar_get_knife_positioned_enable", "Crd", "enable"},
-                                cardcmd::param::kKnifePositionedEnable, kTooManyItems, CardNo, Crd, enable);
+    CardContext* c = card_ctx(CardNo);
+    if (c == nullptr) return kBadCard;
+    uint16_t status = kTooManyItems;
+    // The parameter reader hands back 0xFFFF for a failed read, a short reply among them.
+    if (enable != nullptr)
+        status = mh::card::MSetting_ReadParamU16(c, cardcmd::param::kKnifePositionedEnable, Crd, enable);
+    KAR_LOG(status, "kar_get_knife_positioned_enable:CardNo:%d,Crd:%d,enable:%d", CardNo, Crd, log_out(enable));
+    return status;
 }

@@ -118,11 +118,14 @@ uint16_t kar_clear_pt_soft_land_errcode(uint16_t CardNo, uint16_t AxisNo, uint16
 uint16_t kar_get_pt_soft_land_arrive_flag(uint16_t CardNo, uint16_t AxisNo, uint16_t* Flag) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    if (Flag == nullptr) return kTooManyItems;
-    uint16_t v = 0;
-    const uint16_t status = cmd::Motion_GetPtSoftLandArriveFlag(c, AxisNo, &v);
-    if (status == kOk) *Flag = v;
-    KAR_LOG(status, "kar_get_pt_soft_land_arrive_flag:CardNo:%d,AxisNo:%d,Flag:%d", CardNo, AxisNo, *Flag);
+    uint16_t status = kTooManyItems;
+    if (Flag != nullptr) {
+        // A failed request, a short reply among them, reads as not arrived.
+        uint16_t v = 0;
+        status = cmd::Motion_GetPtSoftLandArriveFlag(c, AxisNo, &v);
+        *Flag = status == kOk ? v : 0;
+    }
+    KAR_LOG(status, "kar_get_pt_soft_land_arrive_flag:CardNo:%d,AxisNo:%d,Flag:%d", CardNo, AxisNo, log_out(Flag));
     return status;
 }
 
@@ -142,17 +145,21 @@ uint16_t kar_conti_gantry_move(uint16_t CardNo, uint16_t Crd, uint16_t master_ax
                                const uint16_t* axis_list, uint16_t on_off) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    if (slave_num > cmd::Conti_GantryMoveSlavesMax() || (slave_num != 0 && axis_list == nullptr)) return kBadArgument;
-    const uint16_t status = packed_or_sent(
-        CardNo,
-        [&] {
-            return mh::models::conti_pack_append(
-                CardNo, cardcmd::conti_pack_gantry_move(Crd, master_axis, slave_num, axis_list, on_off));
-        },
-        [&] { return cmd::Conti_GantryMove(c, Crd, master_axis, slave_num, on_off, axis_list); });
+    // A count beyond one request or a missing list is refused before the list is read; its line
+    // has no items.
+    const bool refused = slave_num > cmd::Conti_GantryMoveSlavesMax() || (slave_num != 0 && axis_list == nullptr);
+    uint16_t status = kBadArgument;
+    if (!refused)
+        status = packed_or_sent(
+            CardNo,
+            [&] {
+                return mh::models::conti_pack_append(
+                    CardNo, cardcmd::conti_pack_gantry_move(Crd, master_axis, slave_num, axis_list, on_off));
+            },
+            [&] { return cmd::Conti_GantryMove(c, Crd, master_axis, slave_num, on_off, axis_list); });
     KAR_LOG(status, "kar_conti_gantry_move:CardNo:%d,Crd:%d,master_axis:%d,slave_num:%d,on_off:%d", CardNo, Crd,
             master_axis, slave_num, on_off);
-    if (log_rule_standard(status))
+    if (!refused && log_rule_standard(status))
         for (uint32_t i = 0; i < slave_num; ++i)
             KAR_LOG_ITEM_IF(true, "kar_conti_gantry_move:i:%d,axis_list:%d,return:%d", static_cast<int>(i),
                             axis_list[i], log_status(status));
