@@ -1607,10 +1607,11 @@ MH_API uint16_t q7216_read_diagnoseData(uint16_t card_no);
  * capture, one read each in turn (0 outside the history, and 0 when a read fails: the walk stops at
  * the first failed read; the captures taken before it stay in the history). Higher axes reach the card without a host
  * history. The newer command set knows latch modes 0 and 2 (else 2, nothing written); the older one sets the mode for
- * the group of four axes that holds the axis. Multi-write setters stop at the first failure. The home and EZ latch mode
- * getters read all three parameters before they write any output: the first failed read is the status, and the outputs
- * stay as they were. q7216_GetLtcOutMode: a failed read gives enable 255 and bitno 255, and the call returns 0.
- * q7216_get_config_LTC_PIN: a failed read gives ltc_mode 0 and filter 0.0, and the call returns 0.
+ * the group of four axes that holds the axis. Multi-write setters check every value first (a mode, source or logic
+ * above 255 gives 2, nothing written) and stop at the first failure. The home and EZ latch mode getters read all three
+ * parameters, and q7216_get_config_latch_mode_extern both, before they write any output: the first failed read is the
+ * status, and the outputs stay as they were. q7216_GetLtcOutMode: a failed read gives enable 255 and bitno 255, and the
+ * call returns 0. q7216_get_config_LTC_PIN: a failed read gives ltc_mode 0 and filter 0.0, and the call returns 0.
  * q7216_get_config_latch_mode: a failed read gives mode 0, and the call returns 0.
  * q7216_get_config_LTC_PIN, q7216_get_config_latch_mode and the home and EZ latch mode getters
  * skip null outputs. */

@@ -42,10 +42,13 @@ MH_API uint16_t fex_get_total_axes(uint16_t card_no, uint32_t* count);
 MH_API uint16_t fex_start_scan_ethercat(uint16_t CardNo, uint16_t PortNum);
 MH_API uint16_t fex_stop_scan_ethercat(uint16_t CardNo, uint16_t PortNum);
 /* Scans the bus of a port: the single request, or on cards that deliver the list in pages the
- * paged scan under the card mutex (a total above 2039 gives 100 before any page is read).
+ * paged scan under the card mutex (a total above 2039 gives 100 before any page is read). The
+ * paged scan writes SlaveList and SlaveNum only once every page came: a failed page returns its
+ * status and leaves both as they were.
  * SlaveList holds 2039 entries. */
 MH_API uint16_t fex_start_connect(uint16_t CardNo, uint16_t PortNum, uint16_t* SlaveList, uint16_t* SlaveNum);
-/* The paged scan of command 1089 under the card mutex.
+/* The paged scan of command 1089 under the card mutex; SlaveList and SlaveNum are written only
+ * once every page came: a failed page returns its status and leaves both as they were.
  * SlaveList holds 2039 entries. */
 MH_API uint16_t fex_start_connect_ex(uint16_t CardNo, uint16_t PortNum, uint16_t* SlaveList, uint16_t* SlaveNum);
 /* The single-request scan.
@@ -59,6 +62,7 @@ MH_API uint16_t fex_reset_canopen(uint16_t CardNo);
 MH_API uint16_t fex_reset_rtex(uint16_t CardNo);
 MH_API uint16_t fex_reset_etc(uint16_t CardNo);
 /* NodeId holds 16 entries. A reply with no entries gives NodeNum 0, and the call returns 0.
+ * PortNum and Selector travel as bytes of one word: either above 255 gives 2, nothing sent.
  * NodeNum may be null. */
 MH_API uint16_t fex_get_slave_nodes(uint16_t CardNo, uint16_t PortNum, uint16_t Selector, uint16_t* NodeId,
                                     uint16_t* NodeNum);
@@ -72,7 +76,9 @@ MH_API uint16_t fex_get_total_adcnum(uint16_t CardNo, int16_t* TotalNum1, int16_
 MH_API uint16_t fex_get_axis_node_address(uint16_t CardNo, uint16_t axis, uint16_t* NodeAddress, uint16_t* NodeWord2);
 /* AxisType holds 128 entries. */
 MH_API uint16_t fex_get_axis_type(uint16_t CardNo, uint16_t axis, int16_t* AxisType);
-/* InfoData holds 1238 bytes. */
+/* InfoNum is the card's count; data beyond 1238 bytes (a longer reply) is cut to the first 1238,
+ * and the call returns 0.
+ * InfoData holds 1238 bytes. */
 MH_API uint16_t fex_get_vendor_info(uint16_t CardNo, uint16_t PortNum, uint8_t* InfoData, int16_t* InfoNum);
 /* InfoData holds 1238 bytes. */
 MH_API uint16_t fex_get_slave_type_info(uint16_t CardNo, uint16_t PortNum, uint8_t* InfoData, int16_t* InfoNum);
@@ -96,11 +102,13 @@ MH_API uint16_t fex_set_alias_address_enable(uint16_t CardNo, uint16_t AliasEnab
 MH_API uint16_t fex_get_alias_address_enable(uint16_t CardNo, uint16_t* enable, uint16_t* states);
 /* Logged with one line per entry after the call's line, whenever that line is written: on a
  * failed call too, SlaveNum and SlaveList then as the caller's variables hold them (at most 619
- * lines; none for a null SlaveList).
+ * lines; none for a null SlaveList). A card count above 619 gives 100: the 619 places are filled
+ * and SlaveNum is the card's count.
  * SlaveList holds 619 entries. */
 MH_API uint16_t fex_get_same_alias_address_slaves(uint16_t CardNo, uint16_t* SlaveNum, uint16_t* SlaveList);
 MH_API uint16_t fex_get_exclude_slave_enable(uint16_t CardNo, uint16_t* Enable);
-/* SlaveList holds 619 entries. */
+/* A card count above 619 gives 100: the 619 places are filled and SlaveNum is the card's count.
+ * SlaveList holds 619 entries. */
 MH_API uint16_t fex_get_exclude_slave_list(uint16_t CardNo, uint16_t* SlaveNum, uint16_t* SlaveList);
 
 /* ---- Master, manager and controller settings, hot connect, diagnosis ---- */

@@ -459,6 +459,10 @@ MH_API uint16_t kar_reset_clear_flag(uint16_t CardNo);
  * older ones on a card that does not know them; filters are in seconds there, in ms in the
  * IoCountMode calls. kar_GetIoCountMode returns 0 (the values read 255 and -1 when the card
  * cannot answer).
+ * kar_set_io_count_mode and kar_get_io_count_mode ask the newer counter read first: an answer of
+ * 24 or 17 takes the older accessor, any other answer, a failure too, sets or reads the mode and
+ * filter parameters directly. A bit the older accessor cannot name (above 255) gives 2 and leaves
+ * mode and filter as they were.
  * kar_get_io_count_mode: a failed read gives mode 255 and filter -0.001, and the call returns 0.
  * kar_GetIoCountValue: CountValue may be null (the count is read and dropped). */
 MH_API uint16_t kar_SetIoCountMode(uint16_t CardNo, uint16_t bitno, uint16_t mode, int32_t filter);
@@ -2520,7 +2524,9 @@ MH_API uint16_t kar_conti_set_crd_param_ex(uint16_t CardNo, uint16_t Crd, uint16
  * take every capture waiting on the card into that history and read entry `index` (0, and pos
  * left as it was, outside the history). triger_chunnel and ltc_mode are accepted and not used
  * (the getters report 0). On the newer command set the latch mode is 0 or 2: another all_enable
- * gives 2 before anything is written.
+ * gives 2 before anything is written. The setters check every value before the first write.
+ * kar_get_latch_mode_extern reads both parameters before it writes either: a failed read returns
+ * its status and leaves ltc_logic and latch_source as they were.
  * kar_get_latch_mode: a failed read gives all_enable 0 and triger_chunnel 0, and the call returns
  * 0; each output may be null. */
 MH_API uint16_t kar_set_latch_mode(uint16_t CardNo, uint16_t axis, uint16_t all_enable, uint16_t latch_source,
@@ -2534,10 +2540,12 @@ MH_API uint16_t kar_get_latch_flag_extern(uint16_t CardNo, uint16_t axis);
 MH_API uint16_t kar_reset_latch_flag(uint16_t CardNo, uint16_t axis);
 MH_API uint16_t kar_reset_latch_flag_extern(uint16_t CardNo, uint16_t axis);
 /* The latched position: the card's pulses on the older command set (a card of the 0x7339 platform
- * with a legacy information record among them), else the unit value cut toward zero. */
+ * with a legacy information record among them), else the unit value cut toward zero; 0 when that
+ * value cannot be read or lies beyond the 32-bit range. */
 MH_API int32_t kar_get_latch_value(uint16_t CardNo, uint16_t axis);
 /* Axis 255 reads every mapped axis (at most 128); 2 for an axis above 255 or a null pos. A reply
- * without a value for every mapped axis gives 18 and leaves pos as it was.
+ * without a value for every mapped axis gives 18 and leaves pos as it was. A card of the 0x7339
+ * platform answers one value for any axis, 255 included: pos[0] alone is written.
  * pos holds 128 entries. */
 MH_API uint16_t kar_get_latch_value_unit(uint16_t CardNo, uint16_t axis, double* pos);
 /* Entry index of the host latch history (pulses) after every capture waiting on the card was
@@ -2563,8 +2571,8 @@ MH_API uint16_t kar_get_latch_stop_time(uint16_t CardNo, uint16_t axis, int32_t*
  * Numbered latch units of the newer firmware (mode, source axis, capture counter, latched value,
  * the axes stopped on a capture, the output pulsed on a capture) and software latch units, which
  * capture on a general input bit. Filters are in seconds; the card keeps every setting. A null
- * out-value is skipped. A unit number, mode, enable or logic above 255, or a filter or time that is
- * not a finite number, gives 2 and sends nothing. */
+ * out-value is skipped. A unit number, mode, enable or logic above 255 (even where a request carries
+ * it in a wider field), or a filter or time that is not a finite number, gives 2 and sends nothing. */
 MH_API uint16_t kar_ltc_set_mode(uint16_t CardNo, uint16_t latch, uint16_t ltc_mode, uint16_t ltc_source,
                                  double filter);
 MH_API uint16_t kar_ltc_get_mode(uint16_t CardNo, uint16_t latch, uint16_t* ltc_mode, uint16_t* ltc_logic,
@@ -2577,7 +2585,8 @@ MH_API uint16_t kar_ltc_get_value_unit(uint16_t CardNo, uint16_t latch, uint16_t
 /* At most 127 axes; more, or a null list, gives 2 and sends nothing.
  * axislist holds num entries. */
 MH_API uint16_t kar_set_latch_stop_axis(uint16_t CardNo, uint16_t latch, uint16_t num, const uint16_t* axislist);
-/* axislist holds 128 entries. */
+/* A reply of more than 128 axes gives 2 and leaves num and axislist as they were.
+ * axislist holds 128 entries. */
 MH_API uint16_t kar_get_latch_stop_axis(uint16_t CardNo, uint16_t latch, uint16_t* num, uint16_t* axislist);
 /* The output pulsed on a capture: delay and pulse time in seconds. */
 MH_API uint16_t kar_ltc_set_outbit(uint16_t CardNo, uint16_t latch, uint16_t enable, uint16_t bitno, uint16_t logic,

@@ -181,8 +181,9 @@ uint16_t Bus_GetMasterState(CardContext* ctx, uint32_t* states) {
 uint16_t Bus_SoftReset(CardContext* ctx) { return card_send_id(ctx, kCmdBusSoftReset); }
 uint16_t Bus_GetSlaveNodes(CardContext* ctx, uint16_t selector, uint16_t port, uint8_t* bytes, uint32_t capacity,
                            uint32_t* available) {
-    // The word packs the selector above the port byte: a port beyond a byte gives 2, nothing sent.
-    if (!wire::fits_field<uint8_t>(port)) return kCardBadArgument;
+    // The word packs the selector above the port byte: a port or a selector beyond a byte gives 2,
+    // nothing sent.
+    if (!wire::fits_field<uint8_t>(port) || !wire::fits_field<uint8_t>(selector)) return kCardBadArgument;
     const auto arg = wire::low_bits<16>((uint32_t{selector} << 8) | port);
     return card_query_id_u16_bytes(ctx, kCmdBusSlaveNodes, arg, bytes, capacity, available);
 }

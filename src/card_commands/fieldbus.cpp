@@ -127,8 +127,9 @@ constexpr size_t kPageCount = kData;
 constexpr size_t kPageEntries = 16;
 
 // Page 0 gives the total; each later page its own count and the entries, of which those still
-// expected are kept. A page short of its count, or pages that end before the total is filled,
-// give 18 and leave `count` unwritten (entries of the pages read stay in the list).
+// expected are kept. The pages are gathered here and handed out once all came: a failed page, a
+// page short of its count, or pages that end before the total is filled leave `list` and `count`
+// as they were (18 for the short ones).
 uint16_t scan_paged(CardContext* ctx, uint16_t id, uint16_t port, uint16_t* list, uint16_t* count) {
     if (list == nullptr || count == nullptr) return kCardBadArgument;
     constexpr auto kVariant = card::ExchangeVariant::k4k;
@@ -143,6 +144,7 @@ uint16_t scan_paged(CardContext* ctx, uint16_t id, uint16_t port, uint16_t* list
     const uint32_t pages = (uint32_t{total} + kBusScanPageEntries - 1) / kBusScanPageEntries;
     uint32_t remaining = total;
     uint32_t filled = 0;
+    std::array<uint16_t, kBusScanEntriesMax> gathered{};
     for (uint32_t page = 1; page <= pages && remaining > 0; ++page) {
         request.u16(8, page);
         status = card::card_transact(ctx, request, reply);
@@ -153,11 +155,12 @@ uint16_t scan_paged(CardContext* ctx, uint16_t id, uint16_t port, uint16_t* list
         });
         if (s != kCardOk) return s;
         const uint32_t n = std::min<uint32_t>(v.count, room);
-        std::copy_n(v.entries.begin(), n, list + filled);
+        std::copy_n(v.entries.begin(), n, gathered.begin() + filled);
         filled += n;
         remaining = v.count >= remaining ? 0 : remaining - v.count;
     }
     if (filled != total) return card::kCardBadReplyLength;
+    std::copy_n(gathered.begin(), filled, list);
     *count = total;
     return kCardOk;
 }

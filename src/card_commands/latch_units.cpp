@@ -40,6 +40,8 @@ uint16_t LatchUnit_GetStopAxis(CardContext* ctx, uint16_t latch, uint16_t* num, 
     uint32_t words = 0;
     const uint16_t status =
         card::card_query_id_u16_words(ctx, kCmdLtcGetStopAxis, latch, axes, kLtcStopAxesRead, &words);
+    // More words than the list holds is refused like a count beyond the caller's capacity.
+    if (status == card::kCardBufferTooSmall) return card::kCardBadArgument;
     // not sent: an output handed to the caller
     if (status == kCardOk) *num = static_cast<uint16_t>(words);
     return status;

@@ -93,7 +93,7 @@ inline uint16_t LatchUnit_GetValue(card::CardContext* ctx, bool soft, uint16_t l
 
 // 407: u16 words from 6: unit, count, the axes. More than 127 axes or a null list: 2, nothing sent.
 uint16_t LatchUnit_SetStopAxis(card::CardContext* ctx, uint16_t latch, uint16_t num, const uint16_t* axes);
-// 408: the reply's words are the axes (at most 128, else 100); `num` gets their number.
+// 408: the reply's words are the axes (at most 128, else 2 with nothing written); `num` gets their number.
 uint16_t LatchUnit_GetStopAxis(card::CardContext* ctx, uint16_t latch, uint16_t* num, uint16_t* axes);
 
 }  // namespace mh::cardcmd

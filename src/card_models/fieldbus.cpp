@@ -119,6 +119,8 @@ MH_API uint16_t mh::models::q7216_get_axis_contrlmode(uint16_t card_no, uint16_t
 
 uint16_t mh::models::set_manager_para(uint16_t card_no, uint16_t index, int32_t value, uint16_t value2) {
     return on_card_record(card_no, [&](CardContext& c) {
+        // The mode travels as a byte: checked before the value is written.
+        if (!wire::fits_field<uint8_t>(value2)) return mh::models::kStatusBadArgument;
         const uint16_t status = mh::card::MSetting_SetParamI32(&c, cardcmd::param::kManagerValue, index, value);
         if (status != mh::models::kStatusOk) return status;
         return mh::card::MSetting_SetParamU8(&c, cardcmd::param::kManagerMode, index, value2);

@@ -194,7 +194,10 @@ MH_API uint16_t mh::models::q7216_config_latch_mode(uint16_t card_no, uint16_t a
                                                     uint16_t latch_source) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         if (too_many_axes(*c)) return kStatusBadArgument;
-        // The newer command set knows modes 0 and 2 only: checked before anything is written.
+        // Both settings travel as bytes; the newer command set knows modes 0 and 2 only. Checked
+        // before anything is written.
+        if (!wire::fits_field<uint8_t>(all_enable) || !wire::fits_field<uint8_t>(latch_source))
+            return kStatusBadArgument;
         if (!mode_follows_type(*c) && !older_set(*c) && all_enable != 0 && all_enable != kHistoryMode)
             return kStatusBadArgument;
         const uint16_t source = set_u8(c, cardcmd::param::kLatchSource, axis, latch_source);
@@ -237,6 +240,9 @@ MH_API uint16_t mh::models::q7216_get_config_latch_mode(uint16_t card_no, uint16
 MH_API uint16_t mh::models::q7216_config_latch_mode_extern(uint16_t card_no, uint16_t axis, uint16_t ltc_logic,
                                                            uint16_t latch_source) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
+        // Both settings travel as bytes: checked before the first is written.
+        if (!wire::fits_field<uint8_t>(ltc_logic) || !wire::fits_field<uint8_t>(latch_source))
+            return kStatusBadArgument;
         return compare_in_order([&] { return set_u8(c, cardcmd::param::kLatchSource, axis, latch_source); },
                                 [&] { return set_u8(c, cardcmd::param::kLtcLogic, axis, ltc_logic); });
     });
@@ -246,8 +252,15 @@ MH_API uint16_t mh::models::q7216_get_config_latch_mode_extern(uint16_t card_no,
                                                                uint16_t* latch_source) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         if (!all_given(ltc_logic, latch_source)) return kStatusBadArgument;
-        return compare_in_order([&] { return read_u8(c, cardcmd::param::kLatchSource, axis, latch_source); },
-                                [&] { return read_u8(c, cardcmd::param::kLtcLogic, axis, ltc_logic); });
+        // Both are read before either output is written: a failed read leaves both as they were.
+        uint16_t source = 0, logic = 0;
+        const uint16_t status =
+            compare_in_order([&] { return read_u8(c, cardcmd::param::kLatchSource, axis, &source); },
+                             [&] { return read_u8(c, cardcmd::param::kLtcLogic, axis, &logic); });
+        if (status != kStatusOk) return status;
+        *latch_source = source;
+        *ltc_logic = logic;
+        return kStatusOk;
     });
 }
 

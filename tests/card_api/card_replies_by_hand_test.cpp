@@ -973,10 +973,10 @@ TEST_F(RepliesByHand, LatchUnits) {
          },
          0, "mode=129 logic=146 filter=-0.375"},
         {"unit source: one counted value", Kind::kNewer, 403, Data().u32(1).i32(0x0000A1B2).i32(0x55),
-         Packet(12, 403).u16(8, 0x0102).u16(10, 0x0304),
+         Packet(12, 403).u16(8, 0x0102).u16(10, 0x00F4),
          [](Shown& s) {
              uint16_t src = 9;
-             const uint16_t r = kar_ltc_get_source(kCard, 0x0304, 0x0102, &src);
+             const uint16_t r = kar_ltc_get_source(kCard, 0xF4, 0x0102, &src);
              s("src", src);
              return r;
          },

@@ -779,15 +779,15 @@ TEST_F(FieldbusReplyForms, PagedScanPages) {
          18,
          "57005|57005 57005 57005 57005",
          2},
-        {"the last page carrying none of its one entry",
+        {"the last page carrying none of its one entry: no page is handed out",
          {{33, 0}, page(32, 0x0100, 32), page(1, 0x0200, 0)},
          18,
-         "57005|256 287 57005 57005",
+         "57005|57005 57005 57005 57005",
          3},
         {"pages that end before the total is delivered",
          {{33, 0}, page(32, 0x0100, 32), page(0, 0x0200, 0)},
          18,
-         "57005|256 287 57005 57005",
+         "57005|57005 57005 57005 57005",
          3},
         {"a page longer than its count: the count's entries",
          {{3, 0}, page(3, 0x0300, 5)},
@@ -811,6 +811,15 @@ TEST_F(FieldbusReplyForms, PagedScanPages) {
         for (size_t p = 0; p < requests.size(); ++p)
             EXPECT_EQ(requests[p], std::vector<uint8_t>(Req(12, 1089).u16(6, 2).u16(8, static_cast<uint16_t>(p))));
     }
+    // A later page refused by the card: its status, and nothing of the earlier pages handed out.
+    firmware().clear_scripts();
+    firmware().script_once(1089, mh::sim::CardAnswer{0, {40, 0}});
+    firmware().script_once(1089, mh::sim::CardAnswer{0, page(32, 0x0100, 32)});
+    firmware().script_once(1089, mh::sim::CardAnswer{7, {}});
+    std::vector<uint16_t> slaves(40, kUnset);
+    uint16_t n = kUnset;
+    EXPECT_EQ(fex_start_connect_ex(0, 2, slaves.data(), &n), 7);
+    EXPECT_EQ(show(n) + "|" + list(slaves.data(), 1), "57005|57005");
 }
 
 // ---- the per-entry log lines of the same-alias list ----

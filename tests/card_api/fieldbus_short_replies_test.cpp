@@ -82,8 +82,8 @@ TEST_F(FieldbusShortReplies, ListsAndTablesWithoutTheirCount) {
     run(cases);
 }
 
-// A page after page 0 that stops before its own count ends the scan with 18; SlaveNum stays
-// unwritten and the entries of the pages before it stay in the list.
+// A page after page 0 that stops before its own count ends the scan with 18; SlaveNum and the
+// list stay as they were, the entries of the pages before it not handed out.
 TEST_F(FieldbusShortReplies, PagedScanPageWithoutItsCount) {
     Image first = Image().u16(12, 40).u16(14, 0x7777);
     Image full = Image().u16(12, 32).u16(14, 0x5555);
@@ -94,7 +94,7 @@ TEST_F(FieldbusShortReplies, PagedScanPageWithoutItsCount) {
     std::vector<uint16_t> slaves(48, kUnset);
     uint16_t n = kUnset;
     EXPECT_EQ(fex_start_connect_ex(0, 2, slaves.data(), &n), 18);
-    EXPECT_EQ(show(n, slaves[0], slaves[31], slaves[32]), "57005,256,287,57005");
+    EXPECT_EQ(show(n, slaves[0], slaves[31], slaves[32]), "57005,57005,57005,57005");
     EXPECT_EQ(requests().size(), 3u);
 }
 

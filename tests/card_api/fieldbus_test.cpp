@@ -293,9 +293,10 @@ TEST_F(FieldbusFront, PagedScanHoldsTheMutexAndReleasesItOnFailure) {
     n = 0xBEEF;
     EXPECT_EQ(fex_start_connect_ex(0, 2, list.data(), &n), 0);  // 1089: the model's own total
     n = 0xBEEF;
+    std::fill(list.begin(), list.end(), 0x5A5A);
     EXPECT_EQ(fex_start_connect(0, 2, list.data(), &n), 3);
     EXPECT_EQ(n, 0xBEEF);
-    EXPECT_EQ(list[0], 101);
+    EXPECT_EQ(list[0], 0x5A5A);  // the first page's entries are not handed out
     // Another thread takes the card mutex at once.
     bool took = false;
     std::thread other([&] {
@@ -518,6 +519,9 @@ TEST_F(FieldbusFront, PdoRefusalsSendNothing) {
     EXPECT_EQ(fex_read_rxpdo_extra(0, 1, 0, 3, &v), 2);
     EXPECT_EQ(fex_ecat_read_slave_register(0, 1, 0, 1241, bytes), 18);
     EXPECT_EQ(fex_ecat_write_slave_register(0, 1, 0, 501, bytes), 18);
+    uint16_t nodes[16] = {};
+    EXPECT_EQ(fex_get_slave_nodes(0, 1, 256, nodes, nullptr), 2);  // the selector is the word's high byte
+    EXPECT_EQ(fex_set_manager_para(0, 1, 1, 256), 2);              // checked before the value is written
     EXPECT_TRUE(requests().empty());
 }
 

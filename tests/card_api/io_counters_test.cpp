@@ -96,8 +96,9 @@ TEST_F(IoCounters, ModesThroughParameters) {
         TearDown();
         SetUp();
     }
-    // The probe decides the accessor: 24 or 17 the older one, 0 the newer; any other answer is
-    // final, and no parameter is written. A mode beyond its byte sends nothing, not even the probe.
+    // The probe decides the accessor only: 24 or 17 the older one, any other answer (a failure
+    // too) the newer one; both write the two parameters. A mode beyond its byte sends nothing, not
+    // even the probe.
     const struct {
         const char* what;
         int32_t probe;
@@ -106,8 +107,8 @@ TEST_F(IoCounters, ModesThroughParameters) {
     } probes[] = {
         {"unknown", 24, 0, 2},
         {"unknown, older firmware", 17, 0, 2},
-        {"refused", 3, 3, 0},
-        {"refused otherwise", 31, 31, 0},
+        {"refused", 3, 0, 2},
+        {"refused otherwise", 31, 0, 2},
     };
     for (const auto& p : probes) {
         SCOPED_TRACE(p.what);
@@ -120,6 +121,18 @@ TEST_F(IoCounters, ModesThroughParameters) {
         c.firmware().clear_requests();
         EXPECT_EQ(kar_set_io_count_mode(0, 0, 256, 0.0025), 2);
         EXPECT_TRUE(c.firmware().requests().empty());
+        TearDown();
+        SetUp();
+    }
+    {
+        // A bit the older accessor cannot name: 2, mode and filter as they were.
+        sim::SimPersonaCard& c = start(true);
+        fail(c, 808, 24);
+        uint16_t mode = 0xBEEF;
+        double filter = 77.5;
+        EXPECT_EQ(kar_get_io_count_mode(0, 300, &mode, &filter), 2);
+        EXPECT_EQ(mode, 0xBEEF);
+        EXPECT_EQ(filter, 77.5);
         TearDown();
         SetUp();
     }

@@ -165,17 +165,21 @@ TEST_F(LatchUnits, StopAxisListLimits) {
     EXPECT_EQ(back[127], 0xFFFF);
     EXPECT_EQ(kar_get_latch_stop_axis(kCard, 0, nullptr, back.data()), 2);
 
-    // A block of 129 words does not fit the caller's 128.
-    std::vector<uint8_t> long_block(2 * 129 + 2, 0);
+    // A block of 129 words does not fit the caller's 128: 2, nothing written.
+    std::vector<uint8_t> long_block(2 * 129 + 2, 0x11);
     firmware().script_once(408, sim::CardAnswer{0, long_block});
     num = 5;
-    EXPECT_EQ(kar_get_latch_stop_axis(kCard, 0, &num, back.data()), 100);
+    back.assign(128, 0xFFFF);
+    EXPECT_EQ(kar_get_latch_stop_axis(kCard, 0, &num, back.data()), 2);
     EXPECT_EQ(num, 5);
+    EXPECT_EQ(back[0], 0xFFFF);
 }
 
 TEST_F(LatchUnits, NarrowFieldsAndNonFiniteValuesAreRefusedBeforeSending) {
     const double inf = std::numeric_limits<double>::infinity();
     uint16_t u = 0;
+    uint16_t axes[128] = {};
+    int32_t i = 0;
     double d = 0;
     struct Case {
         const char* name;
@@ -191,6 +195,20 @@ TEST_F(LatchUnits, NarrowFieldsAndNonFiniteValuesAreRefusedBeforeSending) {
         {"soft logic 256", kar_softltc_set_mode(kCard, 0, 1, 0, 5, 256, 0.0)},
         {"soft filter", kar_softltc_set_mode(kCard, 0, 1, 0, 5, 0, 1e39)},
         {"soft read 256", kar_softltc_get_mode(kCard, 256, &u, &u, &u, &u, &d)},
+        {"source unit 256", kar_ltc_set_source(kCard, 256, 0, 0)},
+        {"source read unit 256", kar_ltc_get_source(kCard, 256, 0, &u)},
+        {"number unit 256", kar_ltc_get_number(kCard, 256, 0, &i)},
+        {"value unit 256", kar_ltc_get_value_unit(kCard, 256, 0, &d)},
+        {"stop axes unit 256", kar_set_latch_stop_axis(kCard, 256, 1, &u)},
+        {"stop axes read unit 256", kar_get_latch_stop_axis(kCard, 256, &u, axes)},
+        {"outbit unit 256", kar_ltc_set_outbit(kCard, 256, 1, 2, 0, 0.0, 0.0)},
+        {"outbit enable 256", kar_ltc_set_outbit(kCard, 0, 256, 2, 0, 0.0, 0.0)},
+        {"outbit logic 256", kar_ltc_set_outbit(kCard, 0, 1, 2, 256, 0.0, 0.0)},
+        {"outbit read unit 256", kar_ltc_get_outbit(kCard, 256, &u, &u, &u, &d, &d)},
+        {"soft source unit 256", kar_softltc_set_source(kCard, 256, 0, 0)},
+        {"soft source read unit 256", kar_softltc_get_source(kCard, 256, 0, &u)},
+        {"soft number unit 256", kar_softltc_get_number(kCard, 256, 0, &i)},
+        {"soft value unit 256", kar_softltc_get_value_unit(kCard, 256, 0, &d)},
         {"infinite delay", kar_ltc_set_outbit(kCard, 0, 1, 2, 0, inf, 0.0)},
         {"NaN width", kar_ltc_set_outbit(kCard, 0, 1, 2, 0, 0.0, std::nan(""))},
     };

@@ -433,11 +433,11 @@ TEST_F(FieldbusEncoders, PagedScanTable) {
         {"33 slaves", 33, {page(32, 1, 32), page(1, 33, 1)}, 0, 0, 3, 33, 33},
         {"70 slaves", 70, {page(32, 1, 32), page(32, 33, 32), page(6, 65, 6)}, 0, 0, 4, 70, 70},
         {"a page ends it early", 40, {page(40, 1, 40)}, 0, 0, 2, 40, 40},
-        {"page 2 fails", 70, {page(32, 1, 32), {}}, 2, 3, 3, 0xBEEF, 32},
+        {"page 2 fails: page 1 is not handed out", 70, {page(32, 1, 32), {}}, 2, 3, 3, 0xBEEF, 0},
         {"a page longer than its count: the count's entries", 33, {page(32, 1, 40), page(1, 33, 1)}, 0, 0, 3, 33, 33},
         {"a page counting more than the total still expected", 33, {page(32, 1, 32), page(5, 33, 5)}, 0, 0, 3, 33, 33},
         {"a page carrying 10 entries of its count 32", 33, {page(32, 1, 10)}, 0, 18, 2, 0xBEEF, 0},
-        {"pages that end before the total is delivered", 33, {page(32, 1, 32), page(0, 33, 0)}, 0, 18, 3, 0xBEEF, 32},
+        {"pages that end before the total is delivered", 33, {page(32, 1, 32), page(0, 33, 0)}, 0, 18, 3, 0xBEEF, 0},
         {"total above the list", 2040, {}, 0, 100, 1, 0xBEEF, 0},
     };
     for (const Case& k : cases) {

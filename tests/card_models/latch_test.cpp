@@ -286,6 +286,38 @@ TEST_F(LatchBackends, SettingReadersFromHandLaidWords) {
     }
 }
 
+TEST_F(LatchBackends, SettersCheckEveryValueAndTheExternGetterWritesOnlyOnSuccess) {
+    // A byte-wide value that does not fit refuses the call before the first parameter is written.
+    const struct {
+        const char* name;
+        uint16_t (*call)();
+    } wide[] = {
+        {"mode 256", [] { return q7216_config_latch_mode(kCard, 1, 256, 3); }},
+        {"source 256", [] { return q7216_config_latch_mode(kCard, 1, 2, 256); }},
+        {"extern logic 256", [] { return q7216_config_latch_mode_extern(kCard, 3, 256, 6); }},
+        {"extern source 256", [] { return q7216_config_latch_mode_extern(kCard, 3, 1, 256); }},
+    };
+    for (const auto& w : wide) {
+        clear_requests();
+        EXPECT_EQ(w.call(), 2) << w.name;
+        EXPECT_TRUE(firmware().requests().empty()) << w.name;
+    }
+
+    // The extern getter reads the source (74), then the logic (51); a failed second read leaves both outputs.
+    clear_requests();
+    firmware().script_once(1, sim::CardAnswer{0, {0x05, 0x00, 0x00, 0x00}});
+    firmware().script_once(1, sim::CardAnswer{7, {}});
+    uint16_t logic = 0x4444, source = 0x4444;
+    EXPECT_EQ(q7216_get_config_latch_mode_extern(kCard, 3, &logic, &source), 7);
+    EXPECT_EQ(logic, 0x4444);
+    EXPECT_EQ(source, 0x4444);
+    firmware().script_once(1, sim::CardAnswer{0, {0x05, 0x00, 0x00, 0x00}});
+    firmware().script_once(1, sim::CardAnswer{0, {0x01, 0x00, 0x00, 0x00}});
+    EXPECT_EQ(q7216_get_config_latch_mode_extern(kCard, 3, &logic, &source), 0);
+    EXPECT_EQ(source, 5);
+    EXPECT_EQ(logic, 1);
+}
+
 TEST_F(LatchBackends, LtcPinGroupRule) {
     ctx().m_dwCardType = 0x9A14;
     clear_requests();

@@ -138,6 +138,8 @@ constexpr StepRow kStepJudged[] = {
      "Every map is tried whatever the others answered; returns the first failure."},
     {"kar_set_io_dstp_mode", After::kEveryRequest,
      "Each setting is sent whatever the earlier writes answered; returns the first failure."},
+    {"kar_set_io_count_mode", After::kFailureValue,
+     "any other answer, a failure too, sets or reads the mode and filter parameters directly"},
     {"kar_set_leadscrew_comp_config", After::kFailureValue,
      "a query that fails (which reads as the store off), gives table mode"},
     {"kar_set_lsc_config", After::kEveryRequest,

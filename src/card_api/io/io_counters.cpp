@@ -58,12 +58,9 @@ uint16_t kar_set_io_count_mode(uint16_t CardNo, uint16_t bitno, uint16_t mode, d
         const std::optional<uint16_t> bit = card_bit(c, bitno);
         if (!bit || !mh::wire::fits_field<uint8_t>(mode) || !mh::platform::checked_trunc<int32_t>(filter * 1000.0, &ms))
             return kBadArgument;
-        // The probe decides the accessor: 24 or 17 the older one, 0 the newer; any other answer
-        // ends the call with it.
-        int32_t unused = 0;
-        const uint16_t probe = io::Io_GetIoCountValue(&c, *bit, &unused);
-        if (fall_back(probe)) return models::q7216_SetIoCountMode(CardNo, *bit, mode, ms);
-        if (probe != kOk) return probe;
+        // The probe decides the accessor only: 24 or 17 the older one, any other answer (a failure
+        // too) the newer one; both set the two parameters.
+        if (older_counter_requests(c, *bit)) return models::q7216_SetIoCountMode(CardNo, *bit, mode, ms);
         return io::MSetting_SetIoCountModeFilter(&c, *bit, mode, ms);
     });
     KAR_LOG(status, "kar_set_io_count_mode:CardNo:%d,bitno:%d,mode:%d,filter:%f", CardNo, bitno, mode, filter);
@@ -83,7 +80,8 @@ uint16_t kar_get_io_count_mode(uint16_t CardNo, uint16_t bitno, uint16_t* mode, 
             s = io::MSetting_GetIoCountModeFilter(&c, *bit, &m, &ms);
             *mode = m;
         }
-        *filter = ms / 1000.0;
+        // A refused bit writes nothing; every read itself answers (its failure values) with 0.
+        if (s == kOk) *filter = ms / 1000.0;
         return s;
     });
     KAR_LOG(status, "kar_get_io_count_mode:CardNo:%d,bitno:%d,mode:%d,filter:%f", CardNo, bitno, log_out(mode),

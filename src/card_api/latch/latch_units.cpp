@@ -12,7 +12,8 @@ namespace {
 
 namespace cc = mh::cardcmd;
 
-// Unit numbers, modes and logic travel in one byte; a larger number would address another unit.
+// Unit numbers, modes, enables and logic are bytes on the card; a larger number would address
+// another unit, even where a request carries it in a wider field.
 bool bytes_fit(std::initializer_list<uint16_t> values) {
     for (uint16_t v : values)
         if (v > UINT8_MAX) return false;
@@ -30,6 +31,7 @@ void put(T* out, T v) {
 uint16_t unit_set_source(bool soft, uint16_t CardNo, uint16_t latch, uint16_t axis, uint16_t ltc_source) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
+    if (!bytes_fit({latch})) return kBadArgument;
     const uint16_t status = soft ? cc::SoftLatchUnit_SetSource(c, latch, axis, ltc_source)
                                  : cc::LatchUnit_SetSource(c, latch, axis, ltc_source);
     if (soft)
@@ -44,6 +46,7 @@ uint16_t unit_set_source(bool soft, uint16_t CardNo, uint16_t latch, uint16_t ax
 uint16_t unit_get_source(bool soft, uint16_t CardNo, uint16_t latch, uint16_t axis, uint16_t* ltc_source) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
+    if (!bytes_fit({latch})) return kBadArgument;
     int32_t v = 0;
     const uint16_t status = cc::LatchUnit_GetSource(c, soft, latch, axis, &v);
     // not sent: an output handed to the caller
@@ -71,6 +74,7 @@ uint16_t unit_reset(bool soft, uint16_t CardNo, uint16_t latch) {
 uint16_t unit_get_number(bool soft, uint16_t CardNo, uint16_t latch, uint16_t axis, int32_t* number) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
+    if (!bytes_fit({latch})) return kBadArgument;
     int32_t v = 0;
     const uint16_t status = cc::LatchUnit_GetNumber(c, soft, latch, axis, &v);
     if (status == kOk) put(number, v);
@@ -88,6 +92,7 @@ uint16_t unit_get_number(bool soft, uint16_t CardNo, uint16_t latch, uint16_t ax
 uint16_t unit_get_value(bool soft, uint16_t CardNo, uint16_t latch, uint16_t axis, double* value) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
+    if (!bytes_fit({latch})) return kBadArgument;
     double v = 0;
     const uint16_t status = cc::LatchUnit_GetValue(c, soft, latch, axis, &v);
     if (status == kOk) put(value, v);
@@ -154,7 +159,7 @@ MH_API uint16_t kar_ltc_get_value_unit(uint16_t CardNo, uint16_t latch, uint16_t
 MH_API uint16_t kar_set_latch_stop_axis(uint16_t CardNo, uint16_t latch, uint16_t num, const uint16_t* axislist) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    if (num > cc::kLtcStopAxesMax || axislist == nullptr) return kBadArgument;
+    if (!bytes_fit({latch}) || num > cc::kLtcStopAxesMax || axislist == nullptr) return kBadArgument;
     const uint16_t status = cc::LatchUnit_SetStopAxis(c, latch, num, axislist);
     KAR_LOG_ENABLED_OR_FAIL(status, "kar_set_latch_stop_axis:CardNo:%d,latch:%d,num:%d,axislist[0]:%d", CardNo, latch,
                             num, num != 0 ? axislist[0] : 0);
@@ -164,7 +169,7 @@ MH_API uint16_t kar_set_latch_stop_axis(uint16_t CardNo, uint16_t latch, uint16_
 MH_API uint16_t kar_get_latch_stop_axis(uint16_t CardNo, uint16_t latch, uint16_t* num, uint16_t* axislist) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    if (num == nullptr || axislist == nullptr) return kBadArgument;
+    if (!bytes_fit({latch}) || num == nullptr || axislist == nullptr) return kBadArgument;
     const uint16_t status = cc::LatchUnit_GetStopAxis(c, latch, num, axislist);
     KAR_LOG_ENABLED_OR_FAIL(status, "kar_get_latch_stop_axis:CardNo:%d,latch:%d,num:%d", CardNo, latch, *num);
     return status;
@@ -174,7 +179,7 @@ MH_API uint16_t kar_ltc_set_outbit(uint16_t CardNo, uint16_t latch, uint16_t ena
                                    double delaytime_s, double outtime_s) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    if (!mh::platform::all_finite({delaytime_s, outtime_s})) return kBadArgument;
+    if (!bytes_fit({latch, enable, logic}) || !mh::platform::all_finite({delaytime_s, outtime_s})) return kBadArgument;
     const uint16_t status = cc::LatchUnit_SetOutbit(c, latch, enable, bitno, logic, delaytime_s, outtime_s);
     KAR_LOG(status, "kar_ltc_set_outbit:CardNo:%d,latch:%d,enable:%d,bitno:%d,logic:%d,delaytime_s:%f,outtime_s:%f",
             CardNo, latch, enable, bitno, logic, delaytime_s, outtime_s);
@@ -185,6 +190,7 @@ MH_API uint16_t kar_ltc_get_outbit(uint16_t CardNo, uint16_t latch, uint16_t* en
                                    double* delaytime_s, double* outtime_s) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
+    if (!bytes_fit({latch})) return kBadArgument;
     uint16_t e = 0, b = 0, l = 0;
     double d = 0, o = 0;
     const uint16_t status = cc::LatchUnit_GetOutbit(c, latch, &e, &b, &l, &d, &o);
