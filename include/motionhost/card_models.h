@@ -501,6 +501,8 @@ MH_API uint16_t q7216_pid_adjust_start(uint16_t card_no, uint16_t value, uint16_
                                        int32_t fifth);
 /* 1 while the card reports the run active, else 0. */
 MH_API uint8_t q7216_pid_adjust_state(uint16_t card_no);
+/* The outputs are written also after a failed read: 0, 0.0 and 0. A reply short of the three
+ * values gives 18 and leaves them as they were. */
 MH_API uint16_t q7216_get_pid_adjust_mode(uint16_t card_no, int32_t* first, double* second, int32_t* third);
 /* One recorded sample (velocities and the position error in units, not thousandths). Declared
  * once, however often the header is read. */
@@ -519,8 +521,8 @@ typedef struct q7216_motion_data_record {
 #endif
 /* The recorded data as text, one line per block after a header line; the file is replaced.
  * Reads at most 259 characters of path (a longer or null path gives 2; a file that cannot be
- * opened gives 2). 2103 when the card sends a block out of order (its line is written).
- * path holds 259 characters. */
+ * opened gives 2, and so does a missing folder, which is not made). 2103 when the card sends a block out of order (its
+ * line is written). path holds 259 characters. */
 MH_API uint16_t q7216_get_data_to_file(uint16_t card_no, const char* path);
 /* The recorded data into the caller's records, at the index of each block. records holds n entries.
  * n of 0 or less, or no array, gives 2; a block past n records ends the read with 100 (nothing is

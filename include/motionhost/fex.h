@@ -312,13 +312,15 @@ MH_API uint16_t fex_read_outbit_extern(uint16_t CardNo, uint16_t Channel, uint16
                                        uint8_t* IoValue);
 MH_API uint16_t fex_read_inbit_extern(uint16_t CardNo, uint16_t Channel, uint16_t NoteID, uint16_t IoBit,
                                       uint8_t* IoValue);
-/* Plain ports are complemented on the older command set. fex_read_inbit_ex: a failed read returns
- * its status with state 2.
- * fex_read_inport_ex: a failed read returns its status with state 2.
- * fex_read_outbit_ex: a failed read returns its status with state 2.
- * fex_read_outport_ex: a failed read returns its status with state 2.
- * fex_write_outbit_ex: a failed read gives state 2, and the call returns 0.
- * fex_write_outport_ex: a failed read gives state 2, and the call returns 0. */
+/* Plain ports are complemented on the older command set.
+ * The _ex forms (fex_write_outbit_ex, fex_read_outbit_ex, fex_read_inbit_ex, fex_write_outport_ex,
+ * fex_read_outport_ex, fex_read_inport_ex) first read the connection state into state: 1 with
+ * nodes connected, 0 not connected, 2 for a faulted bus or a failed state read, whose own status
+ * does not count. They then behave as the plain form: its request, its status and its outputs.
+ * So a failed state read gives state 2 while the call returns the plain form's status (0 when
+ * its own request succeeds), and a failed node read returns its status with state as read and
+ * the output left as it was. A number that does not fit its field, or a null pointer, gives 2
+ * before the state is read, and nothing is sent. */
 MH_API uint16_t fex_write_outport(uint16_t CardNo, uint16_t NoteID, uint16_t portno, int32_t outport_val);
 MH_API uint16_t fex_read_outport(uint16_t CardNo, uint16_t NoteID, uint16_t portno, int32_t* outport_val);
 MH_API uint16_t fex_read_inport(uint16_t CardNo, uint16_t NoteID, uint16_t portno, int32_t* outport_val);
@@ -343,13 +345,18 @@ MH_API uint16_t fex_read_inport_ex(uint16_t CardNo, uint16_t NoteID, uint16_t po
 
 /* ---- Analog channels, modes, axis IO words, counters and node compare ---- */
 
-/* Volts within +-30 (else 2), sent in thousandths. fex_get_ad_mode_ex: a failed read returns its
- * status with state 2.
- * fex_get_da_mode_ex: a failed read returns its status with state 2.
- * fex_get_da_output_ex: a failed read returns its status with state 2.
- * fex_set_ad_mode_ex: a failed read gives state 2, and the call returns 0.
- * fex_set_da_mode_ex: a failed read gives state 2, and the call returns 0.
- * fex_set_da_output_ex: a failed read gives state 2, and the call returns 0. */
+/* Volts within +-30 (else 2), sent in thousandths. AD mode channels 0 to 3, DA mode channels 0
+ * and 1 (else 2).
+ * The _ex forms (fex_set_da_output_ex, fex_get_da_output_ex, fex_set_ad_mode_ex,
+ * fex_get_ad_mode_ex, fex_set_da_mode_ex, fex_get_da_mode_ex) first read the connection state
+ * into state as the node bit and port _ex forms do (2 for a faulted bus or a failed state read,
+ * whose own status does not count), then behave as the plain form: its status and its outputs.
+ * So a failed state read gives state 2 while the call returns the plain form's status, and a
+ * failed node read returns its status with state as read and the output left as it was. The
+ * state is read before the plain form's range checks: volts beyond +-30 that still fit the
+ * request, or a mode channel above the ones named, give 2 after the state read. A node or
+ * channel number that does not fit its field, volts whose thousandths do not fit 32 bits (NaN
+ * and infinities too), or a null pointer give 2 before the state is read, and nothing is sent. */
 MH_API uint16_t fex_set_da_output(uint16_t CardNo, uint16_t NoteID, uint16_t Channel, double Value);
 MH_API uint16_t fex_get_da_output(uint16_t CardNo, uint16_t NoteID, uint16_t Channel, double* Value);
 MH_API uint16_t fex_get_ad_input(uint16_t CardNo, uint16_t NoteID, uint16_t Channel, double* Value);
@@ -382,6 +389,9 @@ MH_API uint16_t fex_set_io_count_value(uint16_t CardNo, uint16_t PortNum, uint16
                                        uint16_t CountValue);
 MH_API uint16_t fex_get_io_count_value(uint16_t CardNo, uint16_t PortNum, uint16_t NodeID, uint16_t BitNo,
                                        int16_t* CountValue);
+/* The compare unit of a node: the fex_hcmp_ calls address its object 0x6400 + hcmp
+ * (fex_hcmp_get_current_state 0x6500 + hcmp) in a 16-bit index; an hcmp whose object would
+ * pass 0xFFFF gives 2, and nothing is sent. */
 MH_API uint16_t fex_hcmp_set_mode(uint16_t CardNo, uint16_t PortNum, uint16_t nodenum, uint16_t hcmp,
                                   uint16_t cmp_mode);
 MH_API uint16_t fex_hcmp_get_mode(uint16_t CardNo, uint16_t PortNum, uint16_t nodenum, uint16_t hcmp,

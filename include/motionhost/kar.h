@@ -2312,7 +2312,8 @@ MH_API uint16_t kar_trace_get_flag(uint16_t CardNo, int16_t* start_flag, int16_t
 MH_API uint16_t kar_trace_get_state(uint16_t CardNo, int32_t* valid_num, int32_t* free_num, int32_t* object_total_bytes,
                                     int32_t* object_total_num);
 /* The recorded bytes: bufsize 0 or less, or no data, gives 2 (with no size the card would send
- * whatever it holds into a buffer of unknown size); more than bufsize bytes waiting gives 100.
+ * whatever it holds into a buffer of unknown size); bufsize travels in a 16-bit field, so above
+ * 65535 it gives 2 and nothing is sent; more than bufsize bytes waiting gives 100.
  * byte_size (may be null) gets the bytes delivered, 0 after a failure; a reply too short to
  * carry its trailing bytes gives 18 and leaves it as it was. data holds bufsize bytes. */
 MH_API uint16_t kar_trace_get_data(uint16_t CardNo, int32_t bufsize, uint8_t* data, int32_t* byte_size);
@@ -2325,8 +2326,8 @@ MH_API uint16_t kar_trace_data_reset(uint16_t CardNo);
 MH_API uint16_t kar_message_buffer_enable(uint16_t CardNo, uint16_t index, int32_t buffer_size,
                                           uint16_t console_enable);
 MH_API uint16_t kar_message_buffer_disable(uint16_t CardNo, uint16_t index);
-/* The read follows the rules of kar_trace_get_data. data holds bufsize bytes; recv_size may be
- * null. */
+/* The read follows the rules of kar_trace_get_data, except that bufsize travels in 32 bits (no
+ * bound above). data holds bufsize bytes; recv_size may be null. */
 MH_API uint16_t kar_message_buffer_get_data(uint16_t CardNo, uint16_t index, int32_t bufsize, uint8_t* data,
                                             uint16_t* recv_size);
 /* PID auto-adjust over SampleCount samples (at most 5000, axis at most 127; else 2). The state is a
@@ -2334,15 +2335,16 @@ MH_API uint16_t kar_message_buffer_get_data(uint16_t CardNo, uint16_t index, int
 MH_API uint16_t kar_pid_adjust_start(uint16_t CardNo, uint16_t AdjustMode, uint16_t axis, int32_t SampleCount,
                                      int32_t AdjustPara1, int32_t AdjustPara2);
 MH_API uint16_t kar_pid_adjust_state(uint16_t CardNo);
-/* The outputs are written also after a failed read. */
+/* The outputs are written also after a failed read: 0, 0.0 and 0. A reply short of the three
+ * values gives 18 and leaves them as they were. */
 MH_API uint16_t kar_get_pid_adjust_mode(uint16_t CardNo, int32_t* PidValue1, double* PidValue2, int32_t* PidValue3);
 /* One recorded motion sample (speeds and the position error in units): the record
  * q7216_motion_data_record of motionhost/card_models.h, which a caller includes to allocate it. */
 typedef struct q7216_motion_data_record kar_motion_sample_record;
 /* The samples of the last auto-adjust run as text, one line each after a header; the file is
  * replaced. Reads at most 259 characters of FileName; a bare name lands in the program's
- * directory. 2 when the file cannot be opened, 2103 for a sample out of order (its line is
- * written). FileName holds 259 characters. */
+ * directory. 2 when the file cannot be opened, or when its folder is missing (no folder is
+ * made, nothing is sent), 2103 for a sample out of order (its line is written). FileName holds 259 characters. */
 MH_API uint16_t kar_get_data_to_file(uint16_t CardNo, const char* FileName);
 /* The same into the caller's records: Count 0 or less, or no array, gives 2; a sample past Count
  * records ends the read with 100. Records holds Count entries. */

@@ -166,14 +166,23 @@ uint16_t scan_paged(CardContext* ctx, uint16_t id, uint16_t port, uint16_t* list
 }
 
 // ---- extra PDO words ----
-uint16_t read_pdo_extra(CardContext* ctx, uint16_t id, uint16_t port, int32_t address, uint16_t data_len,
-                        uint16_t* words, uint32_t* copied) {
+// The words of the reply into `words`; after a failed exchange (the transport's error or the
+// reply's status) zeros, the words of a block cleared before the request; `delivered` tells
+// whether `words` was written. A reply short of the words (18) writes nothing.
+uint16_t read_pdo_extra_words(CardContext* ctx, uint16_t id, uint16_t port, int32_t address, uint16_t data_len,
+                              uint16_t* words, bool* delivered) {
+    *delivered = false;
     if (data_len > kPdoExtraWordsMax || (data_len != 0 && words == nullptr)) return kCardBadArgument;
     card::Request<> request(id, 16);
     request.u8(6, port).i32(8, address).u16(12, data_len);
     card::Reply<> reply;
     const uint16_t status = card::card_transact(ctx, request, reply);
-    if (status != kCardOk) return status;
+    if (status == card::kCardBadReplyLength) return status;
+    if (status != kCardOk) {
+        std::fill_n(words, data_len, uint16_t{0});
+        *delivered = true;
+        return status;
+    }
     const auto [s, v] = card::decode(reply, [data_len](const card::Fields& r) {
         std::array<uint16_t, kPdoExtraWordsMax> w{};
         for (size_t i = 0; i < data_len; ++i) w[i] = r.u16(kData + 2 * i);
@@ -181,8 +190,16 @@ uint16_t read_pdo_extra(CardContext* ctx, uint16_t id, uint16_t port, int32_t ad
     });
     if (s != kCardOk) return s;
     std::copy_n(v.begin(), data_len, words);
-    if (copied != nullptr) *copied = data_len;
+    *delivered = true;
     return kCardOk;
+}
+
+uint16_t read_pdo_extra(CardContext* ctx, uint16_t id, uint16_t port, int32_t address, uint16_t data_len,
+                        uint16_t* words, uint32_t* copied) {
+    bool delivered = false;
+    const uint16_t s = read_pdo_extra_words(ctx, id, port, address, data_len, words, &delivered);
+    if (delivered && copied != nullptr) *copied = data_len;
+    return s;
 }
 
 // One value of at most two words: one word sign-extended, two words low first.
@@ -190,12 +207,13 @@ uint16_t read_pdo_extra_i32(CardContext* ctx, uint16_t id, uint16_t port, int32_
                             int32_t* value) {
     if (data_len > 2 || (data_len != 0 && value == nullptr)) return kCardBadArgument;
     uint16_t w[2] = {};
-    const uint16_t s = read_pdo_extra(ctx, id, port, address, data_len, w, nullptr);
-    if (s != kCardOk) return s;
-    // not sent: a value read from the reply
+    bool delivered = false;
+    const uint16_t s = read_pdo_extra_words(ctx, id, port, address, data_len, w, &delivered);
+    if (!delivered) return s;
+    // not sent: a value read from the reply (zeros after a failed exchange)
     if (data_len == 1) *value = static_cast<int16_t>(w[0]);
     if (data_len == 2) *value = static_cast<int32_t>(w[0] | uint32_t{w[1]} << 16);
-    return kCardOk;
+    return s;
 }
 
 // The words' bytes, low byte of each word first.
@@ -203,13 +221,14 @@ uint16_t read_pdo_extra_bytes(CardContext* ctx, uint16_t id, uint16_t port, int3
                               uint8_t* bytes) {
     if (data_len > kPdoExtraWordsMax || (data_len != 0 && bytes == nullptr)) return kCardBadArgument;
     uint16_t w[kPdoExtraWordsMax] = {};
-    const uint16_t s = read_pdo_extra(ctx, id, port, address, data_len, w, nullptr);
-    if (s != kCardOk) return s;
+    bool delivered = false;
+    const uint16_t s = read_pdo_extra_words(ctx, id, port, address, data_len, w, &delivered);
+    if (!delivered) return s;
     for (size_t i = 0; i < data_len; ++i) {
         bytes[2 * i] = wire::low_bits<8>(w[i]);
         bytes[2 * i + 1] = wire::low_bits<8>(w[i] >> 8);
     }
-    return kCardOk;
+    return s;
 }
 
 uint16_t read_pdo(CardContext* ctx, uint16_t id, uint16_t port, uint16_t slave, uint16_t index, uint16_t subindex,

@@ -156,13 +156,15 @@ uint16_t Bus_WriteRxPdoExtra(card::CardContext* ctx, uint16_t port, int32_t addr
 uint16_t Bus_WriteRxPdoExtraShort(card::CardContext* ctx, uint16_t port, int32_t address, uint16_t data_len,
                                   const uint16_t* words);
 // `data_len` words (at most 500, else 2) from reply byte 12 into `words`; a reply short of them
-// gives 18 and writes nothing. `copied` (optional) gets the number copied.
+// gives 18 and writes nothing. A failed exchange (the transport's error or the reply's status)
+// returns its status with `data_len` zeros written, as from a block cleared before the request.
+// `copied` (optional) gets the number written.
 uint16_t Bus_ReadRxPdoExtra(card::CardContext* ctx, uint16_t port, int32_t address, uint16_t data_len, uint16_t* words,
                             uint32_t* copied);
 uint16_t Bus_ReadTxPdoExtra(card::CardContext* ctx, uint16_t port, int32_t address, uint16_t data_len, uint16_t* words,
                             uint32_t* copied);
 // The same reads handed up as one value of `data_len` words (at most 2, else 2): one word
-// sign-extended, two words low first; nothing is written for 0 words.
+// sign-extended, two words low first (0 after a failed exchange); nothing is written for 0 words.
 uint16_t Bus_ReadRxPdoExtraI32(card::CardContext* ctx, uint16_t port, int32_t address, uint16_t data_len,
                                int32_t* value);
 uint16_t Bus_ReadTxPdoExtraI32(card::CardContext* ctx, uint16_t port, int32_t address, uint16_t data_len,

@@ -4,9 +4,11 @@
 #include <bit>
 #include <climits>
 #include <cstdint>
+#include <optional>
 
 #include "card_access/card_status.h"
 #include "card_commands/card_senders.h"
+#include "wire/bytes.h"
 
 namespace mh::cardcmd {
 
@@ -79,9 +81,11 @@ uint16_t Trace_GetState(CardContext* ctx, int32_t (&state)[4]) {
 }
 
 uint16_t Trace_GetData(CardContext* ctx, uint8_t* data, uint32_t capacity, uint32_t* available) {
-    // The size asked of the card: the caller's room, at most what the 16-bit field can ask.
-    const uint16_t asked = wire::low_bits<16>(std::min<uint32_t>(capacity, UINT16_MAX));
-    return card_query_id_u16_bytes(ctx, kCmdTraceGetData, asked, data, capacity, available);
+    // The size asked of the card is the caller's room, in its 16-bit field: a larger room gives 2
+    // and nothing is sent.
+    const std::optional<uint16_t> asked = wire::checked_field<uint16_t>(capacity);
+    if (!asked) return kCardBadArgument;
+    return card_query_id_u16_bytes(ctx, kCmdTraceGetData, *asked, data, capacity, available);
 }
 
 uint16_t Trace_SetSource(CardContext* ctx, uint16_t source) {

@@ -66,7 +66,8 @@ uint16_t Trace_ResetLostFlag(card::CardContext* ctx);
 uint16_t Trace_DataReset(card::CardContext* ctx);
 uint16_t Trace_GetFlag(card::CardContext* ctx, int32_t (&flags)[3]);
 uint16_t Trace_GetState(card::CardContext* ctx, int32_t (&state)[4]);
-// u16 (the capacity, at most 65535) at 6; the recorded bytes as card_query_id_u16_bytes.
+// u16 (the capacity, at most 65535, else 2 with nothing sent) at 6; the recorded bytes as
+// card_query_id_u16_bytes.
 uint16_t Trace_GetData(card::CardContext* ctx, uint8_t* data, uint32_t capacity, uint32_t* available);
 uint16_t Trace_SetSource(card::CardContext* ctx, uint16_t source);  // one byte
 // i32 index, size and console byte from 8.

@@ -10,6 +10,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "card_access/card_status.h"
 #include "card_access/card_window.h"
 #include "card_commands/card_params.h"
 #include "card_commands/card_senders.h"
@@ -23,6 +24,7 @@
 #include "card_models/models.h"
 #include "platform/files.h"
 #include "platform/numeric.h"
+#include "platform/paths.h"
 #include "wire/bytes.h"
 
 namespace mh::models {
@@ -239,13 +241,15 @@ MH_API uint16_t mh::models::q7216_get_pid_adjust_mode(uint16_t card_no, int32_t*
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     if (!all_given(first, second, third)) return models::kStatusBadArgument;
+    // The outputs are written also after a failed read, from the cleared words (0, 0.0, 0); a
+    // reply short of the three values leaves them as they were.
     int32_t words[cardcmd::kPidAdjustModeWords] = {};
     const uint16_t s = cardcmd::Axis_PidAdjustMode(c, words);
-    if (s != 0) return s;
+    if (s == card::kCardBadReplyLength) return s;
     models::put(first, words[0]);
     models::put(second, words[1] / 1000.0);
     models::put(third, words[2]);
-    return 0;
+    return s;
 }
 
 MH_API uint16_t mh::models::q7216_get_data_to_file(uint16_t card_no, const char* path) {
@@ -255,6 +259,8 @@ MH_API uint16_t mh::models::q7216_get_data_to_file(uint16_t card_no, const char*
     const size_t length = strnlen(path, models::kPathMax + 1);
     if (length > models::kPathMax) return models::kStatusBadArgument;
     const std::string_view file(path, length);
+    // The file goes into a folder that is there: a missing one is not made (2, nothing sent).
+    if (!platform::parent_folder_present(file)) return models::kStatusBadArgument;
     platform::delete_file(file);
     platform::AppendFile out;
     if (!out.open(file)) return models::kStatusBadArgument;

@@ -384,9 +384,6 @@ TEST_F(FieldbusFront, ExFormsReadTheConnectionStateFirst) {
     EXPECT_EQ(command_ids(), (std::vector<uint16_t>{1, 222}));
     EXPECT_EQ(state, 1);
     firmware().clear_requests();
-    double v = 0;
-    EXPECT_EQ(fex_set_da_output_ex(0, 3, 0, 31.0, &state), 2);
-    EXPECT_TRUE(command_ids().empty());  // refused before the state is read: nothing sent
     EXPECT_EQ(fex_write_outbit_ex(0, 0x103, 1, 1, &state), 2);
     EXPECT_EQ(fex_write_outport_ex(0, 0x105, 0, 1, &state), 2);
     EXPECT_TRUE(command_ids().empty());
@@ -394,7 +391,82 @@ TEST_F(FieldbusFront, ExFormsReadTheConnectionStateFirst) {
     int16_t mode = 0;
     ASSERT_EQ(fex_get_ad_mode_ex(0, 3, 1, &mode, 0, &state), 0);
     EXPECT_EQ(command_ids(), (std::vector<uint16_t>{1, 104}));
-    (void)v;
+}
+
+// The plain form's own range checks come after the state read (the state is written, the call
+// gives 2 with only the state read sent); a value beyond its field, or a null pointer, is
+// refused before it, with nothing sent and the state as it was.
+TEST_F(FieldbusFront, ExFormsReadTheStateBeforeTheRangeChecks) {
+    params_.set(132, 0, 3);
+    uint16_t state = 0;
+    int16_t mode = 0x5A5A;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const std::vector<uint16_t> state_read = {1};
+    const std::vector<uint16_t> nothing = {};
+    struct Case {
+        const char* what;
+        std::function<uint16_t()> call;
+        std::vector<uint16_t> sent;
+        uint16_t state;  // 0xBEEF: left as it was
+    };
+    const Case cases[] = {
+        {"DA volts 30.5", [&] { return fex_set_da_output_ex(0, 3, 0, 30.5, &state); }, state_read, 1},
+        {"DA volts -30.0001", [&] { return fex_set_da_output_ex(0, 3, 0, -30.0001, &state); }, state_read, 1},
+        {"AD mode channel 4", [&] { return fex_set_ad_mode_ex(0, 3, 4, 1, 0, &state); }, state_read, 1},
+        {"AD mode read, channel 4", [&] { return fex_get_ad_mode_ex(0, 3, 4, &mode, 0, &state); }, state_read, 1},
+        {"AD mode channel 0xDFFD (index 0xFFFF)", [&] { return fex_set_ad_mode_ex(0, 3, 0xDFFD, 1, 0, &state); },
+         state_read, 1},
+        {"DA mode channel 2", [&] { return fex_set_da_mode_ex(0, 3, 2, 1, 0, &state); }, state_read, 1},
+        {"DA mode read, channel 2", [&] { return fex_get_da_mode_ex(0, 3, 2, &mode, 0, &state); }, state_read, 1},
+        {"DA volts NaN", [&] { return fex_set_da_output_ex(0, 3, 0, nan, &state); }, nothing, 0xBEEF},
+        {"DA volts 3e6 (thousandths past 32 bits)", [&] { return fex_set_da_output_ex(0, 3, 0, 3e6, &state); }, nothing,
+         0xBEEF},
+        {"DA channel 0x100", [&] { return fex_set_da_output_ex(0, 3, 0x100, 1.0, &state); }, nothing, 0xBEEF},
+        {"AD mode channel 0xDFFE (index past 16 bits)", [&] { return fex_set_ad_mode_ex(0, 3, 0xDFFE, 1, 0, &state); },
+         nothing, 0xBEEF},
+        {"DA mode read, channel 0xDFFA (index past 16 bits)",
+         [&] { return fex_get_da_mode_ex(0, 3, 0xDFFA, &mode, 0, &state); }, nothing, 0xBEEF},
+        {"AD mode read, null mode", [&] { return fex_get_ad_mode_ex(0, 3, 1, nullptr, 0, &state); }, nothing, 0xBEEF},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        state = 0xBEEF;
+        firmware().clear_requests();
+        EXPECT_EQ(c.call(), 2);
+        EXPECT_EQ(command_ids(), c.sent);
+        EXPECT_EQ(state, c.state);
+        EXPECT_EQ(mode, 0x5A5A);
+    }
+}
+
+// The state read's own status does not count: a failed state read gives state 2 beside the node
+// read's status; a failed node read returns its status with the state as read and the output
+// left as it was.
+TEST_F(FieldbusFront, ExReadersReportTheStateAndTheNodeReadApart) {
+    params_.set(132, 0, 3);
+    struct Case {
+        const char* what;
+        uint16_t state_status;  // the card's answer to the state read
+        uint16_t node_status;   // ... and to the node read
+        uint16_t status;
+        uint16_t state;
+        uint8_t level;  // 0xEE: left as it was
+    };
+    const Case cases[] = {
+        {"state read fails, node read good", 7, 0, 0, 2, 1},
+        {"state read good, node read fails", 0, 3, 3, 1, 0xEE},
+        {"both fail", 7, 3, 3, 2, 0xEE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.state_status != 0) firmware().script_once(1, CardAnswer{c.state_status, {}});
+        firmware().script_once(224, CardAnswer{c.node_status, {0x00}});
+        uint16_t state = 0xBEEF;
+        uint8_t level = 0xEE;
+        EXPECT_EQ(fex_read_inbit_ex(0, 3, 1, &level, &state), c.status);
+        EXPECT_EQ(state, c.state);
+        EXPECT_EQ(level, c.level);
+    }
 }
 
 TEST_F(FieldbusFront, NodeCompareObjectSequences) {
@@ -426,6 +498,44 @@ TEST_F(FieldbusFront, NodeCompareObjectSequences) {
     firmware().script_once(103, CardAnswer{5, {}});
     EXPECT_EQ(fex_hcmp_set_liner(0, 2, 5, 1, 10, 20), 0);
     EXPECT_EQ(object_accesses().size(), 2u);
+}
+
+// The unit's object is 0x6400 + hcmp (0x6500 + hcmp for the state) in a 16-bit index: the last
+// unit that fits reaches index 0xFFFF; one past it gives 2 with nothing sent.
+TEST_F(FieldbusFront, NodeCompareUnitBeyondTheIndexFieldIsRefused) {
+    make_newer();
+    ASSERT_EQ(fex_hcmp_set_config(0, 2, 5, 0x9BFF, 3, 9, 1, 500), 0);
+    EXPECT_EQ(object_accesses(),
+              (std::vector<Access>{{'w', 0xFFFF, 3, 8, 3}, {'w', 0xFFFF, 4, 8, 1}, {'w', 0xFFFF, 5, 32, 500}}));
+    int32_t a = 0x11, b = 0x22, c = 0x33;
+    uint16_t u = 0x44, v = 0x55, w = 0x66;
+    firmware().clear_requests();
+    ASSERT_EQ(fex_hcmp_get_current_state(0, 2, 5, 0x9AFF, &a, &b, &c), 0);
+    ASSERT_FALSE(object_accesses().empty());
+    EXPECT_EQ(object_accesses()[0], (Access{'r', 0xFFFF, 2, 32, 0}));
+    a = 0x11, b = 0x22, c = 0x33;
+    const struct {
+        const char* what;
+        std::function<uint16_t()> call;
+    } cases[] = {
+        {"set_mode", [&] { return fex_hcmp_set_mode(0, 2, 5, 0x9C00, 1); }},
+        {"get_mode", [&] { return fex_hcmp_get_mode(0, 2, 5, 0x9C00, &u); }},
+        {"set_config", [&] { return fex_hcmp_set_config(0, 2, 5, 0x9C00, 1, 9, 6, 70000); }},
+        {"get_config", [&] { return fex_hcmp_get_config(0, 2, 5, 0x9C00, &u, &v, &w, &a); }},
+        {"clear_points", [&] { return fex_hcmp_clear_points(0, 2, 5, 0xFFFF, 1); }},
+        {"add_point", [&] { return fex_hcmp_add_point(0, 2, 5, 0x9C00, 1000); }},
+        {"set_liner", [&] { return fex_hcmp_set_liner(0, 2, 5, 0x9C00, 10, 20); }},
+        {"get_liner", [&] { return fex_hcmp_get_liner(0, 2, 5, 0x9C00, &a, &b); }},
+        {"get_current_state", [&] { return fex_hcmp_get_current_state(0, 2, 5, 0x9B00, &a, &b, &c); }},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        firmware().clear_requests();
+        EXPECT_EQ(k.call(), 2);
+        EXPECT_TRUE(requests().empty());
+    }
+    EXPECT_EQ((std::vector<int32_t>{a, b, c}), (std::vector<int32_t>{0x11, 0x22, 0x33}));
+    EXPECT_EQ((std::vector<uint16_t>{u, v, w}), (std::vector<uint16_t>{0x44, 0x55, 0x66}));
 }
 
 TEST_F(FieldbusFront, ExternPortsAreTimedOnlyWhenTheSwitchIsOn) {
@@ -539,10 +649,75 @@ TEST_F(FieldbusFront, ExtraWordsSignExtendOnlyInThePlainReader) {
     ASSERT_EQ(fex_write_rxpdo_extra(0, 1, 0x50, 2, -3), 0);
     ASSERT_EQ(fex_read_txpdo_extra(0, 1, 0x50, 2, &v), 0);
     EXPECT_EQ(v, -3);
-    // A failed read leaves the caller's value as it was.
-    firmware().script_once(1035, CardAnswer{5, {}});
-    EXPECT_EQ(fex_read_rxpdo_extra(0, 1, 0x40, 1, &v), 5);
-    EXPECT_EQ(v, -3);
+}
+
+// A failed exchange (the card's status) delivers zeros, also when the failing reply carries
+// words; the log line prints what the caller then holds.
+TEST_F(FieldbusFront, ExtraWordReadersDeliverZerosAfterAFailedExchange) {
+    int32_t v = 0;
+    uint8_t raw[6] = {};
+    uint16_t shorts[4] = {};
+    const auto bytes_of = [](const void* p, size_t n) {
+        const auto* b = static_cast<const uint8_t*>(p);
+        return Bytes(b, b + n);
+    };
+    struct Case {
+        const char* what;
+        uint16_t command;
+        std::function<uint16_t()> call;
+        std::function<Bytes()> output;
+        Bytes expected;
+    };
+    const Case cases[] = {
+        {"rxpdo, 1 word",
+         1035,
+         [&] { return fex_read_rxpdo_extra(0, 1, 9, 1, &v); },
+         [&] { return bytes_of(&v, 4); },
+         {0, 0, 0, 0}},
+        {"txpdo, 2 words",
+         1036,
+         [&] { return fex_read_txpdo_extra(0, 1, 9, 2, &v); },
+         [&] { return bytes_of(&v, 4); },
+         {0, 0, 0, 0}},
+        {"rxpdo _uint, 2 words",
+         1035,
+         [&] { return fex_read_rxpdo_extra_uint(0, 1, 9, 2, raw); },
+         [&] { return bytes_of(raw, 6); },
+         {0, 0, 0, 0, 0xEE, 0xEE}},
+        {"txpdo _uint, 3 words",
+         1036,
+         [&] { return fex_read_txpdo_extra_uint(0, 1, 9, 3, raw); },
+         [&] { return bytes_of(raw, 6); },
+         {0, 0, 0, 0, 0, 0}},
+        {"rxpdo _short, 3 words",
+         1035,
+         [&] { return fex_read_rxpdo_extra_short(0, 1, 9, 3, shorts); },
+         [&] { return bytes_of(shorts, 8); },
+         {0, 0, 0, 0, 0, 0, 0xEF, 0xBE}},
+        {"txpdo _short, 1 word",
+         1036,
+         [&] { return fex_read_txpdo_extra_short(0, 1, 9, 1, shorts); },
+         [&] { return bytes_of(shorts, 8); },
+         {0, 0, 0xEF, 0xBE, 0xEF, 0xBE, 0xEF, 0xBE}},
+    };
+    for (const bool with_words : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (with_words ? ", words in the failing reply" : ""));
+            v = 0x5A5A5A5A;
+            std::memset(raw, 0xEE, sizeof raw);
+            std::fill(std::begin(shorts), std::end(shorts), uint16_t{0xBEEF});
+            firmware().script_once(c.command, CardAnswer{3, with_words ? Bytes{1, 2, 3, 4, 5, 6} : Bytes{}});
+            EXPECT_EQ(c.call(), 3);
+            EXPECT_EQ(c.output(), c.expected);
+        }
+    }
+    mh::test::set_output_enable(OutputEnable::kOne);
+    output_.clear();
+    firmware().script_once(1035, CardAnswer{3, {}});
+    v = 0x5A5A5A5A;
+    EXPECT_EQ(fex_read_rxpdo_extra(0, 2, 9, 1, &v), 3);
+    EXPECT_EQ(call_lines(), (std::vector<std::string>{"Dll_Source\\KAR,L:#,fex_read_rxpdo_extra:CardNo:0,PortNum:2,"
+                                                      "address:9,DataLen:1,Value:0,return:3\r\n"}));
 }
 
 // The _uint reader takes any DataLen a request carries and copies the words' bytes unchanged;

@@ -214,24 +214,34 @@ TEST_F(ServiceReplies, AxisDebugRecordFromTheReplysFirstByte) {
           0, "257,2313,-100000,168496141,-56,4026531958,-104,45332,193,194,-10,-128"}});
 }
 
-// A failed read, more values than its three places (2) or fewer (18, the values may follow the
-// count) leaves the outputs as they were.
-TEST_F(ServiceReplies, PidAdjustModeUntouchedAfterAFailedRead) {
+// The outputs are written also after a failed read: a failing status (with or without values in
+// the reply) or more values than its three places (2) give 0, 0.0 and 0; fewer values than
+// three (18, the values may follow the count) leave them as they were.
+TEST_F(ServiceReplies, PidAdjustModeWrittenAfterAFailedRead) {
     struct Case {
+        const char* what;
         mh::sim::CardAnswer answer;
         uint16_t status;
+        std::string outputs;
     };
     const Case cases[] = {
-        {mh::sim::CardAnswer{5, {}}, 5},
-        {mh::sim::CardAnswer{0, Image().u32(12, 4).fill(16, 16, 0x21).data()}, 2},
-        {mh::sim::CardAnswer{0, Image().u32(12, 2).i32(16, -7).i32(20, 12345).i32(24, 9).data()}, 18},
+        {"failing status", mh::sim::CardAnswer{5, {}}, 5, show(0, 0.0, 0)},
+        {"failing status with values", mh::sim::CardAnswer{3, Image().u32(12, 3).i32(16, -7).i32(20, 12345).data()}, 3,
+         show(0, 0.0, 0)},
+        {"four values", mh::sim::CardAnswer{0, Image().u32(12, 4).fill(16, 16, 0x21).data()}, 2, show(0, 0.0, 0)},
+        {"two values", mh::sim::CardAnswer{0, Image().u32(12, 2).i32(16, -7).i32(20, 12345).i32(24, 9).data()}, 18,
+         "7,7,7"},
     };
     for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
         firmware().script(148, k.answer);
         int32_t a = 7, c = 7;
         double b = 7;
         EXPECT_EQ(kar_get_pid_adjust_mode(0, &a, &b, &c), k.status);
-        EXPECT_EQ(show(a, b, c), "7,7,7");
+        EXPECT_EQ(show(a, b, c), k.outputs);
+        a = 7, b = 7, c = 7;
+        EXPECT_EQ(q7216_get_pid_adjust_mode(0, &a, &b, &c), k.status);
+        EXPECT_EQ(show(a, b, c), k.outputs);
     }
 }
 

@@ -198,6 +198,24 @@ TEST_F(TraceDiagnosis, BoundedByteReads) {
             EXPECT_EQ(field<int32_t>(req, 12), c.bufsize);
         }
     }
+    // The trace read's size travels in the 16-bit word at 6: 65535 is asked whole; above it the
+    // call gives 2 with nothing sent and byte_size 0.
+    std::vector<uint8_t> big(70000, 0xEE);
+    trace_.set_recorded_bytes(5);
+    int32_t got = -1;
+    firmware().clear_requests();
+    ASSERT_EQ(kar_trace_get_data(kCard, 65535, big.data(), &got), 0);
+    EXPECT_EQ(got, 5);
+    ASSERT_EQ(requests().size(), 1u);
+    EXPECT_EQ(last_request().bytes, (Bytes{0x08, 0x00, 0xE3, 0x02, 0x00, 0x00, 0xFF, 0xFF}));
+    for (const int32_t size : {65536, 70000}) {
+        SCOPED_TRACE(size);
+        firmware().clear_requests();
+        got = -1;
+        EXPECT_EQ(kar_trace_get_data(kCard, size, big.data(), &got), 2);
+        EXPECT_EQ(got, 0);
+        EXPECT_TRUE(requests().empty());
+    }
     // The trace read asks for its size in the word at 6, and logs the first byte.
     set_output_enable(OutputEnable::kOne);
     output_.clear();
@@ -423,6 +441,21 @@ TEST_F(TraceDiagnosis, CaptureEndings) {
     EXPECT_EQ(records[1].CommandVel, 1.5);
     EXPECT_EQ(records[2].Time, 0);
     EXPECT_EQ(kar_get_data_to_buffer(kCard, 0, records), 2);
+}
+
+// A file in a folder that is not there: 2, no folder made, nothing sent.
+TEST_F(TraceDiagnosis, CaptureIntoAMissingFolderIsRefused) {
+    ASSERT_EQ(kar_pid_adjust_start(kCard, 0, 1, 0, 0, 0), 0);
+    const std::string file = mh::test::test_file("no_such_folder\\deeper\\capture.txt");
+    firmware().clear_requests();
+    EXPECT_EQ(kar_get_data_to_file(kCard, file.c_str()), 2);
+    EXPECT_EQ(q7216_get_data_to_file(kCard, file.c_str()), 2);
+    EXPECT_TRUE(requests().empty());
+    EXPECT_FALSE(mh::platform::parent_folder_present(mh::test::test_file("no_such_folder\\x")));
+    // The same name in a folder that is there is written.
+    const std::string present = mh::test::test_file("capture_present.txt");
+    EXPECT_EQ(kar_get_data_to_file(kCard, present.c_str()), 0);
+    EXPECT_FALSE(read_text(present.c_str()).empty());
 }
 
 TEST_F(TraceDiagnosis, DiagnosisLogUnderTheCardMutex) {

@@ -333,10 +333,12 @@ TEST_F(AxisSettings, TuningReadersFromHandLaidReplies) {
     EXPECT_EQ(first, -7);
     EXPECT_DOUBLE_EQ(second, -2147483.648);
     EXPECT_EQ(third, INT32_MAX);
-    // A count above three: 2, the outputs untouched.
+    // A count above three: 2, and the outputs are written as after any failed read (0, 0.0, 0).
     firmware().script_once(148, CardAnswer{0, Data().u32(4).i32(1).i32(2).i32(3).i32(4)});
     EXPECT_EQ(q7216_get_pid_adjust_mode(kCard, &first, &second, &third), 2);
-    EXPECT_EQ(first, -7);
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(second, 0.0);
+    EXPECT_EQ(third, 0);
 
     // Command 145: two blocks of a capture of two.
     ASSERT_EQ(q7216_pid_adjust_start(kCard, 0, 1, 2, 0, 0), 0);

@@ -11,8 +11,9 @@
 namespace mh::cardapi {
 
 // `sendable` is false when a value the plain form would send does not fit its field, or a pointer
-// it would use is null (or its own check refuses it): the call then gives 2 before the state is
-// read, so nothing is sent; so does a null state.
+// it would use is null: the call then gives 2 before the state is read, so nothing is sent; so
+// does a null state. The plain form's own range checks (a value that fits its field but is out
+// of the range the call takes) come after the state read.
 template <class Plain>
 uint16_t after_connection_state(uint16_t card_no, uint16_t* state, bool sendable, Plain&& plain) {
     if (card_ctx(card_no) == nullptr) return kBadCard;

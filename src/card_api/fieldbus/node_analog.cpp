@@ -2,6 +2,7 @@
 // +-30 V), the DA and AD mode objects, the IO words of a bus drive, the node input counters and
 // the compare unit of a node, driven through its object dictionary.
 #include <cmath>
+#include <optional>
 
 #include "card_api/export_prelude.h"
 #include "card_api/fieldbus/connection_state.h"
@@ -43,6 +44,12 @@ enum CompareStateSub : uint16_t { kSubRemained = 2, kSubRunned = 3, kSubCurrent 
 // Every compare output reports the one source the node has.
 constexpr uint16_t kCompareSource = 1;
 
+// The object of compare unit `hcmp` (base + unit) when it fits the 16-bit index field; a unit
+// whose object would wrap is refused (2) before anything is sent.
+std::optional<uint16_t> compare_object(uint16_t base, uint16_t hcmp) {
+    return checked_field<uint16_t>(uint32_t{base} + hcmp);
+}
+
 // A value of a compare object read through node_od_get.
 uint16_t read_compare(uint16_t CardNo, uint16_t PortNum, uint16_t nodenum, uint16_t object, uint16_t sub, uint16_t bits,
                       int32_t* value) {
@@ -57,6 +64,13 @@ struct CompareValues {
     int32_t value[N] = {};
     bool read[N] = {};
     uint16_t status = kOk;
+
+    // A call refused before any read: 2, nothing written.
+    static CompareValues refused() {
+        CompareValues v;
+        v.status = kBadArgument;
+        return v;
+    }
 
     template <class T>
     void put(size_t i, T* out) const {
@@ -175,9 +189,28 @@ uint16_t fex_get_da_mode(uint16_t CardNo, uint16_t NodeNum, uint16_t Channel, in
 }
 
 // ---- the _ex analog forms ----
+// What does not fit its field (a node or channel byte, the thousandths of a DA value, a mode
+// object's index) or a null pointer gives 2 before the state is read, so nothing is sent; the
+// plain form's own range checks (DA volts beyond +-30, a channel the node does not have) come
+// after the state read.
+
+namespace {
+
+bool da_value_sendable(double Value) {
+    ToIntegers to;
+    (void)to.thousandths(Value);
+    return to.ok();
+}
+
+// The mode object of a channel fits the 16-bit index field.
+bool mode_object_sendable(uint16_t object, uint16_t Channel) {
+    return mh::wire::fits_field<uint16_t>(uint32_t{object} + Channel);
+}
+
+}  // namespace
 
 uint16_t fex_set_da_output_ex(uint16_t CardNo, uint16_t NoteID, uint16_t Channel, double Value, uint16_t* state) {
-    const bool sendable = all_bytes({NoteID, Channel}) && Value >= -kDaVoltsMax && Value <= kDaVoltsMax;
+    const bool sendable = all_bytes({NoteID, Channel}) && da_value_sendable(Value);
     return after_connection_state(CardNo, state, sendable,
                                   [&] { return set_da_output(CardNo, NoteID, Channel, Value); });
 }
@@ -189,28 +222,32 @@ uint16_t fex_get_da_output_ex(uint16_t CardNo, uint16_t NoteID, uint16_t Channel
 
 uint16_t fex_set_ad_mode_ex(uint16_t CardNo, uint16_t NodeNum, uint16_t Channel, uint16_t Mode, uint16_t /*unused*/,
                             uint16_t* state) {
-    return after_connection_state(CardNo, state, node_od_sendable(CardNo, NodeNum) && Channel <= kAdChannelMax,
+    return after_connection_state(CardNo, state,
+                                  node_od_sendable(CardNo, NodeNum) && mode_object_sendable(kObjAdMode, Channel),
                                   [&] { return set_ad_mode(CardNo, NodeNum, Channel, Mode); });
 }
 
 uint16_t fex_get_ad_mode_ex(uint16_t CardNo, uint16_t NodeNum, uint16_t Channel, int16_t* Mode, uint16_t /*unused*/,
                             uint16_t* state) {
-    return after_connection_state(CardNo, state,
-                                  node_od_sendable(CardNo, NodeNum) && Channel <= kAdChannelMax && all_given(Mode),
-                                  [&] { return get_ad_mode(CardNo, NodeNum, Channel, Mode); });
+    return after_connection_state(
+        CardNo, state,
+        node_od_sendable(CardNo, NodeNum) && mode_object_sendable(kObjAdMode, Channel) && all_given(Mode),
+        [&] { return get_ad_mode(CardNo, NodeNum, Channel, Mode); });
 }
 
 uint16_t fex_set_da_mode_ex(uint16_t CardNo, uint16_t NodeNum, uint16_t Channel, uint16_t Mode, uint16_t /*unused*/,
                             uint16_t* state) {
-    return after_connection_state(CardNo, state, node_od_sendable(CardNo, NodeNum) && Channel <= kDaChannelMax,
+    return after_connection_state(CardNo, state,
+                                  node_od_sendable(CardNo, NodeNum) && mode_object_sendable(kObjDaMode, Channel),
                                   [&] { return set_da_mode(CardNo, NodeNum, Channel, Mode); });
 }
 
 uint16_t fex_get_da_mode_ex(uint16_t CardNo, uint16_t NodeNum, uint16_t Channel, int16_t* Mode, uint16_t /*unused*/,
                             uint16_t* state) {
-    return after_connection_state(CardNo, state,
-                                  node_od_sendable(CardNo, NodeNum) && Channel <= kDaChannelMax && all_given(Mode),
-                                  [&] { return get_da_mode(CardNo, NodeNum, Channel, Mode); });
+    return after_connection_state(
+        CardNo, state,
+        node_od_sendable(CardNo, NodeNum) && mode_object_sendable(kObjDaMode, Channel) && all_given(Mode),
+        [&] { return get_da_mode(CardNo, NodeNum, Channel, Mode); });
 }
 
 // ---- IO words of a bus drive ----
@@ -287,7 +324,9 @@ uint16_t fex_get_io_count_value(uint16_t CardNo, uint16_t PortNum, uint16_t Node
 
 uint16_t fex_hcmp_set_mode(uint16_t CardNo, uint16_t PortNum, uint16_t nodenum, uint16_t hcmp, uint16_t cmp_mode) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
-    const uint16_t status = node_od_set(CardNo, PortNum, nodenum, kObjCompare + hcmp, kSubMode, kBits8, cmp_mode);
+    const std::optional<uint16_t> object = compare_object(kObjCompare, hcmp);
+    const uint16_t status =
+        object ? node_od_set(CardNo, PortNum, nodenum, *object, kSubMode, kBits8, cmp_mode) : kBadArgument;
     KAR_LOG(status, "fex_hcmp_set_mode:CardNo:%d,PortNum:%d,nodenum:%d,hcmp:%d,cmp_mode:%d", CardNo, PortNum, nodenum,
             hcmp, cmp_mode);
     return status;
@@ -296,8 +335,10 @@ uint16_t fex_hcmp_set_mode(uint16_t CardNo, uint16_t PortNum, uint16_t nodenum, 
 uint16_t fex_hcmp_get_mode(uint16_t CardNo, uint16_t PortNum, uint16_t nodenum, uint16_t hcmp, uint16_t* cmp_mode) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
     if (!all_given(cmp_mode)) return kBadArgument;
+    const std::optional<uint16_t> object = compare_object(kObjCompare, hcmp);
     int32_t v = 0;
-    const uint16_t status = read_compare(CardNo, PortNum, nodenum, kObjCompare + hcmp, kSubMode, kBits8, &v);
+    const uint16_t status =
+        object ? read_compare(CardNo, PortNum, nodenum, *object, kSubMode, kBits8, &v) : kBadArgument;
     // not sent: an output handed to the caller
     if (status == kOk && cmp_mode != nullptr) *cmp_mode = static_cast<uint16_t>(v);
     KAR_LOG(status, "fex_hcmp_get_mode:CardNo:%d,PortNum:%d,nodenum:%d,hcmp:%d,cmp_mode:%d", CardNo, PortNum, nodenum,
@@ -309,10 +350,13 @@ uint16_t fex_hcmp_get_mode(uint16_t CardNo, uint16_t PortNum, uint16_t nodenum, 
 uint16_t fex_hcmp_set_config(uint16_t CardNo, uint16_t PortNum, uint16_t nodenum, uint16_t hcmp, uint16_t channel,
                              uint16_t cmp_source, uint16_t cmp_logic, int32_t time) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
-    const uint16_t object = kObjCompare + hcmp;
-    (void)node_od_set(CardNo, PortNum, nodenum, object, kSubChannel, kBits8, channel);
-    (void)node_od_set(CardNo, PortNum, nodenum, object, kSubLogic, kBits8, cmp_logic);
-    const uint16_t status = node_od_set(CardNo, PortNum, nodenum, object, kSubTime, kBits32, time);
+    const std::optional<uint16_t> object = compare_object(kObjCompare, hcmp);
+    uint16_t status = kBadArgument;
+    if (object) {
+        (void)node_od_set(CardNo, PortNum, nodenum, *object, kSubChannel, kBits8, channel);
+        (void)node_od_set(CardNo, PortNum, nodenum, *object, kSubLogic, kBits8, cmp_logic);
+        status = node_od_set(CardNo, PortNum, nodenum, *object, kSubTime, kBits32, time);
+    }
     KAR_LOG(status,
             "fex_hcmp_set_config:CardNo:%d,PortNum:%d,nodenum:%d,hcmp:%d,channel:%d,cmp_source:%d,cmp_logic:%d,time:%d",
             CardNo, PortNum, nodenum, hcmp, channel, cmp_source, cmp_logic, time);
@@ -323,8 +367,10 @@ uint16_t fex_hcmp_get_config(uint16_t CardNo, uint16_t PortNum, uint16_t nodenum
                              uint16_t* cmp_source, uint16_t* cmp_logic, int32_t* time) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
     if (!all_given(channel, cmp_source, cmp_logic, time)) return kBadArgument;
-    const auto v = read_compare_values(CardNo, PortNum, nodenum, kObjCompare + hcmp, {kSubChannel, kSubLogic, kSubTime},
-                                       {kBits8, kBits8, kBits32});
+    const std::optional<uint16_t> object = compare_object(kObjCompare, hcmp);
+    const auto v = object ? read_compare_values(CardNo, PortNum, nodenum, *object, {kSubChannel, kSubLogic, kSubTime},
+                                                {kBits8, kBits8, kBits32})
+                          : CompareValues<3>::refused();
     const uint16_t status = v.status;
     v.put(0, channel);
     if (status == kOk && cmp_source != nullptr) *cmp_source = kCompareSource;
@@ -338,7 +384,9 @@ uint16_t fex_hcmp_get_config(uint16_t CardNo, uint16_t PortNum, uint16_t nodenum
 
 uint16_t fex_hcmp_clear_points(uint16_t CardNo, uint16_t PortNum, uint16_t nodenum, uint16_t hcmp, uint16_t enable) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
-    const uint16_t status = node_od_set(CardNo, PortNum, nodenum, kObjCompare + hcmp, kSubClear, kBits8, enable);
+    const std::optional<uint16_t> object = compare_object(kObjCompare, hcmp);
+    const uint16_t status =
+        object ? node_od_set(CardNo, PortNum, nodenum, *object, kSubClear, kBits8, enable) : kBadArgument;
     KAR_LOG(status, "fex_hcmp_clear_points:CardNo:%d,PortNum:%d,nodenum:%d,hcmp:%d,enable:%d", CardNo, PortNum, nodenum,
             hcmp, enable);
     return status;
@@ -346,7 +394,9 @@ uint16_t fex_hcmp_clear_points(uint16_t CardNo, uint16_t PortNum, uint16_t noden
 
 uint16_t fex_hcmp_add_point(uint16_t CardNo, uint16_t PortNum, uint16_t nodenum, uint16_t hcmp, int32_t cmp_pos) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
-    const uint16_t status = node_od_set(CardNo, PortNum, nodenum, kObjCompare + hcmp, kSubAddPoint, kBits32, cmp_pos);
+    const std::optional<uint16_t> object = compare_object(kObjCompare, hcmp);
+    const uint16_t status =
+        object ? node_od_set(CardNo, PortNum, nodenum, *object, kSubAddPoint, kBits32, cmp_pos) : kBadArgument;
     KAR_LOG(status, "fex_hcmp_add_point:CardNo:%d,PortNum:%d,nodenum:%d,hcmp:%d,cmp_pos:%d", CardNo, PortNum, nodenum,
             hcmp, cmp_pos);
     return status;
@@ -355,9 +405,12 @@ uint16_t fex_hcmp_add_point(uint16_t CardNo, uint16_t PortNum, uint16_t nodenum,
 uint16_t fex_hcmp_set_liner(uint16_t CardNo, uint16_t PortNum, uint16_t nodenum, uint16_t hcmp, int32_t Increment,
                             int32_t Count) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
-    const uint16_t object = kObjCompare + hcmp;
-    (void)node_od_set(CardNo, PortNum, nodenum, object, kSubLinerIncrement, kBits32, Increment);
-    const uint16_t status = node_od_set(CardNo, PortNum, nodenum, object, kSubLinerCount, kBits32, Count);
+    const std::optional<uint16_t> object = compare_object(kObjCompare, hcmp);
+    uint16_t status = kBadArgument;
+    if (object) {
+        (void)node_od_set(CardNo, PortNum, nodenum, *object, kSubLinerIncrement, kBits32, Increment);
+        status = node_od_set(CardNo, PortNum, nodenum, *object, kSubLinerCount, kBits32, Count);
+    }
     KAR_LOG(status, "fex_hcmp_set_liner:CardNo:%d,PortNum:%d,nodenum:%d,hcmp:%d,Increment:%d,Count:%d", CardNo, PortNum,
             nodenum, hcmp, Increment, Count);
     return status;
@@ -367,8 +420,10 @@ uint16_t fex_hcmp_get_liner(uint16_t CardNo, uint16_t PortNum, uint16_t nodenum,
                             int32_t* Count) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
     if (!all_given(Increment, Count)) return kBadArgument;
-    const auto v = read_compare_values(CardNo, PortNum, nodenum, kObjCompare + hcmp,
-                                       {kSubLinerIncrement, kSubLinerCount}, {kBits32, kBits32});
+    const std::optional<uint16_t> object = compare_object(kObjCompare, hcmp);
+    const auto v = object ? read_compare_values(CardNo, PortNum, nodenum, *object, {kSubLinerIncrement, kSubLinerCount},
+                                                {kBits32, kBits32})
+                          : CompareValues<2>::refused();
     const uint16_t status = v.status;
     v.put(0, Increment);
     v.put(1, Count);
@@ -381,8 +436,10 @@ uint16_t fex_hcmp_get_current_state(uint16_t CardNo, uint16_t PortNum, uint16_t 
                                     int32_t* remained_points, int32_t* current_point, int32_t* runned_points) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
     if (!all_given(remained_points, current_point, runned_points)) return kBadArgument;
-    const auto v = read_compare_values(CardNo, PortNum, nodenum, kObjCompareState + hcmp,
-                                       {kSubRemained, kSubCurrent, kSubRunned}, {kBits32, kBits32, kBits32});
+    const std::optional<uint16_t> object = compare_object(kObjCompareState, hcmp);
+    if (!object) return kBadArgument;
+    const auto v = read_compare_values(CardNo, PortNum, nodenum, *object, {kSubRemained, kSubCurrent, kSubRunned},
+                                       {kBits32, kBits32, kBits32});
     v.put(0, remained_points);
     v.put(1, current_point);
     v.put(2, runned_points);

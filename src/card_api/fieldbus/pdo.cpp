@@ -22,20 +22,10 @@ uint16_t write_extra_value(uint16_t CardNo, uint16_t PortNum, int32_t address, u
 
 using ExtraReader = uint16_t (*)(CardContext*, uint16_t, int32_t, uint16_t, uint16_t*, uint32_t*);
 
-// Reads DataLen words into a local block and hands them over as `deliver` wants them, only when
-// the read succeeded: a failed read leaves the caller's value as it was.
-template <class Deliver>
-uint16_t read_extra(CardContext& c, ExtraReader read, uint16_t PortNum, int32_t address, uint16_t DataLen,
-                    Deliver deliver) {
-    if (DataLen > cardcmd::kPdoExtraWordsMax) return kBadArgument;
-    uint16_t words[cardcmd::kPdoExtraWordsMax] = {};
-    const uint16_t status = read(&c, PortNum, address, DataLen, words, nullptr);
-    if (status == kOk) deliver(words);
-    return status;
-}
-
-// The plain reader hands over one 32-bit value (at most 2 words), the _uint reader the DataLen
-// words' bytes unchanged.
+// The readers hand over the words of a good reply, zeros after a failed exchange (the card
+// layer's reads clear the words then), and nothing for a reply short of the words (18). The
+// plain reader hands over one 32-bit value (at most 2 words), the _uint reader the DataLen words'
+// bytes unchanged, the _short reader the words.
 template <class Out>
 using TypedExtraReader = uint16_t (*)(CardContext*, uint16_t, int32_t, uint16_t, Out*);
 template <class Out>
@@ -56,12 +46,7 @@ int32_t first_value(const void* Value, uint16_t DataLen) {
 
 uint16_t read_extra_short(ExtraReader read, uint16_t CardNo, uint16_t PortNum, int32_t address, uint16_t DataLen,
                           uint16_t* Value) {
-    return with_card(CardNo, [&](CardContext& c) -> uint16_t {
-        if (DataLen != 0 && Value == nullptr) return kBadArgument;
-        return read_extra(c, read, PortNum, address, DataLen, [&](const uint16_t* w) {
-            std::copy(w, w + std::min<size_t>(DataLen, cardcmd::kPdoExtraWordsMax), Value);
-        });
-    });
+    return with_card(CardNo, [&](CardContext& c) { return read(&c, PortNum, address, DataLen, Value, nullptr); });
 }
 
 // ---- PDO buffers ----

@@ -34,15 +34,8 @@ MH_API uint16_t kar_pid_adjust_state(uint16_t CardNo) {
 MH_API uint16_t kar_get_pid_adjust_mode(uint16_t CardNo, int32_t* PidValue1, double* PidValue2, int32_t* PidValue3) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
     if (!all_given(PidValue1, PidValue2, PidValue3)) return kBadArgument;
-    int32_t first = 0;
-    double second = 0.0;
-    int32_t third = 0;
-    const uint16_t status = models::q7216_get_pid_adjust_mode(CardNo, &first, &second, &third);
-    if (status != kOk) return status;
-    if (PidValue1 != nullptr) *PidValue1 = first;
-    if (PidValue2 != nullptr) *PidValue2 = second;
-    if (PidValue3 != nullptr) *PidValue3 = third;
-    return status;
+    // The back-end writes the outputs also after a failed read (0, 0.0, 0).
+    return models::q7216_get_pid_adjust_mode(CardNo, PidValue1, PidValue2, PidValue3);
 }
 
 MH_API uint16_t kar_get_data_to_file(uint16_t CardNo, const char* FileName) {
