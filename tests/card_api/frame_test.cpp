@@ -368,6 +368,9 @@ TEST_F(CardFrame, TimedExportsRecordNothingForABadCard) {
         EXPECT_EQ(k.run(), 9u);
         EXPECT_EQ(mh::card::timing_call_max(k.call), 0.0f);
     }
+    // The done test answers a bad card "not done" (0), with no time recorded either.
+    EXPECT_EQ(kar_check_done(16, 1), 0);
+    EXPECT_EQ(mh::card::timing_call_max(TimedCall::kCheckDone), 0.0f);
     EXPECT_TRUE(requests().empty());
 }
 

@@ -31,7 +31,7 @@ bool crd_through_list(const CardContext& c) {
 MH_API uint8_t kar_check_done(uint16_t CardNo, uint16_t axis) {
     const CallTimer timer(mh::card::TimedCall::kCheckDone);
     const uint8_t done = models::q7216_check_done(CardNo, axis);
-    timer.record();
+    if (card_ctx(CardNo) != nullptr) timer.record();  // a number above 15 records no time
     return done;
 }
 
