@@ -2877,7 +2877,8 @@ MH_API uint16_t kar_set_leadscrew_comp_datasheet_enable(uint16_t CardNo, uint16_
 MH_API uint16_t kar_get_leadscrew_comp_datasheet_enable(uint16_t CardNo, uint16_t axis, uint16_t* enable,
                                                         int32_t* point_num);
 /* The grid goes in blocks of 128 values under the card mutex; a grid of no values goes as one
- * empty block (last index 0xFFFFFFFF), and the readers ask for the same one block.
+ * empty block (last index 0xFFFFFFFF), and the readers ask for the same one block. Every block
+ * is a 1040-byte request: a card whose mailbox takes less gives 2 before the header is sent.
  * two holds 2 entries.
  * starts holds 2 entries.
  * lens holds 2 entries.
@@ -2898,7 +2899,12 @@ MH_API uint16_t kar_set_leadscrew_comp_2D_config_unit(uint16_t CardNo, uint16_t 
  * grid holds 65536 entries. */
 MH_API uint16_t kar_get_leadscrew_comp_2D_config_unit(uint16_t CardNo, uint16_t axis, uint16_t* two, double* starts,
                                                       double* lens, uint16_t* counts, double* grid);
-/* two holds 2 entries.
+/* The grid goes in blocks of 490 values under the card mutex, each a 3936-byte request (a grid
+ * of no values as one empty block). A card that cannot take such a request is refused before the
+ * header is sent, so its grid stays as it was: 2 for a card whose mailbox takes less, the link's
+ * 501 for a card attached over Ethernet (its link carries requests of at most 2044 bytes), so
+ * these grids are not loaded over Ethernet.
+ * two holds 2 entries.
  * starts holds 2 entries.
  * lens holds 2 entries.
  * counts holds 2 entries.
@@ -4121,7 +4127,9 @@ MH_API uint16_t kar_rtcp_get_rotation_axis_transform_param(uint16_t CardNo, uint
 MH_API uint16_t kar_rtcp_rotation_axis_transform_enable(uint16_t CardNo, uint16_t axis, uint16_t enable);
 MH_API uint16_t kar_rtcp_get_rotation_axis_transform_enable(uint16_t CardNo, uint16_t axis, uint16_t* enable);
 /* Set-up from measured points (five coordinates each): P eight linear points, A three points
- * turning the first rotary axis, C three turning c; Crd 0 to 7 (else 2). Joint directions first
+ * turning the first rotary axis, C three turning c; Crd 0 to 7 (else 2). A non-finite entry in
+ * P, A or C gives 2 before any direction is tested (nothing sent, no diagnostic line), in the
+ * three set-up calls. Joint directions first
  * (a failure gives 4 for x, 1 for y, 2 for z, 3 for the rotary joints), then the rotation
  * centres (points on a line give 65535); the card is written only when all were found. A
  * machine type that cannot be read counts as 0 (first rotary axis a; type 2 means b). The

@@ -11,6 +11,8 @@
 #include "card_access/card_window.h"
 #include "link/connect.h"
 #include "link/crc.h"
+#include "link/modbus_master.h"
+#include "link/status.h"
 #include "platform/clock.h"
 #include "platform/pci/virtual_bus.h"
 
@@ -98,6 +100,14 @@ bool is_set(uint32_t word) { return (word & 0xFFFF) == kDoorbellSet; }
 
 uint16_t relay_exchange(CardContext* ctx, const CardPacket* request, CardReply* reply);
 
+// The request and its CRC bytes fit the mailbox of the card's window class and the variant's
+// buffers.
+bool fits_mailbox(const Variant& v, const CardContext* ctx, uint32_t length) {
+    const uint32_t sent = length + (ctx->m_byCrcMode == 1 ? 2 : 0);
+    return length <= card_mailbox_layout(ctx->m_dwWindowSize).request_limit && sent <= v.request_room &&
+           sent <= v.write_room;
+}
+
 // A request in CRC mode: the packet with its CRC behind it and the length word counting the two
 // CRC bytes. The caller's packet is not changed (a caller that sends it again sends the same
 // bytes): its whole words go out from where they are, and only the first word (the length) and
@@ -132,8 +142,7 @@ uint16_t exchange(const Variant& v, CardContext* ctx, const CardPacket* request,
     const MailboxLayout layout = card_mailbox_layout(ctx->m_dwWindowSize);
     const bool crc_mode = ctx->m_byCrcMode == 1;
     const uint32_t length = request->m_wLength;
-    const uint32_t sent = length + (crc_mode ? 2 : 0);
-    if (length > layout.request_limit || sent > v.request_room || sent > v.write_room) return kCardBadArgument;
+    if (!fits_mailbox(v, ctx, length)) return kCardBadArgument;
 
     const uint32_t polls = v.long_polls ? g_nMailboxPollsLong.load() : g_nMailboxPolls.load();
     const bool timeout_applies =
@@ -241,6 +250,16 @@ uint16_t card_exchange_as(ExchangeVariant v, CardContext* ctx, const CardPacket*
     const auto i = static_cast<size_t>(v);
     return exchange(kVariants[i < std::size(kVariants) ? i : 0], ctx, request, reply);
 }
+uint16_t card_request_refusal(const CardContext* ctx, ExchangeVariant v, uint32_t length) {
+    if (ctx == nullptr) return kCardBadArgument;
+    if (ctx->m_byConnectType != kConnectPci) {
+        if (length > kCardPacketSize) return kCardBadArgument;
+        return length > link::kNetCommandMax ? link::status::kRequestTooLong : kCardOk;
+    }
+    const auto i = static_cast<size_t>(v);
+    return fits_mailbox(kVariants[i < std::size(kVariants) ? i : 0], ctx, length) ? kCardOk : kCardBadArgument;
+}
+
 uint16_t card_exchange(CardContext* ctx, const CardPacket* request, CardReply* reply) {
     return card_exchange_as(ExchangeVariant::kStandard, ctx, request, reply);
 }

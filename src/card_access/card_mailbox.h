@@ -83,6 +83,11 @@ uint16_t card_exchange_4k(CardContext* ctx, const CardPacket* request, CardReply
 uint16_t card_exchange_long(CardContext* ctx, const CardPacket* request, CardReply* reply);
 // The exchange of variant v.
 uint16_t card_exchange_as(ExchangeVariant v, CardContext* ctx, const CardPacket* request, CardReply* reply);
+// What the exchange of variant v would answer a request of `length` bytes on this card before
+// sending it, so that a call of several requests can find out before its first one: 0 when it
+// fits, 2 beyond the card's mailbox or the variant's buffers, the link's 501 beyond the 2044
+// bytes a card attached over Ethernet is sent in one frame.
+uint16_t card_request_refusal(const CardContext* ctx, ExchangeVariant v, uint32_t length);
 
 // Poll counts of the waits: the free-mailbox wait and the reply wait each give up after this
 // many rounds, a round counting as at least a microsecond (the time of a read on the PCI bus).

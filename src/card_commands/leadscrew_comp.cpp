@@ -375,6 +375,14 @@ uint16_t Comp_Set2dTableBlockEx(CardContext* ctx, uint16_t table_index, uint32_t
                                                 table_index, count, first, last, values);
 }
 
+uint16_t Comp_Set2dTableBlockRefusal(const CardContext* ctx) {
+    return card::card_request_refusal(ctx, ExchangeVariant::kStandard, 16 + 8 * kGrid2dBlock);
+}
+
+uint16_t Comp_Set2dTableBlockExRefusal(const CardContext* ctx) {
+    return card::card_request_refusal(ctx, ExchangeVariant::k4k, 16 + 8 * kGrid2dBlockEx);
+}
+
 uint16_t Comp_Get2dTableBlock(CardContext* ctx, uint16_t axis, uint32_t count, uint32_t first, uint32_t last,
                               double* values) {
     return get_grid_block<ExchangeVariant::kStandard>(ctx, kCmdGrid2dBlockGet, axis, count, first, last, values);

@@ -214,6 +214,11 @@ uint16_t Comp_Set2dTableBlock(card::CardContext* ctx, uint16_t axis, uint32_t co
                               const double* values);
 uint16_t Comp_Set2dTableBlockEx(card::CardContext* ctx, uint16_t table_index, uint32_t count, uint32_t first,
                                 uint32_t last, const double* values);
+// What the card's exchange answers a 891 / 933 block before anything is sent (every block has
+// the same length): 0 when it fits, else the exchange's refusal (2 beyond the mailbox, the
+// link's 501 beyond what a card attached over Ethernet carries).
+uint16_t Comp_Set2dTableBlockRefusal(const card::CardContext* ctx);
+uint16_t Comp_Set2dTableBlockExRefusal(const card::CardContext* ctx);
 // 893 / 935: `count` values from reply +12; a count above what the exchange's reply holds gives
 // 2, a reply shorter than the values asked gives 18 and writes nothing.
 uint16_t Comp_Get2dTableBlock(card::CardContext* ctx, uint16_t axis, uint32_t count, uint32_t first, uint32_t last,

@@ -10,10 +10,13 @@
 #include <thread>
 
 #include "card/compensation_model.h"
+#include "card/ethernet_card.h"
 #include "card/safety_model.h"
 #include "card_access/card_lock.h"
 #include "front_fixture.h"
+#include "link/connect.h"
 #include "motionhost/kar.h"
+#include "support/test_env.h"
 
 namespace mh::test {
 namespace {
@@ -240,6 +243,73 @@ TEST_F(LeadscrewComp, ExtendedGridsOverTheLargeExchange) {
     ASSERT_EQ(kar_get_leadscrew_comp_2D_config_unit(0, 3, t2, s2, l2, c2, back.data()), 0);
     EXPECT_EQ(ranges(893), (std::vector<std::pair<uint32_t, uint32_t>>{{0, 0xFFFFFFFFu}}));
     EXPECT_EQ(kar_set_leadscrew_comp_2D_config_unit_ex(16, 6, 3, two, starts, lens, none, nullptr), 9);
+}
+
+// Every block of a grid is one request of a fixed length, 1040 bytes (3936 by table index). A
+// card that cannot take it is refused before the header goes, so its grid stays as it was: 2
+// where the mailbox is smaller (446 bytes on a 1 KB window, 1252 on a 2 KB one), the link's 501
+// for a card attached over Ethernet (2044 bytes a request).
+TEST_F(LeadscrewComp, GridBlocksTheCardCannotTakeSendNothing) {
+    const uint16_t two[2] = {1, 2}, counts[2] = {2, 3}, none[2] = {0, 0};
+    const double starts[2] = {0, 0}, lens[2] = {1, 1};
+    const double grid[6] = {1, 2, 3, 4, 5, 6};
+    const auto plain = [&](uint16_t card, const uint16_t* n) {
+        return kar_set_leadscrew_comp_2D_config_unit(card, 4, two, starts, lens, n, grid);
+    };
+    const auto by_table = [&](uint16_t card, const uint16_t* n) {
+        return kar_set_leadscrew_comp_2D_config_unit_ex(card, 6, 3, two, starts, lens, n, grid);
+    };
+    const struct {
+        uint32_t window;
+        uint16_t plain, by_table;  // 0: the header and its blocks go
+    } windows[] = {{0x400, 2, 2}, {0x800, 0, 2}, {0x4000, 0, 0}};
+    for (const auto& w : windows) {
+        SCOPED_TRACE(w.window);
+        unplug();
+        sim::SimPciCardConfig config;
+        config.window_size = w.window;
+        plug(config);
+        comp_ = std::make_unique<sim::CompensationModel>();
+        comp_->attach(firmware());
+        for (const uint16_t* n : {counts, none}) {
+            firmware().clear_requests();
+            EXPECT_EQ(plain(kCard, n), w.plain);
+            EXPECT_EQ(ids_of({890, 891}), (w.plain == 0 ? std::vector<uint16_t>{890, 891} : std::vector<uint16_t>{}));
+            firmware().clear_requests();
+            EXPECT_EQ(by_table(kCard, n), w.by_table);
+            EXPECT_EQ(ids_of({932, 933}),
+                      (w.by_table == 0 ? std::vector<uint16_t>{932, 933} : std::vector<uint16_t>{}));
+        }
+    }
+
+    // Over Ethernet: the plain blocks go, the ones by table index do not.
+    constexpr uint16_t kConnection = 5;
+    sim::CompensationModel eth_comp;  // outlives the card that answers with it
+    sim::SimEthernetCard eth;
+    eth_comp.attach(eth.firmware());
+    ASSERT_TRUE(eth.listen(loopback_ip(), sim::kCardPort));
+    ASSERT_EQ(link::ModbusMConnect_OpenForCard(kConnection, 0x82, loopback_ip().c_str(), 0, 0, 0, 0), 0);
+    const uint8_t connect_type = ctx().m_byConnectType;
+    const uint16_t card_no = ctx().m_wCardNo;
+    ctx().m_byConnectType = card::kConnectEthernet;
+    ctx().m_wCardNo = kConnection;
+    const auto relayed = [&eth](std::initializer_list<uint16_t> wanted) {
+        std::vector<uint16_t> out;
+        for (const auto& r : eth.firmware().requests())
+            if (std::find(wanted.begin(), wanted.end(), r.command) != wanted.end()) out.push_back(r.command);
+        return out;
+    };
+    for (const uint16_t* n : {counts, none}) {
+        eth.firmware().clear_requests();
+        EXPECT_EQ(plain(kCard, n), 0);
+        EXPECT_EQ(relayed({890, 891}), (std::vector<uint16_t>{890, 891}));
+        eth.firmware().clear_requests();
+        EXPECT_EQ(by_table(kCard, n), 501);
+        EXPECT_TRUE(relayed({932, 933}).empty());
+    }
+    ctx().m_byConnectType = connect_type;
+    ctx().m_wCardNo = card_no;
+    link::ModbusMConnect_CloseByNo(kConnection);
 }
 
 // A caller of the grid readers holds 65536 values: a card that reports a larger grid gives 18

@@ -590,6 +590,44 @@ TEST_F(RtcpRobot, SetUpFailuresWriteNothing) {
     EXPECT_TRUE(requests().empty());
 }
 
+// A non-finite entry of any point set gives 2 before the directions are tested, in all three
+// set-up calls: nothing is sent, no diagnostic line is written and the outputs stay as they were.
+TEST_F(RtcpRobot, NonFinitePointsGive2BeforeTheDirections) {
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* name;
+        int point_set;  // 0 P, 1 A, 2 C
+        int index;
+        double value;
+    };
+    const Case cases[] = {
+        {"NaN in P0.y (a y direction test)", 0, 5 * 0 + 1, kNaN},
+        {"infinity in P2.x (an x direction test)", 0, 5 * 2 + 0, kInf},
+        {"NaN in P5, a point no test reads", 0, 5 * 5 + 3, kNaN},
+        {"NaN in A1's rotary coordinate", 1, 5 * 1 + 3, kNaN},
+        {"minus infinity in C2's c coordinate", 2, 5 * 2 + 4, -kInf},
+        {"NaN in C0.x (a centre)", 2, 5 * 0 + 0, kNaN},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PointSets s = good_points();
+        (c.point_set == 0 ? s.p.data() : c.point_set == 1 ? s.a.data() : s.c.data())[c.index] = c.value;
+        firmware().clear_requests();
+        output_.clear();
+        EXPECT_EQ(kar_rtcp_configure_by_points(kCard, 1, s.p.data(), s.a.data(), s.c.data()), 2);
+        EXPECT_EQ(kar_rtcp_configure_dir_by_points(kCard, 1, s.p.data(), s.a.data(), s.c.data()), 2);
+        int32_t dir[5] = {7, 7, 7, 7, 7};
+        double v1[3] = {7, 7, 7}, v2[3] = {7, 7, 7};
+        EXPECT_EQ(kar_rtcp_calc_by_points(kCard, 1, s.p.data(), s.a.data(), s.c.data(), dir, v1, v2), 2);
+        EXPECT_EQ(std::vector<int32_t>(dir, dir + 5), (std::vector<int32_t>{7, 7, 7, 7, 7}));
+        EXPECT_EQ(std::vector<double>(v1, v1 + 3), (std::vector<double>{7, 7, 7}));
+        EXPECT_EQ(std::vector<double>(v2, v2 + 3), (std::vector<double>{7, 7, 7}));
+        EXPECT_TRUE(requests().empty());
+        EXPECT_TRUE(output_.lines_starting_with("dir ").empty());
+        EXPECT_TRUE(output_.lines_starting_with("calc center").empty());
+    }
+}
+
 // ---- the RTCP file ----
 
 class RtcpFile : public RtcpRobot {

@@ -17,6 +17,7 @@
 #include "card_commands/rtcp.h"
 #include "card_models/axis_common.h"
 #include "link/log.h"
+#include "platform/numeric.h"
 
 using mh::cardapi::get_encoder_unit;
 using mh::cardapi::get_position_unit;
@@ -69,6 +70,9 @@ using mh::cardcmd::Rtcp_SetWorkpieceMode;
 using mh::cardcmd::Rtcp_SetWorkpieceOffset;
 
 constexpr int32_t kPointCrds = 8;
+// Entries of the measured point sets: P eight points, A and C three, five coordinates each.
+constexpr size_t kPEntries = 40;
+constexpr size_t kTurnEntries = 15;
 constexpr uint16_t kMachineTypeB = 2;  // the first rotary axis is b
 // Axis 255 makes the position readers fill one value per axis.
 constexpr size_t kAllAxesValues = 128;
@@ -179,13 +183,17 @@ void log_directions(const int32_t dir[5]) {
     for (int i = 0; i < 5; ++i) mh::link::write_diag_log("%d: dir %d\r\n", i, dir[i]);
 }
 
-// The checks of the point-driven exports: the card, the three point sets and Crd 0 to 7.
-// The points and the coordinate system of the set-up calls; *crd_out gets the system when 0.
+// The checks of the point-driven exports: the card, the three point sets (present, every entry
+// finite) and Crd 0 to 7; *crd_out gets the system when 0. They run before the directions are
+// tested, so a non-finite point never passes for a wrong joint direction.
 uint16_t check_points(uint16_t card_no, int32_t crd, const double* p, const double* a, const double* c,
                       uint16_t* crd_out) {
     if (!card_ctx(card_no)) return kBadCard;
     const std::optional<uint16_t> known = checked_field<uint16_t>(crd);
     if (p == nullptr || a == nullptr || c == nullptr || !known || *known >= kPointCrds) return kBadArgument;
+    if (!mh::platform::all_finite(p, kPEntries) || !mh::platform::all_finite(a, kTurnEntries) ||
+        !mh::platform::all_finite(c, kTurnEntries))
+        return kBadArgument;
     *crd_out = *known;
     return kOk;
 }

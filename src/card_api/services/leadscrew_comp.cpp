@@ -44,6 +44,8 @@ using mh::cardcmd::Comp_Set2dConfigEx;
 using mh::cardcmd::Comp_Set2dEnableEx;
 using mh::cardcmd::Comp_Set2dTableBlock;
 using mh::cardcmd::Comp_Set2dTableBlockEx;
+using mh::cardcmd::Comp_Set2dTableBlockExRefusal;
+using mh::cardcmd::Comp_Set2dTableBlockRefusal;
 using mh::cardcmd::Comp_SetLeadscrew2dEnable;
 using mh::cardcmd::Comp_SetLeadscrewDatasheetEnable;
 using mh::cardcmd::Comp_SetLeadscrewPulses;
@@ -340,6 +342,8 @@ MH_API uint16_t kar_set_leadscrew_comp_2D_config_unit(uint16_t CardNo, uint16_t 
         const uint64_t total = grid_total(counts);
         if (total != 0 && grid == nullptr) return kBadArgument;
         if (!grid_finite(starts, lens, total, grid)) return kBadArgument;
+        // A block the card's exchange refuses would leave the card with a header and no grid.
+        if (const uint16_t r = Comp_Set2dTableBlockRefusal(&c); r != 0) return r;
         const uint16_t s = Comp_Set2dConfig(&c, axis, grid_config(two, starts, lens, counts));
         if (s != 0) return s;
         return send_grid(total, kGrid2dBlock, grid, [&](uint32_t n, uint32_t first, uint32_t last, const double* v) {
@@ -385,6 +389,8 @@ MH_API uint16_t kar_set_leadscrew_comp_2D_config_unit_ex(uint16_t CardNo, uint16
         const uint64_t total = grid_total(counts);
         if (total != 0 && grid == nullptr) return kBadArgument;
         if (!grid_finite(starts, lens, total, grid)) return kBadArgument;
+        // A block the card's exchange refuses would leave the card with a header and no grid.
+        if (const uint16_t r = Comp_Set2dTableBlockExRefusal(&c); r != 0) return r;
         const uint16_t s = Comp_Set2dConfigEx(&c, table_index, axis, grid_config(two, starts, lens, counts));
         if (s != 0) return s;
         return send_grid(total, kGrid2dBlockEx, grid, [&](uint32_t n, uint32_t first, uint32_t last, const double* v) {
