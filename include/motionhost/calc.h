@@ -96,8 +96,9 @@ MH_API uint16_t kar_calculate_axis_plan_time(uint16_t card_no, double dist, doub
 /* Arc from the origin about `centre` to `end` ((0, 0) for a full circle), plus `turns` full turns,
  * the radius growing by `radius_growth` over the turns and a third axis rising by `height`.
  * time_ms holds 1024 entries. x holds 1024 entries. y holds 1024 entries. z holds 1024 entries. 2
- * when total_ms is not above acc_ms, for a zero radius or a zero total angle; 0xFFFF when the end
- * is not on the circle. */
+ * when total_ms is not above acc_ms, for an acc_ms of 0, a total_ms above about 10^9 (the limit of
+ * 10^9 ticks of calc_arc), a zero radius or a zero total angle, and for an arc with a point whose
+ * position leaves 32 bits (nothing is written then); 0xFFFF when the end is not on the circle. */
 MH_API uint16_t Arc_Calculate(uint16_t card_no, uint16_t axis_list, const int32_t end[2], const int32_t centre[2],
                               uint16_t dir, int32_t height, int32_t radius_growth, double turns, double resolution,
                               uint32_t total_ms, uint32_t acc_ms, int32_t* time_ms, int32_t* x, int32_t* y, int32_t* z,
@@ -106,8 +107,10 @@ MH_API uint16_t Arc_Calculate(uint16_t card_no, uint16_t axis_list, const int32_
 /* Arc_Calculate timed by a path speed (pulses/s) for the host-generated coordinated arc: it
  * accepts end points within 100 pulses of the circle and lets the radius follow the card's
  * recorded radius change. time_ms holds 1024 entries. x holds 1024 entries. y holds 1024 entries.
- * z holds 1024 entries. 9 for a card number above 15; 2 for a zero radius, speed or angle; 0xFFFF
- * when the end is not on the circle. */
+ * z holds 1024 entries. 9 for a card number above 15; 2 for a zero radius, speed or angle, an acc_ms
+ * of 0 or less, a speed so low that the arc takes more than 10^9 ticks, or an arc with a point
+ * whose position leaves 32 bits (nothing is written then); 0xFFFF when the end is not on the
+ * circle. */
 MH_API uint16_t Arc_Calculate_extern(uint16_t card_no, uint16_t axis_list, const int32_t end[2],
                                      const int32_t centre[2], uint16_t dir, int32_t height, int32_t radius_growth,
                                      double turns, double resolution, double speed, uint32_t reserved, int32_t acc_ms,
@@ -139,7 +142,9 @@ MH_API uint16_t BSpline3_Calculate(uint16_t card_no, uint16_t axis_list, const i
 /* The same B-spline in floating point, without times. Writes a line to the controller call log.
  * out_x holds (n + 1) * steps + 1 entries. out_y holds (n + 1) * steps + 1 entries. 2 for n below
  * 3 or a table of more than MH_CALC_SPLINE_TABLE_MAX points (for a steps of 0 as if it were 1,
- * so n stays below that limit too). x and y hold n entries. */
+ * so n stays below that limit too), for a control value that is not finite, and for control
+ * values so near the double limit that a curve point does not come out finite (nothing is
+ * written then). x and y hold n entries. */
 MH_API uint16_t QXTOBBSpline3_Calculate(const double* x, const double* y, uint32_t n, uint32_t steps, double* out_x,
                                         double* out_y, int32_t* count);
 
@@ -206,8 +211,9 @@ MH_API uint16_t SpaceEllipse_Calculate(uint16_t card_no, uint16_t axis_list, int
                                        int32_t* z, int32_t* count);
 
 /* Sine wave along x over `length`, sampled every 2 ms (at most 700 points) plus the end point.
- * time_ms holds 701 entries. x holds 701 entries. y holds 701 entries. 2 for a zero wavelength or
- * a total time beyond 2^31 - 1 ms. */
+ * time_ms holds 701 entries. x holds 701 entries. y holds 701 entries. 2 for a zero wavelength,
+ * a total time beyond 2^31 - 1 ms, or a y whose position leaves 32 bits (an amplitude above
+ * 2^31 - 1 whose samples reach past it); nothing is written then. */
 MH_API uint16_t Sine_Calculate(uint16_t card_no, uint16_t axis_list, int32_t length, uint32_t amplitude,
                                uint32_t wavelength, uint32_t total_ms, int32_t reserved, int32_t* time_ms, int32_t* x,
                                int32_t* y, int32_t* count);
@@ -216,7 +222,8 @@ MH_API uint16_t Sine_Calculate(uint16_t card_no, uint16_t axis_list, int32_t len
 
 /* Loads table 0..23 with `count` rows of ascending angles and two compensations; mode above 0
  * enables it. 24 for a bad table number; 1024 for a count of 1024 or more; 2 for a negative count,
- * angles out of order or a null array with a count above 0. angles, comp1 and comp2 hold count entries. */
+ * angles out of order, an angle or a compensation that is not finite, or a null array with a count
+ * above 0 (the table is left as it was then). angles, comp1 and comp2 hold count entries. */
 MH_API uint16_t kar_rAxis_comp_config(uint16_t card_no, int16_t table, int16_t mode, int32_t count,
                                       const double* angles, const double* comp1, const double* comp2);
 
@@ -246,14 +253,16 @@ MH_API uint16_t ArcCenterCaculateByRadius(const double start[2], const double en
  * collinear points. */
 MH_API uint16_t Arc_Calculate_ArcCenter(const double p1[3], const double p2[3], const double p3[3], double centre[3]);
 /* Length, start angle and sweep of the arc from p1 through p2 to p3. 0xFFFF for a null pointer;
- * 2 for collinear points with p2 beyond the segment or coinciding points. */
+ * 2 for collinear points with p2 beyond the segment or coinciding points (an end p3 on the start
+ * p1, whatever p2), with nothing written. */
 MH_API uint16_t SpaceArc_Calculate_ArcLength(const double p1[3], const double p2[3], const double p3[3], double turns,
                                              double* length, double* start_angle, double* sweep);
 /* Angle in radians between the vectors b - a and d - c. 2 for a zero-length vector. */
 MH_API uint16_t SpaceVectorAngleCalculate(const double a[3], const double b[3], const double c[3], const double d[3],
                                           double* angle);
 /* A point on the tangent at `point` of the circle about `centre`, 100 units away in the direction
- * of travel. lead holds 2 entries. */
+ * of travel. lead holds 2 entries. 2 for a point or centre that is not finite, or a lead point
+ * beyond the range of a double (nothing is written then). */
 MH_API uint16_t ArcTangentVectorCaculate(const double point[2], const double centre[2], uint16_t dir, double lead[2]);
 /* Tangent lead points at the start and the end of the arc p1, p2, p3. lead_start holds 3 entries.
  * lead_end holds 3 entries. 2 for collinear points with p2 beyond the segment. */

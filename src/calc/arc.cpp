@@ -1,5 +1,6 @@
 // Plane and space arcs sampled along the tick profile into time/position tables for PVT moves.
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "calc/calculators.h"
@@ -84,8 +85,13 @@ uint16_t plane_arc(const PlaneArcForm& form, const int32_t end[2], const int32_t
     const double start = C * kPi / 180;
     const double base_sweep = Dg * kPi / 180;
     const int32_t height_step = height / count;
+    // The positions are laid out here first: a circle that leaves 32 bits is refused before the
+    // caller's tables are touched. The last point is the end itself when the radius stays.
+    std::array<int32_t, MH_CALC_CURVE_TABLE_SIZE> px{};
+    std::array<int32_t, MH_CALC_CURVE_TABLE_SIZE> py{};
+    const int32_t computed = radius_growth == 0 ? count - 1 : count;
     int32_t last_in_base = -1;
-    for (int32_t i = 0; i < count; ++i) {
+    for (int32_t i = 0; i < computed; ++i) {
         const double theta = ccw ? start + angles[i] : start - angles[i];
         double rho;
         if (angles[i] <= base_sweep) {
@@ -95,15 +101,22 @@ uint16_t plane_arc(const PlaneArcForm& form, const int32_t end[2], const int32_t
             // The radius grows over the extra turns only.
             rho = R + static_cast<double>(radius_growth) * (i - last_in_base - 1) / (count - last_in_base - 1);
         }
+        if (!platform::checked_round_half_away(cx + rho * wire_cos(theta), &px[i]) ||
+            !platform::checked_round_half_away(cy + rho * wire_sin(theta), &py[i])) {
+            return kBadArgument;
+        }
+    }
+    if (computed < count) {
+        px[count - 1] = end[0];
+        py[count - 1] = end[1];
+    }
+    for (int32_t i = 0; i < count; ++i) {
         out.t[i] = ticks[i];
-        out.x[i] = round_half_away<int32_t>(cx + rho * wire_cos(theta));
-        out.y[i] = round_half_away<int32_t>(cy + rho * wire_sin(theta));
+        out.x[i] = px[i];
+        out.y[i] = py[i];
+        // |i * height / count| stays within |height|.
         out.z[i] =
             form.rounded_height ? round_half_away<int32_t>(static_cast<double>(i) * height / count) : i * height_step;
-    }
-    if (radius_growth == 0) {
-        out.x[count - 1] = end[0];
-        out.y[count - 1] = end[1];
     }
     *out.count = count;
     return kOk;

@@ -220,6 +220,9 @@ uint16_t SpaceArc_Calculate_ArcLength(const double p1[3], const double p2[3], co
     const Vec3 b = drop_tiny(vec3(p2) - P1);
     const Vec3 g = drop_tiny(vec3(p3) - P1);
     if (!finite(P1) || !finite(b) || !finite(g) || !std::isfinite(turns)) return kBadArgument;
+    // An end on the start leaves the circle open (any circle through the start and the middle
+    // point would do), and three coinciding points have no arc to measure.
+    if (is_zero(g)) return kBadArgument;
 
     const double chord = norm(g);
     const bool collinear = is_zero(cross(b, g));
@@ -279,7 +282,16 @@ uint16_t SpaceVectorAngleCalculate(const double a[3], const double b[3], const d
 }
 
 uint16_t ArcTangentVectorCaculate(const double point[2], const double centre[2], uint16_t dir, double lead[2]) {
-    tangent_lead(point, centre, dir != 0, lead);
+    for (const double v : {point[0], point[1], centre[0], centre[1]}) {
+        if (!std::isfinite(v)) return kBadArgument;
+    }
+    // Worked out aside, so a lead point that overflows (points near the double limit) is not
+    // handed out.
+    double out[2];
+    tangent_lead(point, centre, dir != 0, out);
+    if (!std::isfinite(out[0]) || !std::isfinite(out[1])) return kBadArgument;
+    lead[0] = out[0];
+    lead[1] = out[1];
     return kOk;
 }
 

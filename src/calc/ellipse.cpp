@@ -1,6 +1,7 @@
 // Plane and space ellipses sampled along the tick profile of their parameter angle, and the
 // sine path sampled evenly in time.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -221,15 +222,24 @@ uint16_t Sine_Calculate(uint16_t card_no, uint16_t axis_list, int32_t length, ui
     const double amp = amplitude;
     const double n = std::min(T * 0.5, 700.0);  // a point every 2 ms, at most 700
     const double sign = length < 0 ? -1.0 : 1.0;
+    // Times and x stay within total_ms and length; y is laid out first, so that an amplitude
+    // whose wave leaves 32 bits is refused before the caller's tables are touched.
+    std::array<int32_t, MH_CALC_SINE_TABLE_SIZE> ys{};
+    int32_t points = 0;
+    for (; points < n; ++points) {
+        const int32_t xi = round_half_up<int32_t>(points * L / n);
+        if (!checked_trunc(wire_sin(2.0 * xi * kPi / W) * amp * sign + 0.5, &ys[points])) return kBadArgument;
+    }
+    if (!checked_trunc(wire_sin(2.0 * L * kPi / W) * amp * sign, &ys[points])) return kBadArgument;
     int32_t i = 0;
-    for (; i < n; ++i) {
+    for (; i < points; ++i) {
         time_ms[i] = round_half_up<int32_t>(i * T / n);
         x[i] = round_half_up<int32_t>(i * L / n);
-        y[i] = round_half_up<int32_t>(wire_sin(2.0 * x[i] * kPi / W) * amp * sign);
+        y[i] = ys[i];
     }
     time_ms[i] = static_cast<int32_t>(total_ms);
     x[i] = length;
-    y[i] = saturating_trunc<int32_t>(wire_sin(2.0 * L * kPi / W) * amp * sign);
+    y[i] = ys[i];
     *count = i + 1;
     return kOk;
 }

@@ -50,9 +50,11 @@ uint16_t kar_rAxis_comp_config(RotaryCompTable& t, int16_t mode, int32_t count, 
                                const double* comp1, const double* comp2) {
     if (count >= kRotaryCompRows) return kCompCountTooLarge;
     if (count < 0) return kBadArgument;
-    // The lookup needs ascending angles (equal neighbours are allowed).
+    // The lookup needs ascending finite angles (equal neighbours are allowed), and a compensation
+    // that is not finite would move every position it touches off the axis.
     for (int32_t i = 0; i < count; ++i) {
-        if (std::isnan(angles[i]) || (i > 0 && angles[i] < angles[i - 1])) return kBadArgument;
+        if (!platform::all_finite({angles[i], comp1[i], comp2[i]})) return kBadArgument;
+        if (i > 0 && angles[i] < angles[i - 1]) return kBadArgument;
     }
     // Rows from count on keep what they held.
     t.enable = mode > 0 ? 1 : 0;

@@ -33,6 +33,9 @@ bool spline_table_fits(uint32_t n, uint32_t steps, uint64_t extra) {
     return (uint64_t{n} - 1) * steps + extra <= kMaxTablePoints;
 }
 
+// Below this magnitude the B-spline's sums and forward differences of control values stay finite.
+constexpr double kLargestSafeControlValue = 1e300;
+
 // ---- Uniform cubic B-spline ---------------------------------------------------------------
 
 // Control value k of the polygon with the first and last point tripled:
@@ -250,6 +253,20 @@ uint16_t QXTOBBSpline3_Calculate(const double* x, const double* y, uint32_t n, u
                                  double* out_y, int32_t* count) {
     if (n < 3 || !bspline_table_fits(n, steps)) return kBadArgument;
     const int64_t points = (static_cast<int64_t>(n) + 1) * steps;
+    // Control values that are not numbers give no curve; values so large that the curve's sums
+    // overflow give none either (a dry run finds those before anything is written).
+    double largest = 0.0;
+    for (uint32_t i = 0; i < n; ++i) {
+        if (!std::isfinite(x[i]) || !std::isfinite(y[i])) return kBadArgument;
+        largest = std::max({largest, std::fabs(x[i]), std::fabs(y[i])});
+    }
+    if (largest > kLargestSafeControlValue) {
+        bool finite = true;
+        bspline_points(x, y, n, steps, [&](int64_t, double px, double py) {
+            finite = finite && std::isfinite(px) && std::isfinite(py);
+        });
+        if (!finite) return kBadArgument;
+    }
 
     bspline_points(x, y, n, steps, [&](int64_t j, double px, double py) {
         out_x[j] = px;

@@ -212,11 +212,28 @@ const Case kCases[] = {
      }},
     {"arc_zero_total_angle", 2, [](Outputs& o) { return arc(o, kOrigin2, kCentre2, -1.0, 1000, 100); }},
     {"arc_zero_ramp", 2, [](Outputs& o) { return arc(o, kEnd2, kCentre2, 0, 1000, 0); }},
-    {"arc_extreme_centre_saturates", 0,
+    // A circle whose points leave 32 bits is refused, not flattened onto the limits.
+    {"arc_extreme_centre_leaves_32_bits", 2,
      [](Outputs& o) {
          const int32_t centre[2] = {kMax, kMin};
          return arc(o, kOrigin2, centre, 0, 1000, 100);
      }},
+    {"arc_circle_past_the_highest_x", 2,
+     [](Outputs& o) {
+         const int32_t centre[2] = {kMax, 0};
+         return arc(o, kOrigin2, centre, 0, 100000, 100);
+     }},
+    {"arc_circle_past_the_highest_x_from_1500000000", 2,
+     [](Outputs& o) {
+         const int32_t centre[2] = {1500000000, 0};
+         return arc(o, kOrigin2, centre, 0, 100000, 100);
+     }},
+    {"arc_circle_past_the_lowest_x_and_y", 2,
+     [](Outputs& o) {
+         const int32_t centre[2] = {kMin, kMin};
+         return arc(o, kOrigin2, centre, 0, 100000, 100);
+     }},
+    {"arc_total_beyond_1e9_ticks", 2, [](Outputs& o) { return arc(o, kOrigin2, kCentre2, 0, 1000000099, 100); }},
     {"arc_nan_turns", 2, [](Outputs& o) { return arc(o, kEnd2, kCentre2, kNan, 1000, 100); }},
     {"arc_extern_card_16", 9, [](Outputs& o) { return arc_extern(o, 16, kEnd2, kCentre2, 1000, 10); }},
     {"arc_extern_zero_speed", 2, [](Outputs& o) { return arc_extern(o, 0, kEnd2, kCentre2, 0, 10); }},
@@ -226,6 +243,12 @@ const Case kCases[] = {
          const int32_t centre[2] = {50, 0};
          const int32_t end[2] = {50, 0};
          return arc_extern(o, 0, end, centre, 1000, 10);
+     }},
+    {"arc_extern_zero_ramp", 2, [](Outputs& o) { return arc_extern(o, 0, kEnd2, kCentre2, 1000, 0); }},
+    {"arc_extern_circle_past_the_highest_x", 2,
+     [](Outputs& o) {
+         const int32_t centre[2] = {kMax, 0};
+         return arc_extern(o, 0, kOrigin2, centre, 1e9, 10);
      }},
     {"arc_extern_negative_ramp", 2, [](Outputs& o) { return arc_extern(o, 0, kEnd2, kCentre2, 1000, -10); }},
     {"space_arc_total_equals_ramp", 2,
@@ -269,6 +292,29 @@ const Case kCases[] = {
      [](Outputs& o) {
          const double p[2] = {0, 1};
          return QXTOBBSpline3_Calculate(p, p, 2, 10, o.v.data(), o.w.data(), &o.tb.count);
+     }},
+    // Control values that are not finite, or so large that the curve's sums overflow, give no
+    // curve.
+    {"qxtob_bspline_nan_x", 2,
+     [](Outputs& o) {
+         const double x[3] = {0, kNan, 2}, y[3] = {0, 1, 2};
+         return QXTOBBSpline3_Calculate(x, y, 3, 3, o.v.data(), o.w.data(), &o.tb.count);
+     }},
+    {"qxtob_bspline_infinite_x", 2,
+     [](Outputs& o) {
+         const double x[3] = {0, kInf, 2}, y[3] = {0, 1, 2};
+         return QXTOBBSpline3_Calculate(x, y, 3, 3, o.v.data(), o.w.data(), &o.tb.count);
+     }},
+    {"qxtob_bspline_minus_infinite_last_y", 2,
+     [](Outputs& o) {
+         const double x[3] = {0, 1, 2}, y[3] = {0, 1, -kInf};
+         return QXTOBBSpline3_Calculate(x, y, 3, 3, o.v.data(), o.w.data(), &o.tb.count);
+     }},
+    {"qxtob_bspline_sums_overflow", 2,
+     [](Outputs& o) {
+         const double big = std::numeric_limits<double>::max();
+         const double x[3] = {big, big, big}, y[3] = {0, 1, 2};
+         return QXTOBBSpline3_Calculate(x, y, 3, 3, o.v.data(), o.w.data(), &o.tb.count);
      }},
     {"spline_two_points", 2,
      [](Outputs& o) {
@@ -405,6 +451,17 @@ const Case kCases[] = {
          return Sine_Calculate(0, 0, 100, 10, 50, 0x80000000u, 0, o.tb.t.data(), o.tb.x.data(), o.tb.y.data(),
                                &o.tb.count);
      }},
+    // y = amplitude x sin: 4294967295 at a quarter wave leaves 32 bits.
+    {"sine_amplitude_past_32_bits", 2,
+     [](Outputs& o) {
+         return Sine_Calculate(0, 0, 400, 4294967295u, 400, 8, 0, o.tb.t.data(), o.tb.x.data(), o.tb.y.data(),
+                               &o.tb.count);
+     }},
+    {"sine_negative_length_past_32_bits", 2,
+     [](Outputs& o) {
+         return Sine_Calculate(0, 0, -400, 3000000000u, 400, 8, 0, o.tb.t.data(), o.tb.x.data(), o.tb.y.data(),
+                               &o.tb.count);
+     }},
     // Arc geometry.
     {"arc_length_zero_radius", 2,
      [](Outputs& o) {
@@ -453,6 +510,18 @@ const Case kCases[] = {
      [](Outputs& o) {
          return space_arc_length(o, {kNan, 5, 5}, {3, 3, 3});
      }},
+    {"space_arc_length_end_on_the_start", 2,
+     [](Outputs& o) {
+         return space_arc_length(o, {2, 2, 2}, {1, 1, 1});
+     }},
+    {"space_arc_length_three_coinciding_points", 2,
+     [](Outputs& o) {
+         return space_arc_length(o, {1, 1, 1}, {1, 1, 1});
+     }},
+    {"space_arc_length_end_on_the_start_in_a_plane", 2,
+     [](Outputs& o) {
+         return space_arc_length(o, {5, 3, 1}, {1, 1, 1});
+     }},
     {"vector_angle_zero_vector", 2,
      [](Outputs& o) {
          const double a[3] = {1, 2, 3}, b[3] = {4, 5, 6};
@@ -467,6 +536,22 @@ const Case kCases[] = {
      [](Outputs& o) {
          const double a[3] = {10, 0, 0}, c[3] = {0, 0, 0}, e[3] = {0, 10.01, 0};
          return ArcTangentPosCalculateCenter(a, c, e, 0, o.d, o.d + 3);
+     }},
+    {"tangent_lead_nan_point", 2,
+     [](Outputs& o) {
+         const double p[2] = {kNan, 0}, c[2] = {0, 0};
+         return ArcTangentVectorCaculate(p, c, 0, o.d);
+     }},
+    {"tangent_lead_infinite_centre", 2,
+     [](Outputs& o) {
+         const double p[2] = {10, 10}, c[2] = {0, kInf};
+         return ArcTangentVectorCaculate(p, c, 1, o.d);
+     }},
+    {"tangent_lead_beyond_the_double_range", 2,
+     [](Outputs& o) {
+         const double big = std::numeric_limits<double>::max();
+         const double p[2] = {big, 1}, c[2] = {0, 0};
+         return ArcTangentVectorCaculate(p, c, 1, o.d);
      }},
     // Helices.
     {"helix_total_equals_ramp", 2,

@@ -76,6 +76,19 @@ TEST(RotaryCompConfig, RefusalsChangeNothing) {
     EXPECT_EQ(kar_rAxis_comp_config(0, 9, 1, 2, angles.data(), nullptr, c2.data()), 2);
     const std::vector<double> descending{10, 0};
     EXPECT_EQ(kar_rAxis_comp_config(0, 9, 1, 2, descending.data(), c1.data(), c2.data()), 2);
+    // A compensation or an angle that is not finite is refused; mode 0 in these calls would
+    // disable the table if anything of them were kept.
+    struct Rows {
+        std::vector<double> angles, c1, c2;
+    };
+    const Rows not_finite[] = {{{0, 10}, {kNan, 1}, {3, 4}},
+                               {{0, 10}, {1, 2}, {3, kInf}},
+                               {{0, 10}, {-kInf, 2}, {3, 4}},
+                               {{0, kInf}, {1, 2}, {3, 4}},
+                               {{-kInf, 10}, {1, 2}, {3, 4}}};
+    for (const Rows& r : not_finite) {
+        EXPECT_EQ(kar_rAxis_comp_config(0, 9, 0, 2, r.angles.data(), r.c1.data(), r.c2.data()), 2);
+    }
     double o1 = 0, o2 = 0;
     ASSERT_EQ(kar_rAxis_comp_loop(0, 9, 1, 5, 0, 0, &o1, &o2), 0);
     EXPECT_DOUBLE_EQ(o1, 1.5);
