@@ -31,7 +31,8 @@
 
 /* The PCI start-up without the card mutex step: the number of PCI cards, 0 when there is none or
  * a card cannot be identified, -1 - n when two cards (or a PCI card and an Ethernet card) carry
- * card number n. */
+ * card number n. When no PCI card is found or opened, the card list and the cards attached over
+ * Ethernet stay as they were (one attached but not listed stays unlisted). */
 MH_API int16_t q7216_board_init_ex(void);
 /* The same for the 0x6399 and 0x6271 models. */
 MH_API int16_t q6399_board_init_ex(void);
@@ -270,7 +271,9 @@ MH_API double q9623_read_current_speed(uint16_t card_no, uint16_t axis);
 MH_API uint16_t q7216_read_current_speed_unit(uint16_t card_no, uint16_t axis, double* speed);
 /* Axis 255 fills one value per axis. speed holds 128 entries. */
 MH_API uint16_t q9623_read_current_speed_unit(uint16_t card_no, uint16_t axis, double* speed);
-/* One value: the speed of the axis, 0 for axis 255 (that request is sent, its answer not kept). */
+/* One value: the speed of the axis. For axis 255, or an axis beyond the card's axis count, the
+ * request is sent and its answer not kept: the speed is 0 whatever the reply's length, once the
+ * card accepts the request (its status otherwise, the speed left as it was). */
 MH_API uint16_t q9623_read_current_speed_new(uint16_t card_no, uint16_t axis, double* speed);
 /* The axis's run mode (command 190): the status of the query, mode written only when it is 0.
  * One value; axis 255 gives 2. */

@@ -53,7 +53,7 @@ MH_API uint16_t kar_get_debug_mode(uint16_t* mode, char* file_name);
  * number on their switch: the number of PCI cards; 0 when there is none, on failure, and when
  * the cards were already started (the call is then counted, and undone by kar_board_close);
  * -1 - n when two cards, or a PCI card and an Ethernet card, carry card number n; -1 when the
- * card mutex cannot be had. */
+ * card mutex cannot be had. Finding no PCI card leaves the card list as it was. */
 MH_API int16_t kar_board_init(void);
 /* Starts the one PCI card switched to card_no: the number of PCI cards on the bus, 0 when it is
  * not found (or the cards were already started), -1 when the card mutex cannot be had. */

@@ -237,6 +237,11 @@ uint16_t Axis_ReadCurrentSpeedNewF32(CardContext* ctx, uint16_t axis, float* val
     return read_speed_f32(ctx, kCmdReadCurrentSpeedNew, axis, values, capacity, count);
 }
 
+uint16_t Axis_AskCurrentSpeedNew(CardContext* ctx, uint16_t axis) {
+    card::Reply<> reply;
+    return query_axis(ctx, kCmdReadCurrentSpeedNew, axis, reply);
+}
+
 int64_t Motion_GetHandwheelEncoderPositon(CardContext* ctx, uint16_t axis) {
     card::Request<> request(kCmdGetHandwheelEncoder, 8);
     request.u16(6, axis);

@@ -74,6 +74,8 @@ uint16_t Axis_ReadCurrentSpeedF32(card::CardContext* ctx, uint16_t axis, float* 
                                   uint32_t* count);
 uint16_t Axis_ReadCurrentSpeedNewF32(card::CardContext* ctx, uint16_t axis, float* values, uint32_t capacity,
                                      uint32_t* count);
+// 710 sent as a read, its answer not read: the card's status only (any reply length).
+uint16_t Axis_AskCurrentSpeedNew(card::CardContext* ctx, uint16_t axis);
 
 MH_CARD_QUERY(Motion_ReadVectorSpeed, kCmdReadVectorSpeed, 8, kStandard, (uint16_t), (double*), in(6, Wire::kU8, 0),
               out(12, Wire::kF64, 0));

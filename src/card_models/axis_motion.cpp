@@ -305,7 +305,7 @@ MH_API uint16_t mh::models::q7216_change_speed(uint16_t card_no, uint16_t axis, 
 MH_API uint16_t mh::models::q9623_change_speed(uint16_t card_no, uint16_t axis, double new_speed, double change_time) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
-    if (!platform::all_finite({new_speed, change_time})) return models::kStatusBadArgument;
+    if (!axis_in(*c, axis) || !platform::all_finite({new_speed, change_time})) return models::kStatusBadArgument;
     return card::MSetting_SetChangeSpeed(c, axis, new_speed, std::fabs(change_time));
 }
 

@@ -506,11 +506,19 @@ MH_API uint16_t mh::models::q9623_read_current_speed_unit(uint16_t card_no, uint
 MH_API uint16_t mh::models::q9623_read_current_speed_new(uint16_t card_no, uint16_t axis, double* speed) {
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = check_speed_reader(c, axis, speed); s != kStatusOk) return s;
+    // All axes, or an axis beyond the card's count: the request is sent, its answer is not kept,
+    // so its length does not matter.
+    if (axis == models::kAllAxes || axis >= c->m_byAxisNum) {
+        const uint16_t s = cardcmd::Axis_AskCurrentSpeedNew(c, axis);
+        if (s != kStatusOk) return s;
+        *speed = 0.0;
+        return kStatusOk;
+    }
     float values[cardcmd::kAxisReadAllMax] = {};
     uint32_t n = 0;
     const uint16_t s = read_speeds(c, cardcmd::Axis_ReadCurrentSpeedNewF32, axis, values, &n);
     if (s != kStatusOk) return s;
-    *speed = axis != models::kAllAxes && axis < c->m_byAxisNum ? values[0] : 0.0;
+    *speed = values[0];
     return kStatusOk;
 }
 

@@ -189,8 +189,11 @@ uint16_t mh::models::bus_total_axes(uint16_t card_no, uint32_t* count) {
     if (count == nullptr) return card::kCardBadArgument;
     uint8_t first[2] = {};
     uint32_t available = 0;
-    const uint16_t status = cardcmd::Card_GetBusAxisCount(&card::g_aCardMain[card_no], reinterpret_cast<char*>(first),
-                                                          sizeof first, &available);
+    card::CardContext& c = card::g_aCardMain[card_no];
+    const uint16_t status = cardcmd::Card_GetBusAxisCount(&c, reinterpret_cast<char*>(first), sizeof first, &available);
+    // A card read by the newer rule refuses the capacity only when its reply carries fewer bytes
+    // than asked for: short of the count.
+    if (status == card::kCardBufferTooSmall && card::card_newer_by_type_or_info(c)) return card::kCardBadReplyLength;
     if (status != card::kCardOk) return status;
     // An older card's text reply may carry fewer bytes than the count's word: nothing is stored.
     if (available < sizeof first) return card::kCardBadReplyLength;

@@ -186,6 +186,29 @@ void restore_ethernet_cards(int32_t saved) {
     }
 }
 
+// The card list (held in the scan records) as it stood before a start-up, to be put back when
+// the start-up finds or opens no card.
+struct CardListCopy {
+    int32_t count = 0;
+    uint32_t types[kCardCount] = {};
+    uint16_t numbers[kCardCount] = {};
+};
+
+CardListCopy copy_card_list() {
+    CardListCopy copy;
+    for (int32_t i = 0; card::CardIdList::valid(i); ++i) {
+        copy.types[i] = card::CardIdList::card_type(i);
+        copy.numbers[i] = card::CardIdList::card_no(i);
+        copy.count = i + 1;
+    }
+    return copy;
+}
+
+void put_back_card_list(const CardListCopy& copy) {
+    card::g_nCardIdCount = 0;
+    for (int32_t i = 0; i < copy.count; ++i) card_list_append(copy.types[i], copy.numbers[i]);
+}
+
 // A start-up that cannot finish closes the cards it opened, and the Ethernet cards stay listed.
 void close_opened_cards(int32_t saved) {
     card::close_cards(g_aCardScan);
@@ -236,6 +259,7 @@ int16_t publish_by_number(int32_t count, int32_t zero_numbers) {
 
 int16_t pci_board_init(uint32_t device) {
     // 1.
+    const CardListCopy list_before = copy_card_list();
     std::memset(g_aCardScan, 0, sizeof g_aCardScan);
     const int32_t saved = save_ethernet_cards();
 
@@ -243,14 +267,17 @@ int16_t pci_board_init(uint32_t device) {
     ++card::g_nBoardInitNum;
     const uint16_t n = card::count_cards(kCardVendor, device);
     link::write_diag_log("count_cards result=%d\r\n", static_cast<int>(n));
+    // Nothing found or nothing opened: the card list and the attached Ethernet cards stay as they
+    // were (a card attached but not listed stays unlisted).
     if (n == 0) {
-        close_opened_cards(saved);
+        put_back_card_list(list_before);
         return 0;
     }
     const int32_t opened = card::open_cards(g_aCardScan, kCardVendor, device);
     link::write_diag_log("open_cards result=%d\r\n", static_cast<int>(opened));
     if (opened < 1) {
-        close_opened_cards(saved);
+        card::close_cards(g_aCardScan);
+        put_back_card_list(list_before);
         return 0;
     }
     const int32_t count = n < kCardCount ? n : kCardCount;

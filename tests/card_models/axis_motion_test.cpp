@@ -481,6 +481,11 @@ TEST_F(AxisMotion, SpeedChanges) {
     EXPECT_EQ(q9623_change_speed_unit(kCard, 1, -3.0, -1.0), 0);
     EXPECT_EQ(request_of(0), Bytes(Packet(20, 0).u16(6, 5).u16(8, 1).u32(12, 0xC0400000).u32(16, 0x3F800000)));
     EXPECT_FALSE(sent(32));
+    // An axis the card does not have: 2, nothing sent.
+    clear_requests();
+    EXPECT_EQ(q9623_change_speed(kCard, 4, 20.0, 0.5), 2);
+    EXPECT_EQ(q9623_change_speed(kCard, 99, 20.0, 0.5), 2);
+    EXPECT_TRUE(commands().empty());
 
     struct Case {
         uint16_t (*call)(uint16_t, uint16_t, double, double);

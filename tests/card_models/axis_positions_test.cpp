@@ -250,6 +250,13 @@ TEST_F(AxisPositions, CurrentSpeed) {
     EXPECT_EQ(speed, 6.5);
     EXPECT_EQ(q9623_read_current_speed_new(kCard, 255, &speed), 0);
     EXPECT_EQ(speed, 0.0) << "all axes: sent, the value stays 0";
+    // Its answer is not kept: a reply shorter than a word per axis still gives 0 and 0.0.
+    speed = -7.25;
+    firmware().script_once(710, CardAnswer{0, Data().f32(6.5f).u32(0)});
+    clear_requests();
+    EXPECT_EQ(q9623_read_current_speed_new(kCard, 255, &speed), 0);
+    EXPECT_EQ(speed, 0.0);
+    EXPECT_EQ(request_of(710), Bytes(Packet(8, 710).u8(6, 255)));
     // Outside bus-axis mode: axis 128 and up, or more than 128 axes, give 2.
     EXPECT_EQ(q9623_read_current_speed_unit(kCard, 128, &speed), 2);
     ctx().m_byAxisNum = 129;

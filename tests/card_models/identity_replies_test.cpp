@@ -149,6 +149,12 @@ TEST_F(IdentityReplies, ExportsGiveTheStatusOfTheirReads) {
          kUntouched},
         {"bus axes, older card, refused", CardKind::kOlder, {{1000, CardAnswer{24, {}}}}, bus_axes, 24, kUntouched},
         {"bus axes, newer card, no data", CardKind::kNewer, {{1000, ok({})}}, bus_axes, 18, kUntouched},
+        {"bus axes, newer card, one byte of the word",
+         CardKind::kNewer,
+         {{1000, ok({0x05})}},
+         bus_axes,
+         18,
+         kUntouched},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -411,6 +411,21 @@ TEST_F(StartupTest, EthernetCardStaysListedWhenThePciStartUpFails) {
     EXPECT_FALSE(link::g_aModbusMConnect[3].IsOpen());
 }
 
+// A card attached over Ethernet that refused its information query is attached but not listed; a
+// PCI start-up that finds no PCI card leaves the list as it was, so it is not listed (type 0) then.
+TEST_F(StartupTest, UnlistedEthernetCardStaysUnlistedWhenNoPciCardIsFound) {
+    sim::SimPersonaEthernetCard& eth = listen_ethernet();
+    eth.firmware().script_once(1043, CardAnswer{24, {}});
+    ASSERT_EQ(kar_board_init_eth(2, loopback_ip().c_str()), 0);
+    ASSERT_TRUE(card_list_numbers().empty());
+    EXPECT_EQ(q7216_board_init_ex(), 0);
+    EXPECT_TRUE(card_list_numbers().empty());
+    EXPECT_EQ(kar_board_init(), 0);
+    EXPECT_TRUE(card_list_numbers().empty());
+    EXPECT_EQ(main_card(2).m_byConnectType, card::kConnectEthernet);  // still attached
+    EXPECT_TRUE(link::g_aModbusMConnect[2].IsOpen());
+}
+
 // ---- the model variants ----
 
 TEST_F(StartupTest, ModelVariantStartsOnlyItsOwnDeviceId) {
