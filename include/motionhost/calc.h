@@ -119,8 +119,9 @@ MH_API uint16_t Arc_Calculate_extern(uint16_t card_no, uint16_t axis_list, const
 /* Arc from the origin through `middle` to `end` in space, lifted by `lift` along the plane's
  * normal, the radius growing by `radius_growth` per turn. Points on the segment from the origin to
  * `end` give a straight two-point table. time_ms holds 1024 entries. x holds 1024 entries.
- * y holds 1024 entries. z holds 1024 entries. 2 when total_ms is not above acc_ms or for collinear
- * points beyond the segment; in a coordinate plane the status of Arc_Calculate. */
+ * y holds 1024 entries. z holds 1024 entries. 2 when total_ms is not above acc_ms, for collinear
+ * points beyond the segment, or for an arc whose points leave 32 bits (nothing written); in a
+ * coordinate plane the status of Arc_Calculate. */
 MH_API uint16_t SpaceArc_Calculate(uint16_t card_no, uint16_t axis_list, const int32_t middle[3], const int32_t end[3],
                                    int32_t lift, int32_t radius_growth, double turns, double resolution,
                                    uint32_t total_ms, uint32_t acc_ms, int32_t* time_ms, int32_t* x, int32_t* y,

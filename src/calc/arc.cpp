@@ -182,13 +182,17 @@ uint16_t space_arc_general(IVec3 p2, IVec3 p3, int32_t lift, int32_t radius_grow
     const auto& ticks = profile.ticks;
     const auto& angles = profile.values;
 
+    // The points are laid out here first: an arc that leaves 32 bits is refused before the
+    // caller's tables are touched. The last point is the end itself when nothing lifts or grows.
+    std::array<int32_t, MH_CALC_CURVE_TABLE_SIZE> px{};
+    std::array<int32_t, MH_CALC_CURVE_TABLE_SIZE> py{};
+    std::array<int32_t, MH_CALC_CURVE_TABLE_SIZE> pz{};
     int32_t last_in_base = 0;
     for (int32_t i = 0; i < count; ++i) {
-        out.t[i] = ticks[i];
         if (lift == 0 && radius_growth == 0 && i == count - 1) {
-            out.x[i] = static_cast<int32_t>(p3.x);
-            out.y[i] = static_cast<int32_t>(p3.y);
-            out.z[i] = static_cast<int32_t>(p3.z);
+            px[i] = static_cast<int32_t>(p3.x);
+            py[i] = static_cast<int32_t>(p3.y);
+            pz[i] = static_cast<int32_t>(p3.z);
             continue;
         }
         const double theta = angles[i];
@@ -201,9 +205,17 @@ uint16_t space_arc_general(IVec3 p2, IVec3 p3, int32_t lift, int32_t radius_grow
         const double up = static_cast<double>(lift) / count * i;
         const double c = rho * wire_cos(theta);
         const double s = rho * wire_sin(theta);
-        out.x[i] = saturating_trunc<int32_t>(C.x + c * e1.x + s * e2.x + up * n.x);
-        out.y[i] = saturating_trunc<int32_t>(C.y + c * e1.y + s * e2.y + up * n.y);
-        out.z[i] = saturating_trunc<int32_t>(C.z + c * e1.z + s * e2.z + up * n.z);
+        if (!platform::checked_trunc(C.x + c * e1.x + s * e2.x + up * n.x, &px[i]) ||
+            !platform::checked_trunc(C.y + c * e1.y + s * e2.y + up * n.y, &py[i]) ||
+            !platform::checked_trunc(C.z + c * e1.z + s * e2.z + up * n.z, &pz[i])) {
+            return kBadArgument;
+        }
+    }
+    for (int32_t i = 0; i < count; ++i) {
+        out.t[i] = ticks[i];
+        out.x[i] = px[i];
+        out.y[i] = py[i];
+        out.z[i] = pz[i];
     }
     *out.count = count;
     return kOk;

@@ -275,7 +275,7 @@ const Case kCases[] = {
      [](Outputs& o) {
          return space_arc(o, {1000, 2000, 500}, {3000, 1000, 1500}, 1000, 0);
      }},
-    {"space_arc_extreme_points_saturate", 0,
+    {"space_arc_extreme_points_leave_32_bits", 2,
      [](Outputs& o) {
          return space_arc(o, {kMax, kMin, 1}, {kMin, kMax, 3}, 1000, 100);
      }},
