@@ -44,7 +44,8 @@ struct Table {
 // fewer values than the total were counted, until a block is empty. Block k's values belong from
 // 100 k on, whatever the blocks before it carried; a block that claims more values than its
 // slots or than the total leaves from 100 k, states another total, or answers another block
-// index gives 18 (so no block reaches past the total, and the read ends by block total / 100 + 1).
+// index gives 18 (so no block reaches past the total, and the read ends by block total / 100 + 1;
+// an empty block may start past the total, and ends the read).
 uint16_t read_table(CardContext* c, cmd::LeadscrewSide side, uint16_t axis, Table* table) {
     int32_t words[cmd::kDatasheetHeadWords + cmd::kDatasheetReadBlock] = {};
     Table t;
@@ -64,11 +65,13 @@ uint16_t read_table(CardContext* c, cmd::LeadscrewSide side, uint16_t axis, Tabl
         }
         const uint32_t first = static_cast<uint32_t>(block) * cmd::kDatasheetReadBlock;
         const int64_t count = words[3];
+        // An empty block ends the read wherever it starts: after a short block the count stays
+        // below the total, so the block asked next may start past it.
         if (words[2] != block || count < 0 || count > cmd::kDatasheetReadBlock ||
-            count > carried - cmd::kDatasheetHeadWords || count > int64_t{t.total} - first)
+            count > carried - cmd::kDatasheetHeadWords || (count > 0 && count > int64_t{t.total} - first))
             return card::kCardBadReplyLength;
         const auto n = static_cast<uint32_t>(count);
-        if (t.values.size() < first + n) t.values.resize(first + n);
+        if (n > 0 && t.values.size() < first + n) t.values.resize(first + n);
         std::copy_n(words + cmd::kDatasheetHeadWords, n, t.values.begin() + first);
         t.carried.push_back(static_cast<uint16_t>(n));  // not sent: at most a block
         counted += n;

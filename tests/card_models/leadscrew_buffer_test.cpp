@@ -212,6 +212,32 @@ TEST_F(LeadscrewBuffer, ShortBlocksKeepTheirPlaces) {
     EXPECT_EQ(asked, (std::vector<int32_t>{0, 1, 2}));
 }
 
+// A block that carries fewer than 100 values leaves the count short of the total, so the next
+// block is asked even when it starts past the total; that block comes back empty and ends the read
+// (total 150: 100 values, then 49, then an empty block 2 at 200).
+TEST_F(LeadscrewBuffer, EmptyBlockPastTheTotalEndsTheRead) {
+    std::vector<int64_t> first = {0x5A5A5A5A, 3, 150, 0, 100, 11, 22};
+    for (int i = 0; i < 100; ++i) first.push_back(1000 + i);
+    std::vector<int64_t> second = {0x5A5A5A5A, 3, 150, 1, 49, 11, 22};
+    for (int i = 0; i < 49; ++i) second.push_back(2000 + i);
+    firmware().script_once(455, sim::CardAnswer{0, words_le(first)});
+    firmware().script_once(455, sim::CardAnswer{0, words_le(second)});
+    firmware().script_once(455, sim::CardAnswer{0, words_le({0x5A5A5A5A, 3, 150, 2, 0, 11, 22})});
+    firmware().script_once(456, sim::CardAnswer{0, words_le({0x5A5A5A5A, 3, 1, 0, 1, 11, 22, -9})});
+    std::vector<int32_t> p(300, 99), q(300, 99);
+    uint16_t n = 0;
+    int32_t start = 0, len = 0;
+    ASSERT_EQ(q7216_get_leadscrew_comp_config_buffer(kCard, 3, &n, &start, &len, p.data(), q.data()), 0);
+    EXPECT_EQ(n, 150);
+    EXPECT_EQ(start, 11);
+    EXPECT_EQ(len, 22);
+    EXPECT_EQ(p[99], 1099);
+    EXPECT_EQ(p[100], 2000);
+    EXPECT_EQ(p[148], 2048);
+    EXPECT_EQ(p[149], 99);
+    EXPECT_EQ(q[0], -9);
+}
+
 // A block 0 that stops before the values it counts ends the read with 18; the count, start and
 // length stay at the 0 they were set to, and no value is written.
 TEST_F(LeadscrewBuffer, ShortFirstBlockWritesNothing) {
