@@ -7,7 +7,8 @@
 //     when both calls give 0 and send the same requests, byte for byte, the argument was cut to
 //     its field. The test fails, unless the export stands in kJudged with the reason its header
 //     gives (the argument selects nothing on the wire in that call, or the header names the bits
-//     that travel);
+//     that travel); a call that refuses it (2) after a request went out fails: a value is checked
+//     before the first request;
 //   - a double argument at NaN and +infinity: a call that sends a request with it fails, unless
 //     the header says the argument passes them ("passes NaN and infinities.");
 //   - a double (not a float) at +-1e300 and +-3.5e38: the call gives 2 and sends nothing, or sends the value
@@ -448,6 +449,97 @@ const SlowRow* slow_by_design(const char* name, const char* param) {
     for (const SlowRow& r : kSlowByDesign)
         if (std::strcmp(r.name, name) == 0 && std::strcmp(r.param, param) == 0) return &r;
     return nullptr;
+}
+
+constexpr int64_t kRefused = 2;  // the status of an argument that does not fit
+
+// Arguments still refused only after a first request went out; each is to be checked before it.
+struct LateRow {
+    const char* name;
+    const char* param;
+};
+// clang-format off
+constexpr LateRow kCheckedLate[] = {
+    {"fex_get_ad_mode_ex", "Channel"},
+    {"fex_get_da_mode_ex", "Channel"},
+    {"fex_set_ad_mode_ex", "Channel"},
+    {"fex_set_da_mode_ex", "Channel"},
+    {"fex_set_home_profile", "axis"},
+    {"fex_set_home_profile_acc", "axis"},
+    {"fex_set_home_profile_acc", "home_mode"},
+    {"kar_SetLtcOutMode", "bitno"},
+    {"kar_check_done_multicoor_extern", "Crd"},
+    {"kar_circle_move_3point_unit", "Crd"},
+    {"kar_conti_get_wait_flag", "Crd"},
+    {"kar_conti_helix_move_unit", "Arc_Dir"},
+    {"kar_get_axis_follow_trajectory_displacement", "crd"},
+    {"kar_get_feedforward_profile", "Axis"},
+    {"kar_get_gear_follow_profile", "axis"},
+    {"kar_get_leadscrew_comp_datasheet_enable", "axis"},
+    {"kar_get_modulo_profile", "axis"},
+    {"kar_get_pmove_change_pos_speed_inbit", "axis"},
+    {"kar_get_pos_calibrate_config", "axis"},
+    {"kar_get_pwm_onoff_duty", "PwmNo"},
+    {"kar_hcmp_add_point", "hcmp"},
+    {"kar_hcmp_fifo_add_table", "hcmp"},
+    {"kar_hcmp_set_config", "cmp_logic"},
+    {"kar_hcmp_set_config", "cmp_source"},
+    {"kar_hcmp_set_config_extern", "cmp_logic"},
+    {"kar_hcmp_set_config_extern", "cmp_mode"},
+    {"kar_hcmp_set_config_extern", "cmp_source"},
+    {"kar_hcmp_set_config_overlap", "cmp_logic"},
+    {"kar_hcmp_set_config_overlap", "cmp_source"},
+    {"kar_ltc_get_number", "axis"},
+    {"kar_ltc_get_source", "axis"},
+    {"kar_ltc_get_value_unit", "axis"},
+    {"kar_pmove_extern_acc", "posi_mode"},
+    {"kar_rectangle_move_unit", "Crd"},
+    {"kar_set_HCMP_Mode", "CmpAxis"},
+    {"kar_set_HCMP_Mode", "CmpMode"},
+    {"kar_set_HCMP_Mode", "CmpSource"},
+    {"kar_set_cmp_config", "cmp_logic"},
+    {"kar_set_cmp_config", "cmp_source"},
+    {"kar_set_ezlatch_mode", "enable"},
+    {"kar_set_ezlatch_mode", "source"},
+    {"kar_set_home_profile_unit_acc", "axis"},
+    {"kar_set_homelatch_mode", "enable"},
+    {"kar_set_homelatch_mode", "source"},
+    {"kar_set_homemode", "axis"},
+    {"kar_set_safety_param", "axis"},
+    {"kar_softltc_get_number", "axis"},
+    {"kar_softltc_get_source", "axis"},
+    {"kar_softltc_get_value_unit", "axis"},
+    {"kar_t_pmove_extern", "posi_mode"},
+    {"kar_trace_get_config_object", "object_index"},
+    {"q7216_SetLtcOutMode", "bitno"},
+    {"q7216_conti_extern_arc", "arc_dir"},
+    {"q7216_get_leadscrew_comp_datasheet_enable", "axis"},
+    {"q7216_hcmp_add_point", "hcmp"},
+    {"q7216_hcmp_set_config", "cmp_logic"},
+    {"q7216_hcmp_set_config", "cmp_source"},
+    {"q7216_hcmp_set_config_ex", "cmp_logic"},
+    {"q7216_hcmp_set_config_ex", "cmp_mode"},
+    {"q7216_hcmp_set_config_ex", "cmp_source"},
+    {"q7216_set_cmp_config", "cmp_logic"},
+    {"q7216_set_cmp_config", "cmp_source"},
+    {"q7216_set_cmp_config_extern", "cmp_axis"},
+    {"q7216_set_cmp_config_extern", "cmp_source"},
+    {"q7216_set_cmp_config_extern", "config_mode"},
+    {"q7216_set_ezlatch_mode", "enable"},
+    {"q7216_set_ezlatch_mode", "source"},
+    {"q7216_set_homelatch_mode", "enable"},
+    {"q7216_set_homelatch_mode", "source"},
+    {"qxtob_conti_helix_move_unit", "arc_dir"},
+    {"tob_conti_helix_move_unit", "Arc_Dir"},
+    {"tob_get_modulo_profile", "axis"},
+    {"tob_pmove_sin_unit", "axis"},
+};
+// clang-format on
+
+bool checked_late(const char* name, const char* param) {
+    for (const LateRow& r : kCheckedLate)
+        if (std::strcmp(r.name, name) == 0 && std::strcmp(r.param, param) == 0) return true;
+    return false;
 }
 
 const JudgedRow* judged(const char* name, const char* param) {
@@ -1259,6 +1351,11 @@ TEST_P(FieldFit, NoArgumentIsCutOrTakenWhenItDoesNotFit) {
                 if (as_benign && b.requests > 0 && on_the_wire && row == nullptr)
                     ADD_FAILURE() << what << ", the same requests as with the benign value (one more changes them): "
                                   << "cut to its field";
+                // A value that does not fit is refused before the first request, not after a part
+                // of the call went out.
+                else if (o.result == kRefused && o.requests > 0 && !ends_as_benign && row == nullptr &&
+                         !checked_late(e.name, p.name))
+                    ADD_FAILURE() << what << ": sent before it refused the value";
                 break;
             case Change::kNaN:
             case Change::kInf:
