@@ -2039,7 +2039,7 @@ MH_API uint16_t tob_set_extra_counter_reverse(uint16_t ConnectNo, uint16_t axis,
 MH_API uint16_t tob_get_extra_counter_reverse(uint16_t ConnectNo, uint16_t axis, uint16_t* reverse);
 MH_API uint16_t tob_ltc_set_mode(uint16_t ConnectNo, uint16_t latch, uint16_t ltc_mode, uint16_t ltc_source,
                                  double filter);
-/* Written only on success. */
+/* Written only on success: a reply short of the six bytes gives 18, one longer 100. */
 MH_API uint16_t tob_ltc_get_mode(uint16_t ConnectNo, uint16_t latch, uint16_t* ltc_mode, uint16_t* ltc_logic,
                                  double* filter);
 /* At most 63 axes; more, or no list, give 2 without a log line. axislist holds num entries. */
@@ -2056,7 +2056,7 @@ MH_API uint16_t tob_ltc_get_number(uint16_t ConnectNo, uint16_t latch, uint16_t 
 MH_API uint16_t tob_ltc_get_value_unit(uint16_t ConnectNo, uint16_t latch, uint16_t axis, double* value);
 MH_API uint16_t tob_softltc_set_mode(uint16_t ConnectNo, uint16_t latch, uint16_t ltc_enable, uint16_t ltc_mode,
                                      uint16_t ltc_inbit, uint16_t ltc_logic, double filter);
-/* A failed read (18 for a reply short of the nine bytes) leaves the outputs as they were. */
+/* A failed read (18 for a reply short of the nine bytes, 100 for a longer one) leaves the outputs as they were. */
 MH_API uint16_t tob_softltc_get_mode(uint16_t ConnectNo, uint16_t latch, uint16_t* ltc_enable, uint16_t* ltc_mode,
                                      uint16_t* ltc_inbit, uint16_t* ltc_logic, double* filter);
 MH_API uint16_t tob_softltc_set_source(uint16_t ConnectNo, uint16_t latch, uint16_t axis, uint16_t ltc_source);

@@ -316,7 +316,7 @@ int32_t QXTOB_Bus_StartConnectEx(uint16_t connect_no, uint16_t port, uint8_t* bu
     uint32_t total = 0;
     {
         NetRequest request(cmd::kBusStartConnectEx);
-        request.args().u16(port).u16(0);
+        request.args().u16(port).u16(0).u16(0);  // the request is 12 bytes: two zero bytes close it
         NetReplyBuffer reply;
         const int32_t status = transact(connect_no, request, reply);
         if (status != kOk) return status;
@@ -337,7 +337,7 @@ int32_t QXTOB_Bus_StartConnectEx(uint16_t connect_no, uint16_t port, uint8_t* bu
     int64_t remaining = wanted;
     for (uint32_t k = 1; k <= packets && remaining > 0; ++k) {
         NetRequest request(cmd::kBusStartConnectEx);
-        request.args().u16(port).u16(k);
+        request.args().u16(port).u16(k).u16(0);
         NetReplyBuffer reply;
         const int32_t status = transact(connect_no, request, reply);
         if (status != kOk) return status;

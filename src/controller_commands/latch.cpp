@@ -1,6 +1,7 @@
 #include "controller_commands/latch.h"
 
 #include <bit>
+#include <type_traits>
 
 #include "controller_commands/generic.h"
 #include "controller_commands/motion.h"
@@ -11,13 +12,18 @@ namespace mh::ctrlcmd {
 
 namespace {
 
-// A mode record read by `read` from the reply of `command` {u8 latch}; a longer reply is read as
-// far as the record.
-template <class Read>
+// A mode record of `Size` bytes read by `read` from the reply of `command` {u8 latch}, through
+// the one-byte reader: a reply with more data than the record gives 100, a shorter one 18.
+template <size_t Size, class Read>
 auto get_mode_record(uint16_t connect_no, uint16_t command, uint16_t latch, Read read) {
-    NetRequest request(command);
-    request.args().u8(latch);
-    return ask(connect_no, request, read);
+    using Value = std::invoke_result_t<Read&, const Fields&>;
+    uint8_t bytes[Size] = {};
+    uint32_t n = 0;
+    const int32_t status = QXTOB_System_GetBytesByU8(connect_no, command, latch, bytes, Size, &n);
+    if (status != kOk) return Answer<Value>{status, Value{}};
+    if (n != Size) return Answer<Value>{kBadReplyLength, Value{}};
+    auto decoded = decode(bytes, Size, read);
+    return Answer<Value>{decoded.status, std::move(decoded.value)};
 }
 
 }  // namespace
@@ -56,7 +62,7 @@ MH_CTRL_ROW(QXTOB_Latch_SetHwMode, cmd::kLtcSetMode, 13, in(6, Wire::kU8, 0), in
             in(9, Wire::kF32, 3));
 
 int32_t QXTOB_Latch_GetHwMode(uint16_t connect_no, uint16_t latch, LtcMode* mode) {
-    const auto [status, v] = get_mode_record(connect_no, cmd::kLtcGetMode, latch, [](const Fields& r) {
+    const auto [status, v] = get_mode_record<6>(connect_no, cmd::kLtcGetMode, latch, [](const Fields& r) {
         return LtcMode{r.u8(0), r.u8(1), r.f32(2)};
     });
     if (status != kOk) return status;
@@ -68,7 +74,7 @@ MH_CTRL_ROW(QXTOB_Latch_SetSoftMode, cmd::kSoftLtcSetMode, 16, in(6, Wire::kU8, 
             in(8, Wire::kU8, 2), in(9, Wire::kU16, 3), in(11, Wire::kU8, 4), in(12, Wire::kF32, 5));
 
 int32_t QXTOB_Latch_GetSoftMode(uint16_t connect_no, uint16_t latch, SoftLtcMode* mode) {
-    const auto [status, v] = get_mode_record(connect_no, cmd::kSoftLtcGetMode, latch, [](const Fields& r) {
+    const auto [status, v] = get_mode_record<9>(connect_no, cmd::kSoftLtcGetMode, latch, [](const Fields& r) {
         return SoftLtcMode{r.u8(0), r.u8(1), r.u16(2), r.u8(4), r.f32(5)};
     });
     if (status != kOk) return status;

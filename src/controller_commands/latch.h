@@ -65,7 +65,7 @@ struct LtcMode {
     uint8_t logic = 0;
     double filter = 0;
 };
-// Command 401: six bytes; a shorter reply gives 18, a longer one is read as far as them.
+// Command 401: six bytes; a shorter reply gives 18, a longer one 100.
 int32_t QXTOB_Latch_GetHwMode(uint16_t connect_no, uint16_t latch, LtcMode* mode);
 extern const RowCommand<int32_t(uint16_t latch, uint16_t ltc_enable, uint16_t ltc_mode, uint16_t ltc_inbit,
                                 uint16_t ltc_logic, double filter)>
@@ -77,7 +77,7 @@ struct SoftLtcMode {
     uint8_t logic = 0;
     double filter = 0;
 };
-// Command 411: nine bytes; a shorter reply gives 18, a longer one is read as far as them.
+// Command 411: nine bytes; a shorter reply gives 18, a longer one 100.
 int32_t QXTOB_Latch_GetSoftMode(uint16_t connect_no, uint16_t latch, SoftLtcMode* mode);
 // Commands 402 and 412 (`.as`).
 extern const RowCommand<int32_t(uint32_t latch, uint32_t axis, uint32_t ltc_source)> QXTOB_Latch_SetSource;

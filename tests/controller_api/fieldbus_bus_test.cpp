@@ -397,7 +397,7 @@ TEST_F(FieldbusBusTest, ExtendedScanBeyondItsPlaces) {
     ASSERT_EQ(sent.size(), 33u);
     for (uint16_t k = 0; k <= 32; ++k) {
         const auto args = sent[k].args();
-        EXPECT_EQ(Bytes(args.begin(), args.end()), cat({le(2, 2), le(k, 2)})) << k;
+        EXPECT_EQ(Bytes(args.begin(), args.end()), cat({le(2, 2), le(k, 2), le(0, 2)})) << k;
     }
     for (uint32_t r = 0; r < 1024; ++r)
         for (uint32_t j = 0; j < 24; ++j) ASSERT_EQ(buf[r * 24 + j], record_byte(r, j)) << r << " " << j;

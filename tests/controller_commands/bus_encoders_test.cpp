@@ -306,9 +306,11 @@ TEST_F(BusEncoderTest, ExtendedScanInPacketsOf32) {
     uint32_t count = 0;
     ASSERT_EQ(QXTOB_Bus_StartConnectEx(kConn, 2, buf.data(), &count), 0);
     EXPECT_EQ(count, 70u);
-    std::vector<uint16_t> packets;
-    for (const auto& r : commands(sim)) packets.push_back(static_cast<uint16_t>(r.args()[2] | r.args()[3] << 8));
-    EXPECT_EQ(packets, (std::vector<uint16_t>{0, 1, 2, 3}));
+    // Each request: u16 port, u16 packet and two zero bytes, 12 bytes in all.
+    std::vector<Bytes> asked;
+    for (const auto& r : commands(sim)) asked.push_back(Bytes(r.args().begin(), r.args().end()));
+    EXPECT_EQ(asked,
+              (std::vector<Bytes>{{2, 0, 0, 0, 0, 0}, {2, 0, 1, 0, 0, 0}, {2, 0, 2, 0, 0, 0}, {2, 0, 3, 0, 0, 0}}));
     EXPECT_EQ(buf[0], 1);
     EXPECT_EQ(buf[32 * 24], 2);
     EXPECT_EQ(buf[70 * 24 - 1], 3);

@@ -303,13 +303,11 @@ TEST_F(CompareLatchEncoderTest, LatchModeRecordsAndLists) {
     EXPECT_EQ(m.mode, 1);
     EXPECT_EQ(m.logic, 2);
     EXPECT_EQ(m.filter, 0.5);
-    // A longer reply is read as far as the record.
+    // The one-byte reader's capacity is the record: a longer reply gives 100, a shorter one 18,
+    // and neither is taken.
     sim.script(401, Reply::ok(cat({Bytes{4, 5}, f32(0.25f), Bytes{0xEE}})));
-    ASSERT_EQ(QXTOB_Latch_GetHwMode(kConn, 3, &m), 0);
-    EXPECT_EQ(m.mode, 4);
-    EXPECT_EQ(m.logic, 5);
-    EXPECT_EQ(m.filter, 0.25);
-    m.mode = 1;
+    EXPECT_EQ(QXTOB_Latch_GetHwMode(kConn, 3, &m), 100);
+    EXPECT_EQ(m.mode, 1);
     sim.script(401, Reply::ok(Bytes(5, 0)));
     EXPECT_EQ(QXTOB_Latch_GetHwMode(kConn, 3, &m), 18);
     EXPECT_EQ(m.mode, 1);
@@ -322,6 +320,9 @@ TEST_F(CompareLatchEncoderTest, LatchModeRecordsAndLists) {
     EXPECT_EQ(s.inbit, 300);
     EXPECT_EQ(s.logic, 1);
     EXPECT_EQ(s.filter, 0.125);
+    sim.script(411, Reply::ok(cat({Bytes{7, 7}, u16(7), Bytes{7}, f32(7.0f), Bytes{7}})));
+    EXPECT_EQ(QXTOB_Latch_GetSoftMode(kConn, 0, &s), 100);
+    EXPECT_EQ(s.enable, 1);
 
     // Channel words: more than one gives 2 and leaves the word.
     uint32_t w = 5;

@@ -218,14 +218,14 @@ std::vector<ReaderCase> reader_cases() {
              EXPECT_EQ(o.a, 0x01020304);
              EXPECT_EQ(o.b, -5);
          })},
-        {"hardware latch mode 401", 401, cat({Bytes{3, 4}, f32b(0.375f)}), 6, -1, 0, 0,
+        {"hardware latch mode 401", 401, cat({Bytes{3, 4}, f32b(0.375f)}), 6, -1, 0, 100,
          over<LtcMode>([](LtcMode& o) { return QXTOB_Latch_GetHwMode(kConnNo, 1, &o); }),
          as<LtcMode>([](const LtcMode& o) {
              EXPECT_EQ(o.mode, 3);
              EXPECT_EQ(o.logic, 4);
              EXPECT_EQ(o.filter, 0.375);
          })},
-        {"soft latch mode 411", 411, cat({Bytes{5, 6}, le16(0x0708), Bytes{9}, f32b(-2.5f)}), 9, -1, 0, 0,
+        {"soft latch mode 411", 411, cat({Bytes{5, 6}, le16(0x0708), Bytes{9}, f32b(-2.5f)}), 9, -1, 0, 100,
          over<SoftLtcMode>([](SoftLtcMode& o) { return QXTOB_Latch_GetSoftMode(kConnNo, 1, &o); }),
          as<SoftLtcMode>([](const SoftLtcMode& o) {
              EXPECT_EQ(o.enable, 5);
