@@ -802,7 +802,8 @@ MH_API uint16_t q7216_conti_arc_move_3points_unit(uint16_t card_no, uint16_t crd
  * pause output, look-ahead, command end, speed ratio), and the involute flag kept on the host.
  * Reals the card keeps as whole numbers (milliseconds, thousandths) must fit them, else 2. */
 MH_API uint16_t q7216_conti_set_blend(uint16_t card_no, uint16_t crd, uint16_t enable);
-/* The mapped number travels in a byte: one above 255 gives 2. */
+/* No crd check: the number is mapped and used as the parameter's index, whatever the card's
+ * count; the mapped number travels in a byte: one above 255 gives 2. */
 MH_API uint16_t q7216_conti_extendSpeed_valid(uint16_t card_no, uint16_t crd, uint16_t enable);
 /* enable is 255 when the read fails. */
 MH_API uint16_t q7216_conti_get_blend(uint16_t card_no, uint16_t crd, uint16_t* enable);
@@ -886,7 +887,8 @@ MH_API uint16_t q7216_conti_delay_outbit(uint16_t card_no, uint16_t crd, uint16_
 MH_API uint16_t q7216_conti_delay(uint16_t card_no, uint16_t crd, double delay, int32_t mark);
 
 /* DA outputs inside a list. The voltage goes as the card's DA word: millivolts on cards whose DA
- * takes them, else the 12-bit code of 0 to 10 V (above 10 V gives 2); channel above 2 gives 2.
+ * takes them, else the 12-bit code of 0 to 10 V (10 V itself is full scale, 0x1FFF; above 10 V
+ * gives 2); channel above 2 gives 2.
  * The follow-speed pair takes da_no 0 to 3 (else 2) and values in thousandths on the card:
  * max_value within -32.768..32.767, the others within the 32-bit range (else 2, nothing sent). */
 MH_API uint16_t q7216_conti_set_da_enable(uint16_t card_no, uint16_t crd, uint16_t enable, uint16_t channel,
@@ -927,7 +929,8 @@ MH_API double q7216_conti_get_total_length(uint16_t card_no);
 MH_API double q7216_conti_get_remain_length(uint16_t card_no);
 MH_API uint16_t q7216_conti_add_outbit(uint16_t card_no);
 MH_API uint16_t q7216_conti_clear_all_outbit(uint16_t card_no);
-/* A vector speed that cannot be read counts as set (its failure value is not 0).
+/* A vector speed that cannot be read counts as set (its failure value is not 0). A count of 0
+ * gives 2 with nothing sent.
  * axis_list and values hold count entries. */
 MH_API uint16_t q7216_conti_extern_lines(uint16_t card_no, uint16_t count, const uint16_t* axis_list,
                                          const int32_t* values, uint16_t posi_mode, int32_t mark);
@@ -1257,8 +1260,9 @@ MH_API uint16_t qxtob_arc_move_3points_unit(uint16_t card_no, uint16_t crd, uint
  * _acc form) below 0.001 count as 0.001, and q9623_conti_set_profile_acc lowers a maximum above
  * 4,000,000 to it; a value still beyond f32 gives 2 with nothing sent. Newer firmware takes the
  * five values as f64, unchanged. q7158_conti_set_profile sends the f32 form on every card, its
- * speeds lowered so but its times as given, and checks no crd. The read gives times cut to
- * thousandths. A null output of the reads is skipped.
+ * speeds lowered so but its times as given, and checks no crd (the others give 2 for a crd above
+ * 15). The read of the f64 form gives times cut to thousandths (the f32 form widens them as they
+ * come). A null output of the reads is skipped.
  * q9623_conti_get_blend: a null enable gives 2; a failed read gives enable 255, and the call
  * returns 0. */
 MH_API uint16_t q9623_conti_set_blend(uint16_t card_no, uint16_t crd, uint16_t enable);

@@ -589,7 +589,7 @@ MH_API uint16_t kar_get_node_da_follow_speed_enable(uint16_t CardNo, uint16_t no
 /* ctrl_points holds ctrl_point_num entries. */
 MH_API uint16_t kar_set_da_curve(uint16_t CardNo, uint16_t Crd, uint16_t curve_no, uint16_t ctrl_mode,
                                  uint16_t ctrl_point_num, const KarCtrlPoint* ctrl_points);
-/* ctrl_points holds 28 entries. */
+/* The call logs under the setter's name (kar_set_da_curve). ctrl_points holds 28 entries. */
 MH_API uint16_t kar_get_da_curve(uint16_t CardNo, uint16_t Crd, uint16_t curve_no, int16_t* ctrl_mode,
                                  uint16_t* ctrl_point_num, KarCtrlPoint* ctrl_points);
 /* Target_Time holds 10 entries. Target_Voltage holds 10 entries. kar_get_accurateIo_enable: a
@@ -3079,9 +3079,10 @@ MH_API uint16_t kar_get_safety_param(uint16_t CardNo, uint16_t axis, uint16_t* M
  * range. Card number above 15: 9. An arc zone of one axis twice gives 2 before the card number is
  * looked at; the plain arc zone truncates its centres and radius to pulses, which must fit 32 bits.
  * Numbers that travel as bytes (arc-zone axes, source and stop mode; the conflict axes, directions
- * and stop mode) above 255, more than 3 axes or 10 zones, and non-finite values give 2 and send
- * nothing. A reader whose card announces more than the arrays below hold gives 100 and leaves them
- * unchanged. The collision-zone enable reads 0xFFFF when the card cannot be read. */
+ * and stop mode) above 255, more than 3 axes or 10 zones in space, and non-finite values give 2 and
+ * send nothing. An arc zone always sends its two axes: AxisNum is only logged. A reader whose card announces more than
+ * the arrays below hold gives 100 and leaves them unchanged. The collision-zone enable reads 0xFFFF when the card
+ * cannot be read. */
 /* AxisList holds 2 entries. Center holds 2 entries. */
 MH_API uint16_t kar_set_arc_zone_limit_config(uint16_t CardNo, const uint16_t* AxisList, uint16_t AxisNum,
                                               const double* Center, double Radius, uint16_t Source, uint16_t StopMode);

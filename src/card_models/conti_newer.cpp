@@ -421,15 +421,17 @@ MH_API uint16_t mh::models::q9623_conti_get_blend(uint16_t card_no, uint16_t crd
 
 MH_API uint16_t mh::models::q9623_conti_set_profile(uint16_t card_no, uint16_t crd, double min_vel, double max_vel,
                                                     double tacc, double tdec, double stop_vel) {
-    CardContext* c = models::card_of(card_no);
-    if (c == nullptr) return models::kStatusNotOpen;
+    uint16_t s = 0;
+    CardContext* c = models::crd_card(card_no, crd, &s);
+    if (c == nullptr) return s;
     return models::send_profile(c, false, crd, min_vel, max_vel, tacc, tdec, stop_vel, models::wide_profile(*c), true);
 }
 
 MH_API uint16_t mh::models::q9623_conti_set_profile_acc(uint16_t card_no, uint16_t crd, double min_vel, double max_vel,
                                                         double acc, double dec, double stop_vel) {
-    CardContext* c = models::card_of(card_no);
-    if (c == nullptr) return models::kStatusNotOpen;
+    uint16_t s = 0;
+    CardContext* c = models::crd_card(card_no, crd, &s);
+    if (c == nullptr) return s;
     return models::send_profile(c, true, crd, min_vel, max_vel, acc, dec, stop_vel, models::wide_profile(*c), true);
 }
 

@@ -44,7 +44,8 @@ bool newer_arc_fits(const CardContext& c, const cardcmd::ContiArcUnit& a) {
     return cardcmd::Conti_ArcUnitFits(a, !one_command(c) && !card::card_on_platform_7339(c));
 }
 
-// The arcs and the ellipse: plain crd check, look-ahead parameter first, then the sequence; the
+// The arcs and the ellipse: the crd check of the list (below 16, as the close checks it), the
+// look-ahead parameter first, then the sequence; the
 // list is closed once more in every case, except when one of the caller's arrays is missing
 // (`given`) or a value of the segment does not fit its field (`fits`, asked before the first
 // request): then nothing is sent.
@@ -54,7 +55,7 @@ uint16_t newer_arc_move(uint16_t card_no, uint16_t crd, uint16_t axis_num, const
     uint16_t s = kStatusOk;
     CardContext* c = card_of(card_no);
     if (c == nullptr) s = kStatusNotOpen;
-    else if (!crd_plain_ok(*c, crd)) s = kStatusBadArgument;
+    else if (!newer_crd_ok(*c, crd)) s = kStatusBadArgument;
     else if (!given || !fits(*c)) return kStatusBadArgument;
     if (s == kStatusOk) {
         card::MSetting_SetParamU8(c, cardcmd::param::kLookaheadEnable, crd, lookahead);  // its answer is not used

@@ -96,6 +96,12 @@ TEST_F(ContiNewer, ProfileNarrowOrWideByTheInformationWord) {
     EXPECT_EQ(firmware().requests()[0].bytes,
               Bytes(Packet(52, 394).i32(8, 1).f64(12, 10).f64(20, 100).f64(28, 0).f64(36, 0.2).f64(44, 500)));
     EXPECT_EQ(q9623_conti_set_profile(kCard, 1, 10, NAN, 0, 0.2, 500), 2);
+    // crd above 15: 2, nothing sent (q7158_conti_set_profile checks none).
+    clear_requests();
+    EXPECT_EQ(q9623_conti_set_profile(kCard, 16, 10, 100, 0, 0.2, 500), 2);
+    EXPECT_EQ(q9623_conti_set_profile_acc(kCard, 100, 10, 100, 1, 1, 0), 2);
+    EXPECT_EQ(firmware().request_count(), 0u);
+    EXPECT_EQ(q7158_conti_set_profile(kCard, 16, 10, 100, 0, 0.2, 500), 0);
 }
 
 // Values beyond f32 in the narrow form: the ones the profile lowers (start and stop speeds above
@@ -240,10 +246,10 @@ TEST_F(ContiNewer, FailedSingleMoveLeavesTheListClosed) {
     EXPECT_EQ(q9623_line_unit(kCard, 1, 2, kAxes, kPos, 1), 7);
     EXPECT_EQ(ids(), (Ids{161, 162, 166}));
     clear_requests();
-    // A crd beyond the card's count: the arc still sends its closing request, which has only the
-    // check crd < 16; past that, nothing is sent.
-    EXPECT_EQ(q9623_arc_move_center_unit(kCard, 9, 2, kAxes, kPos, kPos, 0, 0, 1), 2);
-    EXPECT_EQ(ids(), (Ids{166}));
+    // The arc checks crd as its list close does (below 16): a crd beyond the card's count goes to
+    // the card, which answers for it; past 15, nothing is sent, not even the close.
+    EXPECT_EQ(q9623_arc_move_center_unit(kCard, 9, 2, kAxes, kPos, kPos, 0, 0, 1), 0);
+    EXPECT_EQ(ids(), (Ids{0, 161, 162, 175, 166, 166}));
     clear_requests();
     EXPECT_EQ(q9623_arc_move_center_unit(kCard, 20, 2, kAxes, kPos, kPos, 0, 0, 1), 2);
     EXPECT_EQ(firmware().request_count(), 0u);
