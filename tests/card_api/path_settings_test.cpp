@@ -260,6 +260,11 @@ TEST_F(PathSettings, RefusalsAreLogged) {
     double v = 1.5;
     EXPECT_EQ(kar_get_feedforward_profile(0, 1, &v, nullptr), 2);
     EXPECT_EQ(kar_get_modulo_profile(0, 1, nullptr, &v), 2);
+    double t = 0.5, f = 0.25;
+    EXPECT_EQ(kar_get_input_shaper_compesation(0, 3, &t, nullptr, &f, &v), 2);
+    EXPECT_EQ(kar_get_input_shaper_compesation_error(0, 3, nullptr, &v), 2);
+    EXPECT_EQ(kar_get_track_config_unit(0, 2, nullptr), 2);
+    EXPECT_EQ(kar_get_umove_runsts(0, 3, nullptr), 18);
     EXPECT_TRUE(requests().empty());
     const std::vector<std::string> want = {
         "Dll_Source\\KAR,L:#,kar_get_input_shaper_status:CardNo:0,axis:1,status:0,return:2\r\n",
@@ -273,6 +278,12 @@ TEST_F(PathSettings, RefusalsAreLogged) {
         "Dll_Source\\KAR,L:#,kar_set_feedforward_profile:CardNo:0,Axis:1,vel_offset_coef:1.500000,"
         "tor_offset_coef:0.000000,return:2\r\n",
         "Dll_Source\\KAR,L:#,kar_get_modulo_profile:CardNo:0,axis:1,enable:0,Modulo_Vel:1.500000,return:2\r\n",
+        "Dll_Source\\KAR,L:#,kar_get_input_shaper_compesation:CardNo:0,axis:3,T:0.500000,freq:0.000000,"
+        "zeta:0.250000,alpha:1.500000,return:2\r\n",
+        "Dll_Source\\KAR,L:#,kar_get_input_shaper_compesation_error:CardNo:0,axis:3,delay_T:0.000000,"
+        "pos_error:1.500000,return:2\r\n",
+        "Dll_Source\\KAR,L:#,kar_get_track_config_unit:CardNo:0,slave_axis:2,m_track_state:0,return:2\r\n",
+        "Dll_Source\\KAR,L:#,kar_get_umove_runsts:CardNo:0,group:3,runsts:0,return:18\r\n",
     };
     EXPECT_EQ(call_lines(), want);
 }

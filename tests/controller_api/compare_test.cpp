@@ -585,10 +585,15 @@ TEST_F(CompareTest, NullOutputsOfTheStateGettersAreLogged) {
     EXPECT_EQ(tob_hcmp_fifo_get_state(kConn, 1, nullptr), 2);
     EXPECT_EQ(tob_hcmp_2d_fifo_get_state(kConn, 1, nullptr), 2);
     EXPECT_EQ(tob_hcmp_2d_get_current_state_unit(kConn, 1, &n, &d, nullptr, &n, &w, &w), 2);
+    // The plain form forwards to the unit form, which writes the line.
+    EXPECT_EQ(tob_hcmp_2d_get_current_state(kConn, 1, &n, &d, &d, &n, nullptr, &w), 2);
     EXPECT_TRUE(trace(ctl.sim).empty());
     EXPECT_EQ(log.calls(), (std::vector<std::string>{
                                "tob_hcmp_fifo_get_state:ConnectNo:5,hcmp:1,remained_points:0,return:2\r\n",
                                "tob_hcmp_2d_fifo_get_state:ConnectNo:5,hcmp:1,remained_points:0,return:2\r\n",
+                               "tob_hcmp_2d_get_current_state_unit:ConnectNo:5,hcmp:1,remained_points:0,"
+                               "x_current_point:0.000000,y_current_point:0.000000,runned_points:0,current_state:0,"
+                               "current_outbit:0,return:2\r\n",
                                "tob_hcmp_2d_get_current_state_unit:ConnectNo:5,hcmp:1,remained_points:0,"
                                "x_current_point:0.000000,y_current_point:0.000000,runned_points:0,current_state:0,"
                                "current_outbit:0,return:2\r\n",

@@ -69,10 +69,11 @@ uint16_t kar_get_input_shaper_compesation(uint16_t CardNo, uint16_t axis, double
                                           double* alpha) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    if (!T || !freq || !zeta || !alpha) return kBadArgument;
-    const uint16_t status = cmd::Comp_GetInputShaperCompensation(c, axis, T, freq, zeta, alpha);
+    const uint16_t status = all_given(T, freq, zeta, alpha)
+                                ? cmd::Comp_GetInputShaperCompensation(c, axis, T, freq, zeta, alpha)
+                                : kBadArgument;
     KAR_LOG(status, "kar_get_input_shaper_compesation:CardNo:%d,axis:%d,T:%f,freq:%f,zeta:%f,alpha:%f", CardNo, axis,
-            *T, *freq, *zeta, *alpha);
+            log_out(T), log_out(freq), log_out(zeta), log_out(alpha));
     return status;
 }
 
@@ -88,10 +89,11 @@ uint16_t kar_set_input_shaper_compesation_error(uint16_t CardNo, uint16_t axis, 
 uint16_t kar_get_input_shaper_compesation_error(uint16_t CardNo, uint16_t axis, double* delay_T, double* pos_error) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    if (delay_T == nullptr || pos_error == nullptr) return kBadArgument;
-    const uint16_t status = cmd::Comp_GetInputShaperCompensationError(c, axis, delay_T, pos_error);
+    const uint16_t status = all_given(delay_T, pos_error)
+                                ? cmd::Comp_GetInputShaperCompensationError(c, axis, delay_T, pos_error)
+                                : kBadArgument;
     KAR_LOG(status, "kar_get_input_shaper_compesation_error:CardNo:%d,axis:%d,delay_T:%f,pos_error:%f", CardNo, axis,
-            *delay_T, *pos_error);
+            log_out(delay_T), log_out(pos_error));
     return status;
 }
 
@@ -180,10 +182,10 @@ uint16_t kar_set_track_config_unit(uint16_t CardNo, uint16_t m_slave_axis_num, c
 uint16_t kar_get_track_config_unit(uint16_t CardNo, uint16_t slave_axis, uint16_t* m_track_state) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    if (m_track_state == nullptr) return kBadArgument;
-    const uint16_t status = cmd::Motion_GetTrackConfigUnit(c, slave_axis, m_track_state);
+    const uint16_t status =
+        m_track_state != nullptr ? cmd::Motion_GetTrackConfigUnit(c, slave_axis, m_track_state) : kBadArgument;
     KAR_LOG(status, "kar_get_track_config_unit:CardNo:%d,slave_axis:%d,m_track_state:%d", CardNo, slave_axis,
-            *m_track_state);
+            log_out(m_track_state));
     return status;
 }
 

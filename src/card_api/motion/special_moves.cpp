@@ -54,9 +54,8 @@ uint16_t kar_umove_unit(uint16_t CardNo, uint16_t group, uint16_t mode, uint16_t
 uint16_t kar_get_umove_runsts(uint16_t CardNo, uint16_t group, uint16_t* runsts) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    if (runsts == nullptr) return kTooManyItems;
-    const uint16_t status = cmd::Motion_GetUmoveRunState(c, group, runsts);
-    KAR_LOG(status, "kar_get_umove_runsts:CardNo:%d,group:%d,runsts:%d", CardNo, group, *runsts);
+    const uint16_t status = runsts != nullptr ? cmd::Motion_GetUmoveRunState(c, group, runsts) : kTooManyItems;
+    KAR_LOG(status, "kar_get_umove_runsts:CardNo:%d,group:%d,runsts:%d", CardNo, group, log_out(runsts));
     return status;
 }
 

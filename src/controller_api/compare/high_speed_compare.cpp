@@ -276,9 +276,6 @@ MH_API uint16_t tob_hcmp_2d_get_current_state_unit(uint16_t ConnectNo, uint16_t 
 MH_API uint16_t tob_hcmp_2d_get_current_state(uint16_t ConnectNo, uint16_t hcmp, int32_t* remained_points,
                                               double* x_current_point, double* y_current_point, int32_t* runned_points,
                                               uint16_t* current_state, uint16_t* current_outbit) {
-    if (connect_no_valid(ConnectNo) &&
-        !all_given(remained_points, x_current_point, y_current_point, runned_points, current_state, current_outbit))
-        return kBadArgument;
     return hcmp_2d_get_current_state_unit(ConnectNo, hcmp, remained_points, x_current_point, y_current_point,
                                           runned_points, current_state, current_outbit);
 }
