@@ -18,7 +18,9 @@ std::atomic<int32_t> g_nDebugOutputEnable{0};
 std::atomic<int32_t> g_nDebugLogErrors{0};
 std::atomic<int32_t> g_nDebugLockMode{0};
 std::atomic<int32_t> g_nDebugTimeMode{0};
-std::atomic<int32_t> g_nDebugFileSize{0};
+// The cap holds its default until a start-up reads the configuration, so a log turned on before
+// any start-up keeps its lines.
+std::atomic<int32_t> g_nDebugFileSize{kDebugFileSizeMin};
 
 namespace {
 
@@ -86,7 +88,7 @@ void reset_debug_log_state() {
     g_nDebugLogErrors = 0;
     g_nDebugLockMode = 0;
     g_nDebugTimeMode = 0;
-    g_nDebugFileSize = 0;
+    g_nDebugFileSize = kDebugFileSizeMin;
     set_log_path(kDefaultLogPath);
 }
 

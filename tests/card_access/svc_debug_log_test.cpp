@@ -214,6 +214,19 @@ TEST_F(CardDebugLog, LongLineIsCutToTheBuffer) {
     EXPECT_EQ(fs::file_size(c_ / "DebugLog.txt"), 24 + kDebugLineBufferSize - 1);
 }
 
+// Before any start-up has read the configuration the log keeps the default cap: lines turned on
+// by the export accumulate instead of each one rotating the file.
+TEST_F(CardDebugLog, LogTurnedOnBeforeStartUpKeepsItsLines) {
+    EXPECT_EQ(g_nDebugFileSize.load(), kDebugFileSizeMin);
+    ASSERT_EQ(kar_set_debug_mode(1, "c:\\DebugLog.txt"), 0);
+    write_card_log("one\r\n");
+    write_card_log("two\r\n");
+    EXPECT_FALSE(fs::exists(c_ / "DebugLogCopy.txt"));
+    const std::string log = read_all(c_ / "DebugLog.txt");
+    EXPECT_NE(log.find("one\r\n"), std::string::npos);
+    EXPECT_NE(log.find("two\r\n"), std::string::npos);
+}
+
 TEST_F(CardDebugLog, ModeTwoFromTheExportWritesNothing) {
     EXPECT_EQ(kar_set_debug_mode(2, "c:\\DebugLog.txt"), 0);
     EXPECT_EQ(write_card_log("x\r\n"), 2);
