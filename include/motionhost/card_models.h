@@ -393,11 +393,13 @@ MH_API uint16_t q7216_set_position_unit(uint16_t card_no, uint16_t axis, double 
  * to 1..4,000,000. The q9623 forms send one record (f32 or f64 values by the card's firmware),
  * whose rate and new forms refuse a maximum of 0 or less with 2; the f32 record lowers start
  * and stop speeds above the maximum to it. Every value is checked before the done test: one the
- * parameters or the record cannot carry (a negative speed or rate, one beyond 32 bits in the
- * card's scale, beyond an f32) gives 2 and nothing is sent. Readers give times cut to three
- * decimals (at least 0.001 s) and write only the outputs given. A done test that cannot be read
- * counts as moving: q7216_set_profile and its unit form look again 1 ms later, the other forms
- * give 4 at once (after the position is read for the diagnostic line where they write one). */
+ * parameters cannot carry (a negative speed or rate, one beyond 32 bits in the card's scale) or
+ * the f32 record cannot (one beyond an f32) gives 2 and nothing is sent; the records carry
+ * negative values as they are given (but for the maximum of the rate and new forms, above).
+ * Readers give times cut to three decimals (at least 0.001 s) and write only the outputs given. A
+ * done test that cannot be read counts as moving: q7216_set_profile and its unit form look again
+ * 1 ms later, the other forms give 4 at once (after the position is read for the diagnostic line
+ * where they write one). */
 MH_API uint16_t q7216_set_profile(uint16_t card_no, uint16_t axis, double min_vel, double max_vel, double tacc,
                                   double tdec, double stop_vel);
 MH_API uint16_t q7216_set_profile_unit(uint16_t card_no, uint16_t axis, double min_vel, double max_vel, double tacc,
@@ -499,7 +501,9 @@ MH_API uint16_t q7216_set_pid(uint16_t card_no, uint16_t axis, double p1, double
 MH_API uint16_t q7216_get_pid(uint16_t card_no, uint16_t axis, double* p1, double* p2, double* p3, double* p4,
                               double* p5, double* p6, double* p7);
 /* PID auto-adjust over `count` samples (at most 5000; axis at most 127): the recorded blocks are
- * read with the two data calls below, which stop at the block count - 1 or the last block. */
+ * read with the two data calls below, which stop at the block count - 1 or the last block. count
+ * and fourth travel as their magnitudes: -2147483648, whose magnitude does not fit 32 bits, gives 2
+ * and nothing is sent or stored. */
 MH_API uint16_t q7216_pid_adjust_start(uint16_t card_no, uint16_t value, uint16_t axis, int32_t count, int32_t fourth,
                                        int32_t fifth);
 /* 1 while the card reports the run active, else 0. */
@@ -529,7 +533,8 @@ typedef struct q7216_motion_data_record {
 MH_API uint16_t q7216_get_data_to_file(uint16_t card_no, const char* path);
 /* The recorded data into the caller's records, at the index of each block. records holds n entries.
  * n of 0 or less, or no array, gives 2; a block past n records ends the read with 100 (nothing is
- * written past them); 2103 for a block out of order. */
+ * written past them); 2103 for a block out of order, which is not stored (the records of the blocks
+ * before it are filled; none takes that block's values). */
 MH_API uint16_t q7216_get_data_to_buffer(uint16_t card_no, int32_t n, q7216_motion_data_record* records);
 /* Window-0 registers: the address time (byte 460) and speed `index` (464 + 4 x index); 0 for a
  * bad card number. */
@@ -578,9 +583,10 @@ MH_API uint16_t q7216_set_s_down_profile(uint16_t axis_id, double ratio);
 MH_API uint16_t q7216_get_s_down_profile(uint16_t axis_id, double* ratio);
 MH_API uint16_t q7216_set_SCurveSwitch(uint16_t axis_id, uint16_t on_off);
 MH_API uint16_t q7216_get_SCurveSwitch(uint16_t axis_id, int16_t* on_off);
-/* Soft limits: 2 when enabled with n_limit not below p_limit, 4 while the axis moves. The q7216
- * form sends pulses (the 0x7339 platform: one request in units, command 477); the q9623 form
- * sends thousandths. */
+/* Soft limits: 2 when enabled with n_limit not below p_limit (q7216_config_softlimit: off the
+ * 0x7339 platform only), 4 while the axis moves. The q7216 form sends pulses (the 0x7339 platform:
+ * one request in units, command 477, with the limits as given and its status, no order or motion
+ * check); the q9623 form sends thousandths. */
 MH_API uint16_t q7216_config_softlimit(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t source_sel,
                                        uint16_t sl_action, int32_t n_limit, int32_t p_limit);
 MH_API uint16_t q9623_config_softlimit(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t source_sel,
@@ -1135,9 +1141,9 @@ MH_API uint16_t q9623_stop_scan_ethercat(uint16_t CardNo, uint16_t PortNum);
 /* ==== Trajectory tables, gear profiles and gear follow ====
  * Tables of the older command set: a begin command, then the points in chunks (50 a chunk in a
  * 0x800 mailbox, 5 or 10 otherwise). Times in ms, positions in pulses, velocities in pulses per
- * ms. A real value that is not a number gives 2 in every mailbox, and so does a velocity above
- * 2000 in a 0x800 mailbox: every value is checked before the begin command, and nothing is sent;
- * an infinite value below that limit passes as it is. The PT and PTS forms
+ * ms. A real value that is not finite (a NaN or an infinity) gives 2 in every mailbox, and so does
+ * a velocity above 2000 in a 0x800 mailbox: every value is checked before the begin command, and
+ * nothing is sent. The PT and PTS forms
  * keep the last point of each card's axis, which the _Add forms continue from; they give 2 for an
  * axis of 128 or more. Missing arrays give 2. A PVT or PVTS table takes at most 5000 points, a PT
  * or PTS table (or an addition to one) 20000: a longer n gives 2 and nothing is sent. */
@@ -1174,7 +1180,8 @@ MH_API uint16_t q7216_GetGearProfile(uint16_t card_no, uint8_t axis, uint16_t* m
 /* Starts the gear profiles of up to 5 axes (more give 2). axis_list holds n entries. */
 MH_API uint16_t q7216_GearMove(uint16_t card_no, uint16_t n, const uint16_t* axis_list);
 /* Gear follow: an axis not below the card's axis count (or a count above 128) gives 2 unless the
- * card numbers bus axes; a getter whose read fails gives its status and leaves both outputs alone. */
+ * card numbers bus axes; a getter whose read fails gives its status and enable 0 and master_axis 0
+ * (a reply short of them gives 18 and leaves both as they were). */
 MH_API uint16_t q7216_set_gear_follow_profile(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t master_axis);
 MH_API uint16_t q9623_set_gear_follow_profile(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t master_axis);
 MH_API uint16_t q7216_get_gear_follow_profile(uint16_t card_no, uint16_t axis, uint16_t* enable, uint16_t* master_axis);
@@ -1386,8 +1393,10 @@ MH_API uint16_t q7216_reset_clear_flag(uint16_t card_no);
  * Card number above 15: 9 unless stated; a coordinate system the card does not have: 2. The
  * list-profile setters keep the maximum speed and the acceleration time (or rate) of the last
  * profile the card took, per coordinate system. The reader reads every parameter whatever the
- * earlier reads answered, writes its outputs only when every read succeeded, else gives the
- * first failing read's status. A speed or time that is not finite gives 2 and nothing is sent.
+ * earlier reads answered and writes its outputs when every read succeeded. A reply short of its
+ * value gives 18 and leaves every output as it was; another failed read gives the first failing
+ * read's status, with max_vel and tacc taken from that copy and the other outputs left as they
+ * were. A speed or time that is not finite gives 2 and nothing is sent.
  * q7216_set_vector_profile_unit sends its times as q7216_conti_set_profile does (0 or less: 1 ms;
  * milliseconds beyond 32 bits: 2), each parameter whatever the card answered the ones before, and
  * keeps the copy only when the card took them all. The other three
@@ -1993,11 +2002,14 @@ MH_API uint16_t q9623_read_RDY_PIN(uint16_t card_no, uint16_t axis);
  * 0x7339 platform each parameter is sent whatever the earlier writes answered (firmware variants
  * refuse single parameters); on it the first failure ends the call; returns the first failure.
  * The q9623 setters stop at the first refusal and return it. q9623_config_home_mode falls back to the 8-bit mode when
- * the card has no 16-bit one (the _int16 form does not). The q9623 getters fill only the outputs given and return 0
+ * the card has no 16-bit one (the _int16 form does not); a stored mode that does not fit that byte (home_mode 255 or
+ * more) then gives 2 after the refused 16-bit write, and nothing more is sent (whether the card has the 16-bit mode
+ * is known only from its answer). The q9623 getters fill only the outputs given and return 0
  * after the checks. q7216_get_config_home_mode gives vel_mode 0 or 1 (the speed-mode flag). q7216_get_config_home_mode:
  * a failed read gives home_dir 0, vel_mode 1.0, mode 255 and ez_count 0xFFFF, and the call returns 0.
  * q9623_get_config_home_mode: a failed read gives home_dir 1, vel_mode 4294967.295 or
- * 4294967295.0, home_mode 65534 and pos_source 255, and the call returns 0.
+ * 4294967295.0, home_mode 65534 (also when the 8-bit mode is read in its place) and pos_source
+ * 255, and the call returns 0.
  * q9623_get_config_home_mode_int16: a failed read gives home_dir 1, vel_mode 4294967.295 or
  * 4294967295.0, home_mode -2 and pos_source 255, and the call returns 0. */
 MH_API uint16_t q7216_config_home_mode(uint16_t card_no, uint16_t axis, uint16_t home_dir, double vel_mode,
@@ -2014,7 +2026,8 @@ MH_API uint16_t q9623_get_config_home_mode_int16(uint16_t card_no, uint16_t axis
                                                  int16_t* home_mode, int16_t* pos_source);
 /* Starts the home search; the status of the card. */
 MH_API uint16_t q7216_home_move(uint16_t card_no, uint16_t axis);
-/* The result byte of the last home search; a failed read gives its status and leaves result alone. */
+/* The result byte of the last home search; a failed read gives its status and result 0 (a reply short
+ * of the byte gives 18 and leaves result as it was). */
 MH_API uint16_t q7216_get_home_result(uint16_t card_no, uint16_t axis, int16_t* result);
 /* ==== end of home search ==== */
 

@@ -1227,7 +1227,9 @@ MH_API uint16_t tob_gcode_insert_line(uint16_t ConnectNo, uint32_t line, const c
    triggers and delays for a set of axes by itself; every segment carries a mark the run state
    reports back. Values go unconverted, in the caller's units and seconds. A value that is not
    finite gives 2. ---- */
-/* axis_list holds axis_num entries (1 to 1017). */
+/* axis_list holds axis_num entries (1 to 1017). The call's log line shows axis_list[0]; one line
+   per axis follows ("tob_m_open_list:i:%d,axis_list[i]:%d", without a return field), as for the
+   other arrays the calls log. */
 MH_API uint16_t tob_m_open_list(uint16_t ConnectNo, uint16_t group, uint16_t axis_num, const uint16_t* axis_list);
 MH_API uint16_t tob_m_close_list(uint16_t ConnectNo, uint16_t group);
 MH_API uint16_t tob_m_start_list(uint16_t ConnectNo, uint16_t group);

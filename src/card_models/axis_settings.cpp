@@ -75,18 +75,24 @@ double unsigned_param(CardContext* c, uint16_t id, uint16_t index, double scale)
 }
 
 // Reads recorded blocks until the last one. `take(block, index)` keeps one block at the index of
-// the block expected next and returns 0, or a status that ends the read. The expected number is
-// this call's own, so two reads (two cards, two threads) never disturb each other.
+// the block expected next and returns 0, or a status that ends the read. A block out of order
+// ends the read with 2103; `misplaced` says whether it is still taken (a text line shows its own
+// number, a record would not: there it would stand at another block's index). The expected
+// number is this call's own, so two reads (two cards, two threads) never disturb each other.
+enum class Misplaced : uint8_t { kTaken, kDropped };
 template <class Take>
-uint16_t read_capture(CardContext& c, Take take) {
+uint16_t read_capture(CardContext& c, Misplaced misplaced, Take take) {
     uint32_t expected = 0;
     for (;;) {
         cardcmd::MotionDataBlock block{};
         if (const uint16_t s = cardcmd::Diag_GetMotionDataRecord(&c, &block); s != kStatusOk) return s;
-        if (const uint16_t s = take(block, expected); s != kStatusOk) return s;
-        if (block.block_num == cardcmd::kLastMotionBlock || int64_t{block.block_num} >= int64_t{c.m_nCaptureCount} - 1)
-            return kStatusOk;
-        if (block.block_num != expected) return kStatusCaptureOrder;
+        const bool last =
+            block.block_num == cardcmd::kLastMotionBlock || int64_t{block.block_num} >= int64_t{c.m_nCaptureCount} - 1;
+        const bool in_order = last || block.block_num == expected;
+        if (in_order || misplaced == Misplaced::kTaken)
+            if (const uint16_t s = take(block, expected); s != kStatusOk) return s;
+        if (last) return kStatusOk;
+        if (!in_order) return kStatusCaptureOrder;
         expected = block.block_num + 1u;
     }
 }
@@ -223,10 +229,12 @@ MH_API uint16_t mh::models::q7216_pid_adjust_start(uint16_t card_no, uint16_t va
                                                    int32_t fourth, int32_t fifth) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
-    if (axis > models::kPidAxisMax || count > models::kCaptureCountMax) return models::kStatusBadArgument;
+    // The count and the fourth value travel as magnitudes in signed 32-bit fields: -2^31 has none
+    // there, so it is refused before anything is stored or sent.
+    if (axis > models::kPidAxisMax || count > models::kCaptureCountMax || count == INT32_MIN || fourth == INT32_MIN)
+        return models::kStatusBadArgument;
     c->m_nCaptureCount = count;
-    auto magnitude = [](int32_t v) { return v == INT32_MIN ? INT32_MAX : std::abs(v); };
-    return cardcmd::Axis_PidAdjustStart(c, value, axis, magnitude(count), magnitude(fourth), fifth);
+    return cardcmd::Axis_PidAdjustStart(c, value, axis, std::abs(count), std::abs(fourth), fifth);
 }
 
 MH_API uint8_t mh::models::q7216_pid_adjust_state(uint16_t card_no) {
@@ -267,7 +275,7 @@ MH_API uint16_t mh::models::q7216_get_data_to_file(uint16_t card_no, const char*
     static constexpr char kHeader[] =
         "Time CommandPos CommandVel CommandAcc FpgaPos FpgaVel EncoderPos ErrorPos BlockNum\r\n";
     out.write(kHeader, sizeof kHeader - 1);
-    return models::read_capture(*c, [&](const cardcmd::MotionDataBlock& b, uint32_t) {
+    return models::read_capture(*c, models::Misplaced::kTaken, [&](const cardcmd::MotionDataBlock& b, uint32_t) {
         char line[256];
         const int n = std::snprintf(line, sizeof line, "%d %d %f %d %d %f %d %f %d\r\n", b.time, b.command_pos,
                                     b.command_vel / 1000.0, b.command_acc, b.fpga_pos, b.fpga_vel / 1000.0,
@@ -281,13 +289,14 @@ MH_API uint16_t mh::models::q7216_get_data_to_buffer(uint16_t card_no, int32_t n
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     if (n <= 0 || records == nullptr) return models::kStatusBadArgument;
-    return models::read_capture(*c, [&](const cardcmd::MotionDataBlock& b, uint32_t index) {
-        // A block past the caller's records ends the read; nothing is written beyond them.
-        if (index >= static_cast<uint32_t>(n)) return models::kStatusBufferFull;
-        records[index] = {b.time,     b.command_pos,       b.command_vel / 1000.0, b.command_acc,
-                          b.fpga_pos, b.fpga_vel / 1000.0, b.encoder_pos,          b.error_pos / 1000.0};
-        return models::kStatusOk;
-    });
+    return models::read_capture(
+        *c, models::Misplaced::kDropped, [&](const cardcmd::MotionDataBlock& b, uint32_t index) {
+            // A block past the caller's records ends the read; nothing is written beyond them.
+            if (index >= static_cast<uint32_t>(n)) return models::kStatusBufferFull;
+            records[index] = {b.time,     b.command_pos,       b.command_vel / 1000.0, b.command_acc,
+                              b.fpga_pos, b.fpga_vel / 1000.0, b.encoder_pos,          b.error_pos / 1000.0};
+            return models::kStatusOk;
+        });
 }
 
 MH_API uint32_t mh::models::q7216_get_address_time(uint16_t card_no) {

@@ -112,11 +112,17 @@ uint16_t mh::models::read_list_profile(card::CardContext* c, uint16_t k, double*
     double vmin = 0, vmax = 0, vstop = 0;
     int32_t acc = 0, dec = 0;
     FirstFailure first;
-    first.take(card::MSetting_ReadParamF32(c, cardcmd::param::kStartVel, k, &vmin));
-    first.take(card::MSetting_ReadParamF32(c, cardcmd::param::kCrdMaxVel, k, &vmax));
-    first.take(card::MSetting_ReadParamF32(c, cardcmd::param::kCrdStopVel, k, &vstop));
-    first.take(card::MSetting_ReadParamI32(c, cardcmd::param::kAccTime, k, &acc));
-    first.take(card::MSetting_ReadParamI32(c, cardcmd::param::kDecTime, k, &dec));
+    bool short_reply = false;
+    auto take = [&](uint16_t s) {
+        first.take(s);
+        short_reply = short_reply || s == card::kCardBadReplyLength;
+    };
+    take(card::MSetting_ReadParamF32(c, cardcmd::param::kStartVel, k, &vmin));
+    take(card::MSetting_ReadParamF32(c, cardcmd::param::kCrdMaxVel, k, &vmax));
+    take(card::MSetting_ReadParamF32(c, cardcmd::param::kCrdStopVel, k, &vstop));
+    take(card::MSetting_ReadParamI32(c, cardcmd::param::kAccTime, k, &acc));
+    take(card::MSetting_ReadParamI32(c, cardcmd::param::kDecTime, k, &dec));
+    if (short_reply) return card::kCardBadReplyLength;
     if (first.status != kStatusOk) return first.status;
     put(min_vel, vmin);
     put(max_vel, vmax);

@@ -57,7 +57,8 @@ inline uint16_t list_card(uint16_t card_no, uint16_t crd, card::CardContext** c,
 }
 
 // The list profile of the mapped list k (start, maximum and stop speeds, Tacc and Tdec in
-// seconds), written only when every read succeeded; the first failing read's status.
+// seconds), written only when every read succeeded; every read is sent. 18 when a reply was
+// short of its value, else the first failing read's status.
 uint16_t read_list_profile(card::CardContext* c, uint16_t k, double* min_vel, double* max_vel, double* tacc,
                            double* tdec, double* stop_vel);
 

@@ -19,6 +19,9 @@ using card::CardContext;
 
 constexpr uint16_t kModesCountedFromOne = 13;  // modes below this are stored + 1
 constexpr uint32_t kInfoKindWholeUnits = 2;    // home speed in whole units, not thousandths
+// The mode a failed read of the 16-bit parameter gives (its failure value 0xFFFF, less 1); the
+// 8-bit parameter's failed read gives the same.
+constexpr uint16_t kFailedHomeMode = card::kParamFailU16 - 1;
 
 // The answers of firmware that has no 16-bit home mode.
 bool no_wide_home_mode(uint16_t status) { return status == 17 || status == 24 || status == 1954 || status == 21510; }
@@ -82,10 +85,16 @@ uint16_t get_newer(uint16_t card_no, uint16_t axis, bool byte_fallback, bool wan
     if (want_mode) {
         uint16_t wide = 0;
         const uint16_t s = card::MSetting_ReadParamU16(c, cardcmd::param::kHomeModeWide, axis, &wide);
-        if (byte_fallback && no_wide_home_mode(s))
-            // not sent: the card's mode read back into the caller's output
-            out->home_mode = static_cast<uint16_t>(card::MSetting_GetParamU8(c, cardcmd::param::kHomeMode, axis) - 1);
-        else out->home_mode = static_cast<uint16_t>(wide - 1);  // not sent: read back as above
+        if (byte_fallback && no_wide_home_mode(s)) {
+            // A failed read of the byte gives the 16-bit mode's failure value (0xFFFF - 1), not the
+            // byte's 255 - 1, which a stored mode 253 would give too.
+            uint8_t byte = 0;
+            if (card::MSetting_ReadParamU8(c, cardcmd::param::kHomeMode, axis, &byte) == kStatusOk)
+                out->home_mode = static_cast<uint16_t>(byte - 1);  // not sent: read back into the caller's output
+            else out->home_mode = kFailedHomeMode;
+        } else {
+            out->home_mode = static_cast<uint16_t>(wide - 1);  // not sent: read back as above
+        }
     }
     if (want_dir) out->home_dir = card::MSetting_GetParamU8(c, cardcmd::param::kHomeDir, axis) != 0 ? 1 : 0;
     if (want_speed) {
@@ -218,6 +227,8 @@ MH_API uint16_t mh::models::q7216_get_home_result(uint16_t card_no, uint16_t axi
     if (!models::axis_in(*c, axis) || result == nullptr) return models::kStatusBadArgument;
     uint8_t byte = 0;
     const uint16_t s = cardcmd::Axis_GetHomeResult(c, axis, &byte);
+    // A failed read gives result 0 with its status; a reply short of the byte leaves it as it was.
     if (s == models::kStatusOk) *result = byte;
+    else if (s != card::kCardBadReplyLength) *result = 0;
     return s;
 }

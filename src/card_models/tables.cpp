@@ -262,8 +262,11 @@ uint16_t get_gear_follow(uint16_t card_no, uint16_t axis, uint16_t* enable, uint
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (!gear_follow_axis_ok(*c, axis) || enable == nullptr || master_axis == nullptr) return kStatusBadArgument;
-    // The row writes both outputs only when the reply carries them: a failure leaves them alone.
-    return query(c);
+    // The row writes both outputs only when the reply carries them; a failed exchange then gives
+    // 0 in both, while a reply short of them leaves them as they were.
+    const uint16_t s = query(c);
+    if (s != kStatusOk && s != card::kCardBadReplyLength) *enable = *master_axis = 0;
+    return s;
 }
 
 }  // namespace

@@ -115,8 +115,14 @@ MH_API uint16_t mh::models::q7216_get_vector_profile_unit(uint16_t card_no, uint
     uint16_t row = 0;
     if (!models::mapped_list_crd(*c, crd, &row)) return models::kStatusBadArgument;
     if (!models::all_given(min_vel, max_vel, tacc, tdec, stop_vel)) return models::kStatusBadArgument;
-    // A failed read is its status: the host's copy of the last profile set is no answer of the card.
-    return models::read_list_profile(c, row, min_vel, max_vel, tacc, tdec, stop_vel);
+    // A failed read is its status, with the maximum speed and Tacc from the host's copy of the
+    // last profile the card took; a reply short of a value leaves every output as it was.
+    const uint16_t s = models::read_list_profile(c, row, min_vel, max_vel, tacc, tdec, stop_vel);
+    if (s != models::kStatusOk && s != card::kCardBadReplyLength) {
+        *max_vel = c->m_dfVectorMaxVel[row];
+        *tacc = c->m_dfVectorAcc[row];
+    }
+    return s;
 }
 
 MH_API uint16_t mh::models::q7216_set_smoothtime_multicoor(uint16_t card_no, uint16_t crd, uint16_t s_mode,

@@ -219,13 +219,35 @@ TEST_F(AxisSettings, SoftLimits) {
     EXPECT_EQ(request_of(477), Bytes(Packet(28, 477).u8(6, 1).u8(7, 1).u8(8, 2).u8(9, 3).f64(12, -10).f64(20, 20)));
     firmware().script(477, mh::sim::CardAnswer{24, {}});
     EXPECT_EQ(q7216_config_softlimit(kCard, 1, 1, 2, 3, -10, 20), 24);
+    // There the order of the limits is the card's to judge: enabled with n_limit above p_limit
+    // still goes out, as given.
+    firmware().script(477, mh::sim::CardAnswer{0, {}});
+    clear_requests();
+    ASSERT_EQ(q7216_config_softlimit(kCard, 1, 1, 0, 0, 2000, 1000), 0);
+    EXPECT_EQ(request_of(477), Bytes(Packet(28, 477).u8(6, 1).u8(7, 1).f64(12, 2000).f64(20, 1000)));
 }
 
 TEST_F(AxisSettings, PidAdjustStart) {
     clear_requests();
-    EXPECT_EQ(q7216_pid_adjust_start(kCard, 1, 2, 5001, 0, 0), 2);
-    EXPECT_EQ(q7216_pid_adjust_start(kCard, 1, 128, 10, 0, 0), 2);
+    ctx().m_nCaptureCount = 77;
+    // A count beyond the capture, an axis beyond 127, and a count or fourth value of -2^31 (whose
+    // magnitude has no signed 32-bit field): 2, nothing sent or stored.
+    const struct {
+        uint16_t axis;
+        int32_t count, fourth;
+    } refused[] = {{2, 5001, 0}, {128, 10, 0}, {2, INT32_MIN, 1}, {2, 5, INT32_MIN}, {2, INT32_MIN, INT32_MIN}};
+    for (const auto& k : refused) {
+        SCOPED_TRACE(testing::Message() << k.axis << " " << k.count << " " << k.fourth);
+        EXPECT_EQ(q7216_pid_adjust_start(kCard, 1, k.axis, k.count, k.fourth, 0), 2);
+    }
     EXPECT_TRUE(firmware().requests().empty());
+    EXPECT_EQ(ctx().m_nCaptureCount, 77);
+    // The largest magnitudes that fit.
+    ASSERT_EQ(q7216_pid_adjust_start(kCard, 0xFFFF, 127, -INT32_MAX, -INT32_MAX, INT32_MIN), 0);
+    EXPECT_EQ(
+        request_of(146),
+        Bytes(Packet(28, 146).i32(8, 0xFFFF).i32(12, 127).i32(16, INT32_MAX).i32(20, INT32_MIN).i32(24, INT32_MAX)));
+    clear_requests();
     ASSERT_EQ(q7216_pid_adjust_start(kCard, 7, 2, -10, -4, 5), 0);
     EXPECT_EQ(ctx().m_nCaptureCount, -10);
     EXPECT_EQ(request_of(146), Bytes(Packet(28, 146).i32(8, 7).i32(12, 2).i32(16, 10).i32(20, 5).i32(24, 4)));
@@ -299,6 +321,18 @@ TEST_F(AxisSettings, CaptureToRecords) {
 
     EXPECT_EQ(q7216_get_data_to_buffer(kCard, 0, four), 2);
     EXPECT_EQ(q7216_get_data_to_buffer(kCard, 4, nullptr), 2);
+
+    // The third block numbered 5: 2103, and that block is stored nowhere (neither at record 2
+    // nor at 5); the two before it are.
+    ASSERT_EQ(q7216_pid_adjust_start(kCard, 0, 1, 8, 0, 0), 0);
+    tuning_.run_past_count(false);
+    tuning_.misnumber(2, 5);
+    q7216_motion_data_record eight[8] = {};
+    for (auto& r : eight) r.Time = -99;
+    EXPECT_EQ(q7216_get_data_to_buffer(kCard, 8, eight), 2103);
+    EXPECT_EQ(eight[0].Time, 0);
+    EXPECT_EQ(eight[1].Time, 10);
+    for (int i = 2; i < 8; ++i) EXPECT_EQ(eight[i].Time, -99) << i;
 }
 
 // The tuning readers on replies laid out by hand. Parameter reads (command 1: id at 6, axis at 8,

@@ -122,6 +122,13 @@ TEST_F(Homing, NewerModeWithItsFallback) {
         // The 16-bit form has no fallback.
         EXPECT_EQ(q9623_config_home_mode_int16(kCard, 1, 0, 1, 12, 0), refusal);
     }
+    // A mode that fits 16 bits but not the byte: the 16-bit write goes first (only its answer
+    // tells that the card lacks it), then 2 and nothing more.
+    params_.set_home_mode_int16_refusal(24);
+    firmware().clear_requests();
+    EXPECT_EQ(q9623_config_home_mode(kCard, 1, 0, 1, 255, 0), 2);
+    EXPECT_EQ(param_ids_written(), (std::vector<uint16_t>{154}));
+    EXPECT_EQ(last_request().bytes, std::vector<uint8_t>(Packet(16, 0).u16(6, 154).u16(8, 1).u32(12, 256)));
     // Other refusals end the call.
     params_.set_home_mode_int16_refusal(3);
     firmware().clear_requests();
@@ -189,8 +196,15 @@ TEST_F(Homing, MoveResultAndStopReason) {
     int16_t result = -1;
     ASSERT_EQ(q7216_get_home_result(kCard, 2, &result), 0);
     EXPECT_EQ(result, 5);
-    // A failed read, or a reply without its byte at +12: the status, the result untouched.
-    expect_failures_keep(370, {{3, {}}, {0, {}}}, int16_t{-7},
+    // A failed read: its status and result 0; a reply without its byte at +12: 18, the result
+    // untouched.
+    for (const int32_t failure : {3, 7, 24}) {
+        firmware().script_once(370, CardAnswer{failure, {}});
+        result = -7;
+        EXPECT_EQ(q7216_get_home_result(kCard, 2, &result), failure);
+        EXPECT_EQ(result, 0) << failure;
+    }
+    expect_failures_keep(370, {{0, {}}}, int16_t{-7},
                          [](int16_t* out) { return q7216_get_home_result(kCard, 2, out); });
     EXPECT_EQ(q7216_get_home_result(kCard, 2, nullptr), 2);
 }
@@ -238,6 +252,16 @@ TEST_F(Homing, NewerReadersFromHandLaidReplies) {
           CardAnswer{0, Data().u32(1500)}, CardAnswer{0, Data().u32(0x00000007)}},
          {154, 13, 12, 6, 217},
          13,
+         1,
+         1.5,
+         7},
+        {"no 16-bit mode and the byte of 13 not read: the 16-bit failure value",
+         1,
+         false,
+         {CardAnswer{1954, {}}, CardAnswer{7, {}}, CardAnswer{0, Data().u32(0x00000001)},
+          CardAnswer{0, Data().u32(1500)}, CardAnswer{0, Data().u32(0x00000007)}},
+         {154, 13, 12, 6, 217},
+         65534,
          1,
          1.5,
          7},

@@ -2,6 +2,7 @@
 // the last PT point per card and axis, table and gear moves, the remaining space and gear follow.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 #include "axis_fixture.h"
@@ -199,12 +200,16 @@ TEST_F(TableBackends, GearReadersFromHandLaidReplies) {
     ASSERT_EQ(wide.size(), 20u);
     EXPECT_EQ(mh::test::field_at<uint16_t>(wide, 14), 0x1F4);
 
-    // A card that fails the read: its status with both outputs untouched.
-    firmware().script_once(193, CardAnswer{3, {}});
-    enable = master = 7;
-    EXPECT_EQ(q9623_get_gear_follow_profile(kCard, 2, &enable, &master), 3);
-    EXPECT_EQ(enable, 7);
-    EXPECT_EQ(master, 7);
+    // A card that fails the read: its status with both outputs 0, in either form.
+    for (const auto get : {q7216_get_gear_follow_profile, q9623_get_gear_follow_profile}) {
+        for (const int32_t failure : {3, 7}) {
+            firmware().script_once(193, CardAnswer{failure, {}});
+            enable = master = 7;
+            EXPECT_EQ(get(kCard, 2, &enable, &master), failure);
+            EXPECT_EQ(enable, 0);
+            EXPECT_EQ(master, 0);
+        }
+    }
 
     // A reply one byte short of the enable byte (or hollow): 18, both outputs untouched.
     ctx().m_byBusAxisMode = 0;
@@ -248,11 +253,12 @@ TEST_F(TableBackends, GearProfileAndFollow) {
     ctx().m_byBusAxisMode = 1;
     EXPECT_EQ(q7216_set_gear_follow_profile(kCard, 8, 1, 0), 0);
     ctx().m_byBusAxisMode = 0;
+    // A card that does not answer: 3 with both outputs 0.
     go_silent(ctx());
     enable = master = 7;
     EXPECT_EQ(q7216_get_gear_follow_profile(kCard, 2, &enable, &master), 3);
-    EXPECT_EQ(enable, 7);
-    EXPECT_EQ(master, 7);
+    EXPECT_EQ(enable, 0);
+    EXPECT_EQ(master, 0);
 }
 
 }  // namespace MH_TEST_UNIT
@@ -314,6 +320,56 @@ TEST_F(TableBackends, CountsBeyondATableAreRefusedBeforeTheBegin) {
             EXPECT_TRUE(firmware().requests().empty());
             EXPECT_EQ(g_PtLastPoint[kCard].position[3], 11);
             EXPECT_EQ(g_PtLastPoint[kCard].time[3], 22);
+        }
+    }
+}
+
+// A real value that is not finite (NaN, +inf, -inf) at any point, or as either PVTS end
+// velocity, gives 2 before the begin command in either mailbox: nothing reaches the card.
+TEST_F(TableBackends, NonFiniteRealsAreRefusedInEveryMailbox) {
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    const double bad[] = {std::numeric_limits<double>::quiet_NaN(), kInf, -kInf};
+    const struct {
+        const char* name;
+        uint16_t (*load)(const Points& p, double bad);
+    } loads[] = {
+        {"pvt velocity",
+         [](const Points& p, double x) {
+             std::vector<double> v = p.extra;
+             v[1] = x;
+             return q7216_PvtTable(kCard, 3, 3, p.time.data(), p.pos.data(), v.data());
+         }},
+        {"pts percent",
+         [](const Points& p, double x) {
+             std::vector<double> v = p.extra;
+             v[0] = x;
+             return q7216_PvtTablePercent(kCard, 3, 3, p.time.data(), p.pos.data(), v.data());
+         }},
+        {"pts add percent",
+         [](const Points& p, double x) {
+             std::vector<double> v = p.extra;
+             v[2] = x;
+             return q7216_PvtTablePercent_Add(kCard, 3, 3, p.time.data(), p.pos.data(), v.data());
+         }},
+        {"pvts begin velocity",
+         [](const Points& p, double x) {
+             return q7216_PvtTableComplete(kCard, 3, 3, p.time.data(), p.pos.data(), x, 0.5);
+         }},
+        {"pvts end velocity",
+         [](const Points& p, double x) {
+             return q7216_PvtTableComplete(kCard, 3, 3, p.time.data(), p.pos.data(), 0.5, x);
+         }},
+    };
+    const Points p = points(3, 30, 20);
+    for (const uint32_t window : {0x800u, 0x1000u}) {
+        plug_window(window);
+        for (const auto& load : loads) {
+            for (const double x : bad) {
+                SCOPED_TRACE(testing::Message() << load.name << " " << x << " in a mailbox of " << window);
+                clear_requests();
+                EXPECT_EQ(load.load(p, x), 2);
+                EXPECT_TRUE(firmware().requests().empty());
+            }
         }
     }
 }

@@ -71,14 +71,35 @@ TEST_F(VectorProfiles, OlderListProfileCachesAtTheMappedNumber) {
     EXPECT_EQ(v[1], 500);
     EXPECT_EQ(v[2], 0.2);
 
-    // The card cannot answer: the card's status, every output as it was (the host copy is no
-    // answer of the card).
+    // The card cannot answer: the card's status, the maximum speed and Tacc from the host copy of
+    // the last profile taken, the other outputs as they were.
     params_.fail_with(5);
     double w[5] = {-1, -1, -1, -1, -1};
     EXPECT_EQ(q7216_get_vector_profile_unit(kCard, 1, &w[0], &w[1], &w[2], &w[3], &w[4]), 5);
-    for (const double x : w) EXPECT_EQ(x, -1);
+    EXPECT_EQ(w[0], -1);
+    EXPECT_EQ(w[1], 500);
+    EXPECT_EQ(w[2], 0.2);
+    EXPECT_EQ(w[3], -1);
+    EXPECT_EQ(w[4], -1);
     params_.fail_with(0);
-    // The same for a reply short of its u32 at +12, or hollow, on any of the five reads.
+    // The same when any one of the five reads fails; every read is still sent.
+    for (int failing = 0; failing < 5; ++failing) {
+        for (int i = 0; i < failing; ++i) firmware().script_once(1, CardAnswer{0, {1, 0, 0, 0}});
+        firmware().script_once(1, CardAnswer{7, {}});
+        double f[5] = {-1, -1, -1, -1, -1};
+        clear_requests();
+        EXPECT_EQ(q7216_get_vector_profile_unit(kCard, 1, &f[0], &f[1], &f[2], &f[3], &f[4]), 7) << failing;
+        EXPECT_EQ(firmware().requests().size(), 5u) << failing;
+        const double want[5] = {-1, 500, 0.2, -1, -1};
+        for (int i = 0; i < 5; ++i) EXPECT_EQ(f[i], want[i]) << failing << " " << i;
+    }
+    // A reply short of its u32 at +12, or hollow, on any of the five reads: 18 and every output as
+    // it was, also after an earlier read that failed with a status.
+    for (double& x : w) x = -1;
+    firmware().script_once(1, CardAnswer{7, {}});
+    firmware().script_once(1, CardAnswer{0, {1, 0}});
+    EXPECT_EQ(q7216_get_vector_profile_unit(kCard, 1, &w[0], &w[1], &w[2], &w[3], &w[4]), 18);
+    for (const double x : w) EXPECT_EQ(x, -1);
     for (int failing = 0; failing < 5; ++failing) {
         for (int i = 0; i < failing; ++i) firmware().script_once(1, CardAnswer{0, {1, 0, 0, 0}});
         firmware().script_once(1, CardAnswer{0, std::vector<uint8_t>(failing % 2 == 0 ? 3 : 0, 0x42)});

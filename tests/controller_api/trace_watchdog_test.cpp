@@ -556,6 +556,30 @@ TEST_F(TraceWatchdogTest, LogLines) {
     EXPECT_EQ(every.calls(),
               (std::vector<std::string>{"tob_fpga_get_uint32:ConnectNo:300,regaddr:2b,regvalue:beef,return:9\r\n"}));
     mh::link::g_nCtrlLogMode = mh::link::kCtrlLogFailures;
+
+    // A null output of a getter is refused with nothing sent and logged as a failure (mode 0), the
+    // enable getters' as the IO check getter's; the line shows what the caller holds.
+    DebugCapture refusals;
+    const size_t sent =
+        ctl.sim.requests_for(439).size() + ctl.sim.requests_for(419).size() + ctl.sim.requests_for(441).size();
+    double period = 0.25;
+    uint16_t on = 3;
+    int16_t c[6] = {};
+    EXPECT_EQ(tob_get_watchdog_enable(kConn, nullptr, &on), 2);
+    EXPECT_EQ(tob_get_watchdog_enable(kConn, &period, nullptr), 2);
+    EXPECT_EQ(tob_get_watchdog_enable_extern(kConn, 4, nullptr, &on), 2);
+    EXPECT_EQ(tob_get_watchdog_enable_extern(kConn, 4, &period, nullptr), 2);
+    EXPECT_EQ(tob_get_io_check_control(kConn, &c[0], nullptr, &c[2], &c[3], &c[4], &c[5]), 2);
+    EXPECT_EQ(ctl.sim.requests_for(439).size() + ctl.sim.requests_for(419).size() + ctl.sim.requests_for(441).size(),
+              sent);
+    EXPECT_EQ(refusals.calls(),
+              (std::vector<std::string>{
+                  "tob_get_watchdog_enable:ConnectNo:5,timer_period:0.000000,enable:3,return:2\r\n",
+                  "tob_get_watchdog_enable:ConnectNo:5,timer_period:0.250000,enable:0,return:2\r\n",
+                  "tob_get_watchdog_enable_extern:ConnectNo:5,index:4,timer_period:0.000000,enable:3,return:2\r\n",
+                  "tob_get_watchdog_enable_extern:ConnectNo:5,index:4,timer_period:0.250000,enable:0,return:2\r\n",
+                  "tob_get_io_check_control:ConnectNo:5,return:2\r\n",
+              }));
 }
 }  // namespace MH_TEST_UNIT
 }  // namespace

@@ -75,10 +75,12 @@ uint16_t set_enable(uint16_t ConnectNo, double timer_period, uint16_t enable, Wr
     return to_status(write(enable));
 }
 
-// The enable readers store both outputs on success only.
+// The enable readers store both outputs on success only; a missing output gives 2 with nothing
+// sent, and the call is logged as any other refusal.
 template <class Read>
 uint16_t get_enable(uint16_t ConnectNo, double* timer_period, uint16_t* enable, Read&& read) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
+    if (!all_given(timer_period, enable)) return kBadArgument;
     double period = 0;
     uint8_t on = 0;
     const uint16_t status = to_status(read(&period, &on));
@@ -133,7 +135,6 @@ MH_API uint16_t tob_set_watchdog_enable(uint16_t ConnectNo, double timer_period,
 }
 
 MH_API uint16_t tob_get_watchdog_enable(uint16_t ConnectNo, double* timer_period, uint16_t* enable) {
-    if (connect_no_valid(ConnectNo) && !all_given(timer_period, enable)) return kBadArgument;
     const uint16_t status = get_enable(ConnectNo, timer_period, enable, [&](double* period, uint8_t* on) {
         return ctrlcmd::QXTOB_Watchdog_GetEnable(ConnectNo, period, on);
     });
@@ -174,7 +175,6 @@ MH_API uint16_t tob_set_watchdog_enable_extern(uint16_t ConnectNo, uint16_t inde
 
 MH_API uint16_t tob_get_watchdog_enable_extern(uint16_t ConnectNo, uint16_t index, double* timer_period,
                                                uint16_t* enable) {
-    if (connect_no_valid(ConnectNo) && !all_given(timer_period, enable)) return kBadArgument;
     const uint16_t status = get_enable(ConnectNo, timer_period, enable, [&](double* period, uint8_t* on) {
         return ctrlcmd::QXTOB_Watchdog_GetEnableExtern(ConnectNo, index, period, on);
     });
