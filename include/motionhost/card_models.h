@@ -314,16 +314,17 @@ MH_API uint16_t q9623_set_handwheelencoder_unit_ex(uint16_t card_no, uint16_t ax
  * Older command set: the input mode and the signed ratio per axis (integer, or with three
  * decimals), the list forms over the axes the handwheel drives (the card-wide mode; at most 8
  * axes), the start, the channel and the filter. Newer command set: one handwheel record with a
- * mode, an axis list and a ratio list (two decimals). Every argument is checked before anything
- * is stopped or written: a ratio of 0 in a list, a ratio that does not fit its field, a mode or
- * channel above 255, a list above 128 axes or a missing array give 2 (and an axis above 255 in
- * the older single-axis getters, before anything is read). The older setters first stop each axis
- * the handwheel drives whatever each stop answers (every axis 0 to 7 when their mask cannot be
- * read), except the single-axis ones on cards of types 0x8152, 0x8153, 0x9862 and 0x9A1E off the
- * 0x7339 platform, which stop nothing; then each setter stops at its first failing write. The
- * getters give the status of the first read that fails (older: the input mode, the axis mask, a
- * ratio; newer: the mode, the axis list, the ratios) and then write none of their outputs. Outside the 0x7339 platform
- * the newer list forms send and read only the first ratio. */
+ * mode, an axis list and a ratio list (two decimals). Every argument is checked before anything is
+ * stopped or written: a ratio of 0 in a list, a ratio that does not fit its field, a mode or
+ * channel above 255, a list above 128 axes or naming an axis above 255, or a missing array give 2
+ * (and an axis above 255 in the older single-axis getters, before anything is read). The older
+ * setters first stop each axis the handwheel drives whatever each stop answers (every axis 0 to 7
+ * when their mask cannot be read), except the single-axis ones on cards of types 0x8152, 0x8153,
+ * 0x9862 and 0x9A1E off the 0x7339 platform, which stop nothing; then each setter stops at its
+ * first failing write. The getters give the status of the first read that fails (older: the input
+ * mode, the axis mask, a ratio; newer: the mode, the axis list, the ratios) and then write none of
+ * their outputs. Outside the 0x7339 platform the newer list forms send and read only the first
+ * ratio. */
 MH_API uint16_t q7216_set_handwheel_inmode(uint16_t card_no, uint16_t axis, uint16_t inmode, int32_t multi);
 MH_API uint16_t q7216_get_handwheel_inmode(uint16_t card_no, uint16_t axis, uint16_t* inmode, int32_t* multi);
 MH_API uint16_t q7216_set_handwheel_inmode_decimals(uint16_t card_no, uint16_t axis, uint16_t inmode, double multi);
@@ -361,7 +362,9 @@ MH_API uint16_t q9623_get_handwheel_inmode(uint16_t card_no, uint16_t axis, uint
 /* axes holds count entries. multis holds count entries. */
 MH_API uint16_t q9623_set_handwheel_inmode_extern(uint16_t card_no, uint16_t inmode, uint16_t count,
                                                   const uint16_t* axes, const int32_t* multis);
-/* axes holds 128 entries. multis holds 128 entries. */
+/* The axis-list read is cut to 128 axes: a card that counts more gives count 128, its first 128
+ * axes (and their ratios) and the status of the ratio read, never 100; its own count goes to the
+ * diagnostic log. axes holds 128 entries. multis holds 128 entries. */
 MH_API uint16_t q9623_get_handwheel_inmode_extern(uint16_t card_no, uint16_t* inmode, uint16_t* count, uint16_t* axes,
                                                   int32_t* multis);
 /* The mode of the extra encoder input; a and b may be null. */
@@ -1483,10 +1486,13 @@ MH_API uint16_t q7216_LinkState(uint16_t card_no, int16_t* state);
  * form; 20 on cards of type 0x8152, 0x8153, 0x9862 and 0x9A1E off the 0x7339 platform; the multi
  * compare limits only those cards), else 2; a negative actpara passes (-1 arrives as 0). The
  * one-point compare calls (q7216_*_cmp_config*, q7216_*config_CMP_PIN) give 2 for an axis at or
- * above the card's axis count. The point calls accept, unless the card runs in
- * bus-axis mode, an axis below 64 or 255 on a card of at most 128 axes, else 2. The value
- * readers give 0 when their read fails; the multi readers give the card's code instead of the
- * value when their read fails; q7216_hcmp_get_liner reads the count 0xFFFF when its read fails.
+ * above the card's axis count. The setters of several parameters (q7216_set_cmp_config,
+ * q7216_set_cmp_config_extern, q7216_hcmp_set_config, q7216_hcmp_set_config_ex) check every value
+ * before their first request, q7216_set_cmp_config_extern before it reads the unit's mode: an
+ * axis, source, logic or mode above 255 gives 2 and nothing is sent. The point calls accept,
+ * unless the card runs in bus-axis mode, an axis below 64 or 255 on a card of at most 128 axes,
+ * else 2. The value readers give 0 when their read fails; the multi readers give the card's code
+ * instead of the value when their read fails; q7216_hcmp_get_liner reads the count 0xFFFF when its read fails.
  * q7216_get_config_CMP_PIN, q7216_hcmp_get_mode, q7216_hcmp_get_config, q7216_hcmp_get_config_ex,
  * q7216_hcmp_get_current_state, q7216_hcmp_get_config_extern, q7216_hcmp_get_current_state_extern
  * and q7216_hcmp_get_enable_extern skip null outputs. */
@@ -1494,7 +1500,8 @@ MH_API uint16_t q7216_set_cmp_config(uint16_t card_no, uint16_t axis, int32_t cm
                                      uint16_t cmp_logic);
 MH_API uint16_t q7216_get_cmp_config(uint16_t card_no, uint16_t axis, int32_t* cmp_pos, uint16_t* cmp_source,
                                      uint16_t* cmp_logic);
-/* Parameter 78 of the axis; returns 0 once the axis is valid. */
+/* Parameter 78 of the axis; returns 0 once the axis and cmp_enable are valid, whatever the card
+ * answers the write. A cmp_enable above 255 gives 2 with nothing sent. */
 MH_API uint16_t q7216_config_CMP_PIN(uint16_t card_no, uint16_t axis, uint16_t cmp_enable);
 MH_API uint16_t q7216_get_config_CMP_PIN(uint16_t card_no, uint16_t axis, uint16_t* cmp_enable);
 /* Refused with 22 (and a line in the diagnostic log) while the unit is busy (bit 0x10 of its
@@ -1504,6 +1511,8 @@ MH_API uint16_t q7216_set_cmp_config_extern(uint16_t card_no, uint16_t axis, uin
 MH_API uint16_t q7216_get_cmp_config_extern(uint16_t card_no, uint16_t axis, uint16_t* cmp_axis, uint16_t* config_mode,
                                             uint16_t* cmp_source, int32_t* time);
 MH_API uint16_t q7216_set_CmpLiner(uint16_t card_no, uint16_t axis, int32_t first, int32_t second);
+/* Both values are read before either is written: the first failed read is the status, and first
+ * and second stay as they were. */
 MH_API uint16_t q7216_get_CmpLiner_extern(uint16_t card_no, uint16_t axis, int32_t* first, int32_t* second);
 /* The unit's table in packets of 50 positions. A negative count gives 2; 0 sends one empty
  * packet. A card attached over Ethernet gives 24 (its relay renumbers the packets). table holds
@@ -1572,6 +1581,7 @@ MH_API uint16_t q7216_hcmp_get_config_ex(uint16_t card_no, uint16_t hcmp, uint16
 MH_API uint16_t q7216_hcmp_set_liner(uint16_t card_no, uint16_t hcmp, int32_t Increment, int32_t Count);
 MH_API uint16_t q7216_hcmp_get_liner(uint16_t card_no, uint16_t hcmp, int32_t* Increment, int32_t* Count);
 /* Outside modes 4 and 6 the unit's points are cleared first, so the point replaces them. The
+ * clear carries the unit in a byte: an hcmp above 255 gives 2 before anything is sent. The
  * unit's mode is read, then the points cleared where needed, then the point written: the first
  * failure ends the call with its status (a point is never added to a unit that was not cleared).
  * q7216_hcmp_clear_points reads the unit's mode, writes another and writes the mode back; a mode
@@ -1625,14 +1635,16 @@ MH_API uint16_t q7216_read_diagnoseData(uint16_t card_no);
  * capture, one read each in turn (0 outside the history, and 0 when a read fails: the walk stops at
  * the first failed read; the captures taken before it stay in the history). Higher axes reach the card without a host
  * history. The newer command set knows latch modes 0 and 2 (else 2, nothing written); the older one sets the mode for
- * the group of four axes that holds the axis. Multi-write setters check every value first (a mode, source or logic
- * above 255 gives 2, nothing written) and stop at the first failure. The home and EZ latch mode getters read all three
- * parameters, and q7216_get_config_latch_mode_extern both, before they write any output: the first failed read is the
- * status, and the outputs stay as they were. q7216_GetLtcOutMode: a failed read gives enable 255 and bitno 255, and the
- * call returns 0. q7216_get_config_LTC_PIN: a failed read gives ltc_mode 0 and filter 0.0, and the call returns 0.
- * q7216_get_config_latch_mode: a failed read gives mode 0, and the call returns 0.
- * q7216_get_config_LTC_PIN, q7216_get_config_latch_mode and the home and EZ latch mode getters
- * skip null outputs. */
+ * the group of four axes that holds the axis. Multi-write setters (q7216_config_latch_mode and its _extern form,
+ * q7216_SetLtcOutMode, q7216_set_homelatch_mode, q7216_set_ezlatch_mode) check every value first (a mode, source,
+ * logic, enable or output bit above 255 gives 2, nothing written) and stop at the first failure. The home and EZ latch
+ * mode getters read all three parameters, and q7216_get_config_latch_mode_extern both, before they write any output:
+ * the first failed read is the status, and the outputs stay as they were. q7216_GetLtcOutMode: a failed read gives
+ * enable 255 and bitno 255, and the call returns 0. q7216_get_config_LTC_PIN: a failed read gives ltc_logic 255
+ * (ltc_mode is always 0, and filter 0.0 on the newer command set; a failed read of the filter leaves it as it was), and
+ * the call returns 0. q7216_get_config_latch_mode: a failed read gives latch_source 255 and mode 0, and the call
+ * returns 0. q7216_get_config_LTC_PIN, q7216_get_config_latch_mode and the home and EZ latch mode getters skip null
+ * outputs. */
 MH_API uint16_t q7216_config_LTC_PIN(uint16_t card_no, uint16_t axis, uint16_t ltc_logic, uint16_t ltc_mode,
                                      double filter);
 MH_API uint16_t q7216_get_config_LTC_PIN(uint16_t card_no, uint16_t axis, uint16_t* ltc_logic, uint16_t* ltc_mode,

@@ -2037,8 +2037,12 @@ MH_API uint32_t kar_compare_get_state_extern(uint16_t CardNo);
  * f64 user units in the _unit forms (a value that is not a finite number gives 2). A compare unit
  * whose parameter 78 has bit 0x10 set is busy: kar_set_HCMP_Mode gives 22. The one-point compare
  * calls (kar_set_cmp_config to kar_get_HCMP_Mode) give 2 for an axis at or above the card's axis
- * count. kar_get_cmp_enable, kar_get_HCMP_Enable, kar_hcmp_get_mode, kar_hcmp_get_config and
- * kar_hcmp_get_config_extern skip null outputs. */
+ * count. The setters of several parameters (kar_set_cmp_config, kar_set_HCMP_Mode, kar_hcmp_set_config,
+ * kar_hcmp_set_config_extern, kar_hcmp_set_config_overlap) check every value before their first request,
+ * kar_set_HCMP_Mode before it reads the unit's mode: an axis, source, logic or mode above 255 gives 2 and nothing
+ * is sent. kar_set_cmp_enable and kar_set_HCMP_Enable return 0 whatever the card answers the write; an enable
+ * above 255 gives 2 with nothing sent. kar_get_cmp_enable, kar_get_HCMP_Enable, kar_hcmp_get_mode,
+ * kar_hcmp_get_config and kar_hcmp_get_config_extern skip null outputs. */
 MH_API uint16_t kar_set_cmp_config(uint16_t CardNo, uint16_t axis, int32_t cmp_pos, uint16_t cmp_source,
                                    uint16_t cmp_logic);
 MH_API uint16_t kar_get_cmp_config(uint16_t CardNo, uint16_t axis, int32_t* cmp_pos, uint16_t* cmp_source,
@@ -2071,7 +2075,8 @@ MH_API uint16_t kar_hcmp_set_config_extern(uint16_t CardNo, uint16_t hcmp, uint1
                                            uint16_t cmp_logic, uint16_t cmp_mode, int32_t dist, int32_t time);
 MH_API uint16_t kar_hcmp_get_config_extern(uint16_t CardNo, uint16_t hcmp, uint16_t* axis, uint16_t* cmp_source,
                                            uint16_t* cmp_logic, uint16_t* cmp_mode, int32_t* dist, int32_t* time);
-/* Outside modes 4 and 6 the point replaces the unit's points. The unit's mode is read, then the
+/* Outside modes 4 and 6 the point replaces the unit's points. The clear carries the unit in a
+ * byte: an hcmp above 255 gives 2 before anything is sent. The unit's mode is read, then the
  * points cleared where needed, then the point written: the first failure ends the call with its
  * status (a point is never added to a unit that was not cleared). kar_hcmp_get_liner: a failed read
  * gives Increment -1 and Count 65535, and the call returns 0. */
@@ -2234,7 +2239,8 @@ MH_API uint16_t kar_hcmp_fifo_add_point_unit(uint16_t CardNo, uint16_t hcmp, uin
 MH_API uint16_t kar_hcmp_fifo_add_point_dir_unit(uint16_t CardNo, uint16_t hcmp, uint16_t num, const double* cmp_pos,
                                                  int32_t dir);
 MH_API uint16_t kar_hcmp_fifo_clear_points(uint16_t CardNo, uint16_t hcmp);
-/* Under the card mutex; packets of 100 or 300 as the card takes them: a card that does not know
+/* Under the card mutex; an hcmp above 255 (a byte in the free-room query) gives 2 before anything
+ * is sent. Packets of 100 or 300 as the card takes them: a card that does not know
  * the version query (24) takes 100; any other answer to it, a failure too, gives 300 on cards of
  * the older command set and of the 0x7339 platform and 100 on the others, and the call goes on
  * with the free room. cmp_pos holds num entries. */
@@ -2529,8 +2535,8 @@ MH_API uint16_t kar_conti_set_crd_param_ex(uint16_t CardNo, uint16_t Crd, uint16
  * gives 2 before anything is written. The setters check every value before the first write.
  * kar_get_latch_mode_extern reads both parameters before it writes either: a failed read returns
  * its status and leaves ltc_logic and latch_source as they were.
- * kar_get_latch_mode: a failed read gives all_enable 0 and triger_chunnel 0, and the call returns
- * 0; each output may be null. */
+ * kar_get_latch_mode: a failed read gives latch_source 255, all_enable 0 and triger_chunnel 0, and
+ * the call returns 0; each output may be null. */
 MH_API uint16_t kar_set_latch_mode(uint16_t CardNo, uint16_t axis, uint16_t all_enable, uint16_t latch_source,
                                    uint16_t triger_chunnel);
 MH_API uint16_t kar_get_latch_mode(uint16_t CardNo, uint16_t axis, uint16_t* all_enable, uint16_t* latch_source,
@@ -2560,7 +2566,8 @@ MH_API int32_t kar_get_latch_value_extern(uint16_t CardNo, uint16_t axis, int32_
  * answers its status and leaves pos as it was. The waiting captures are then taken one read each
  * in turn: the first failed read ends the walk with its status and leaves pos as it was (the
  * captures taken before it stay in the history).
- * kar_get_ltc_mode: a failed read gives ltc_mode 0 and filter 0.0, and the call returns 0; it
+ * kar_get_ltc_mode: a failed read gives ltc_logic 255 (ltc_mode is always 0, and filter 0.0 on the
+ * newer command set; a failed read of the filter leaves it as it was), and the call returns 0; it
  * skips null outputs. */
 MH_API uint16_t kar_get_latch_value_extern_unit(uint16_t CardNo, uint16_t axis, int32_t index, double* pos);
 MH_API uint16_t kar_set_ltc_mode(uint16_t CardNo, uint16_t axis, uint16_t ltc_logic, uint16_t ltc_mode, double filter);
@@ -2574,7 +2581,9 @@ MH_API uint16_t kar_get_latch_stop_time(uint16_t CardNo, uint16_t axis, int32_t*
  * the axes stopped on a capture, the output pulsed on a capture) and software latch units, which
  * capture on a general input bit. Filters are in seconds; the card keeps every setting. A null
  * out-value is skipped. A unit number, mode, enable or logic above 255 (even where a request carries
- * it in a wider field), or a filter or time that is not a finite number, gives 2 and sends nothing. */
+ * it in a wider field), or a filter or time that is not a finite number, gives 2 and sends nothing.
+ * The source, capture-count and value queries of a unit hold one value: a card that answers a count
+ * above 1 gives 2 after the query, whatever the arguments, and the out-value stays as it was. */
 MH_API uint16_t kar_ltc_set_mode(uint16_t CardNo, uint16_t latch, uint16_t ltc_mode, uint16_t ltc_source,
                                  double filter);
 MH_API uint16_t kar_ltc_get_mode(uint16_t CardNo, uint16_t latch, uint16_t* ltc_mode, uint16_t* ltc_logic,
@@ -2595,6 +2604,9 @@ MH_API uint16_t kar_ltc_set_outbit(uint16_t CardNo, uint16_t latch, uint16_t ena
                                    double delaytime_s, double outtime_s);
 MH_API uint16_t kar_ltc_get_outbit(uint16_t CardNo, uint16_t latch, uint16_t* enable, uint16_t* bitno, uint16_t* logic,
                                    double* delaytime_s, double* outtime_s);
+/* Software latch units. Their source, capture-count and value queries hold one value, as a latch
+ * unit's do: a card that answers a count above 1 gives 2 after the query, whatever the arguments,
+ * and the out-value stays as it was. */
 MH_API uint16_t kar_softltc_set_mode(uint16_t CardNo, uint16_t latch, uint16_t ltc_enable, uint16_t ltc_mode,
                                      uint16_t ltc_inbit, uint16_t ltc_logic, double filter);
 MH_API uint16_t kar_softltc_get_mode(uint16_t CardNo, uint16_t latch, uint16_t* ltc_enable, uint16_t* ltc_mode,
@@ -3705,8 +3717,9 @@ MH_API uint16_t kar_set_alm_mode_ex(uint16_t CardNo, uint16_t axis, uint16_t ena
  * ends the call with its status and leaves every output as it was. */
 MH_API uint16_t kar_get_alm_mode_ex(uint16_t CardNo, uint16_t axis, uint16_t* enable, uint16_t* alm_logic,
                                     uint16_t* alm_action, uint16_t* alm_all);
-/* Latch output of the axis's latch group. kar_GetLtcOutMode: a failed read gives enable 255 and
- * bitno 255, and the call returns 0. */
+/* Latch output of the axis's latch group. kar_SetLtcOutMode checks both values before the first
+ * write: an enable or bitno above 255 gives 2 with nothing sent. kar_GetLtcOutMode: a failed read
+ * gives enable 255 and bitno 255, and the call returns 0. */
 MH_API uint16_t kar_SetLtcOutMode(uint16_t CardNo, uint16_t axis, uint16_t enable, uint16_t bitno);
 MH_API uint16_t kar_GetLtcOutMode(uint16_t CardNo, uint16_t axis, uint16_t* enable, uint16_t* bitno);
 MH_API uint16_t kar_set_encoder_dir(uint16_t CardNo, uint16_t axis, uint16_t dir);
@@ -3985,7 +3998,8 @@ MH_API uint16_t kar_get_home_finish_map(uint16_t CardNo, uint16_t axis, uint16_t
 /* Home and EZ latches: the flag and value readers return the value (0 for a bad card number or a
  * failed read); the _unit readers give the position in units. The mode getters read logic, source
  * and enable before they write any: the first failed read is the status, the outputs as they
- * were. Null outputs of the mode getters are skipped. */
+ * were. Null outputs of the mode getters are skipped. The mode setters check all three values
+ * before the first write: an enable, logic or source above 255 gives 2 with nothing sent. */
 MH_API uint16_t kar_set_homelatch_mode(uint16_t CardNo, uint16_t axis, uint16_t enable, uint16_t logic,
                                        uint16_t source);
 MH_API uint16_t kar_get_homelatch_mode(uint16_t CardNo, uint16_t axis, uint16_t* enable, uint16_t* logic,

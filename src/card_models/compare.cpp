@@ -172,7 +172,8 @@ namespace cc = mh::cardcmd;
 MH_API uint16_t mh::models::q7216_set_cmp_config(uint16_t card_no, uint16_t axis, int32_t cmp_pos, uint16_t cmp_source,
                                                  uint16_t cmp_logic) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
-        if (!axis_in(*c, axis)) return kStatusBadArgument;
+        // Source and logic are bytes: checked before the position is written.
+        if (!axis_in(*c, axis) || !compare_bytes_fit({cmp_source, cmp_logic})) return kStatusBadArgument;
         return compare_in_order(
             [&] { return card::MSetting_SetParamI32(c, cardcmd::param::kCmpPos, axis, cmp_pos); },
             [&] { return card::MSetting_SetParamU8(c, cardcmd::param::kCmpSource, axis, cmp_source); },
@@ -198,7 +199,8 @@ MH_API uint16_t mh::models::q7216_get_cmp_config(uint16_t card_no, uint16_t axis
 }
 MH_API uint16_t mh::models::q7216_config_CMP_PIN(uint16_t card_no, uint16_t axis, uint16_t cmp_enable) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
-        if (!axis_in(*c, axis)) return kStatusBadArgument;
+        // An enable beyond its byte is refused; the card's answer to the write is not looked at.
+        if (!axis_in(*c, axis) || !compare_bytes_fit({cmp_enable})) return kStatusBadArgument;
         card::MSetting_SetParamU8(c, cardcmd::param::kCmpMode, axis, cmp_enable);
         return kStatusOk;
     });
@@ -212,7 +214,8 @@ MH_API uint16_t mh::models::q7216_get_config_CMP_PIN(uint16_t card_no, uint16_t 
 MH_API uint16_t mh::models::q7216_set_cmp_config_extern(uint16_t card_no, uint16_t axis, uint16_t cmp_axis,
                                                         uint16_t config_mode, uint16_t cmp_source, int32_t time) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
-        if (!axis_in(*c, axis)) return kStatusBadArgument;
+        // The three bytes are checked before the busy test reads the unit's mode.
+        if (!axis_in(*c, axis) || !compare_bytes_fit({cmp_axis, config_mode, cmp_source})) return kStatusBadArgument;
         if ((hcmp_mode(c, axis) & kCmpModeBusy) != 0) {
             link::write_diag_log("Err10 q7216_set_cmp_config_extern CardNo:%d axis:%d  return:%d\r\n", card_no, axis,
                                  kStatusTargetRefused);
@@ -256,9 +259,15 @@ MH_API uint16_t mh::models::q7216_get_CmpLiner_extern(uint16_t card_no, uint16_t
                                                       int32_t* second) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         if (!all_given(first, second)) return kStatusBadArgument;
-        return compare_in_order(
-            [&] { return read_i32_into(c, cardcmd::param::kCmpPos, axis, first); },
-            [&] { return read_i32_into(c, cardcmd::param::kCmpPos, axis | kSecondLinerValue, second); });
+        // Both values are read before either reaches the caller: a failed read leaves both as they were.
+        int32_t a = 0, b = 0;
+        const uint16_t s =
+            compare_in_order([&] { return read_i32_into(c, cardcmd::param::kCmpPos, axis, &a); },
+                             [&] { return read_i32_into(c, cardcmd::param::kCmpPos, axis | kSecondLinerValue, &b); });
+        if (s != kStatusOk) return s;
+        *first = a;
+        *second = b;
+        return s;
     });
 }
 MH_API uint16_t mh::models::q7216_CmpFifoTable(uint16_t card_no, uint16_t axis, int32_t count, const int32_t* table) {
@@ -481,8 +490,10 @@ MH_API uint16_t mh::models::q7216_hcmp_get_mode(uint16_t card_no, uint16_t hcmp,
 }
 MH_API uint16_t mh::models::q7216_hcmp_set_config(uint16_t card_no, uint16_t hcmp, uint16_t axis, uint16_t cmp_source,
                                                   uint16_t cmp_logic, int32_t time) {
-    return on_card(card_no,
-                   [&](CardContext* c) { return set_unit_config(c, hcmp, axis, cmp_source, cmp_logic, time); });
+    return on_card(card_no, [&](CardContext* c) -> uint16_t {
+        if (!compare_bytes_fit({axis, cmp_source, cmp_logic})) return kStatusBadArgument;
+        return set_unit_config(c, hcmp, axis, cmp_source, cmp_logic, time);
+    });
 }
 MH_API uint16_t mh::models::q7216_hcmp_get_config(uint16_t card_no, uint16_t hcmp, uint16_t* axis, uint16_t* cmp_source,
                                                   uint16_t* cmp_logic, int32_t* time) {
@@ -493,7 +504,9 @@ MH_API uint16_t mh::models::q7216_hcmp_set_config_ex(uint16_t card_no, uint16_t 
                                                      uint16_t cmp_source, uint16_t cmp_logic, uint16_t cmp_mode,
                                                      int32_t dist, int32_t time) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
-        if (dist < 0 || dist > UINT16_MAX) return kStatusBadArgument;  // parameter 227 is 16 bits
+        // Parameter 227 is 16 bits, the others bytes: all checked before the first write.
+        if (dist < 0 || dist > UINT16_MAX || !compare_bytes_fit({axis, cmp_source, cmp_logic, cmp_mode}))
+            return kStatusBadArgument;
         return compare_in_order(
             [&] { return set_unit_config(c, hcmp, axis, cmp_source, cmp_logic, time); },
             [&] { return card::MSetting_SetParamU8(c, cardcmd::param::kCmpConfigMode, hcmp, cmp_mode); },
@@ -552,7 +565,9 @@ MH_API uint16_t mh::models::q7216_hcmp_add_point(uint16_t card_no, uint16_t hcmp
         // Outside the appending modes a new point replaces the unit's points; the mode is read
         // again for the second test. Every step must succeed before the point goes: a mode that
         // cannot be read, or a clear that fails, ends the call with its status (a point added to
-        // a unit that was not cleared would join the old ones).
+        // a unit that was not cleared would join the old ones). The clear carries the unit in a
+        // byte, so a unit beyond it is refused before the mode is read.
+        if (!compare_bytes_fit({hcmp})) return kStatusBadArgument;
         const auto mode_is = [&](uint8_t m, bool* yes) {
             uint8_t mode = 0;
             const uint16_t s = card::MSetting_ReadParamU8(c, cardcmd::param::kCmpMode, hcmp, &mode);

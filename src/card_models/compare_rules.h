@@ -2,10 +2,13 @@
 // lists and their readers take, and the two-axis points' pair of distinct axes.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <initializer_list>
 
 #include "card_access/card_context.h"
 #include "card_commands/card_params.h"
+#include "wire/bytes.h"
 
 namespace mh::models {
 
@@ -34,6 +37,12 @@ constexpr bool compare_card_bit_unlimited(uint16_t action, int32_t actpara, bool
     if (actpara == INT32_MAX) return false;
     *out = actpara + 1;
     return true;
+}
+
+// Every value fits the byte parameter it is written to: a setter of several parameters asks it
+// before its first request, so a caller's number beyond its byte gives 2 with nothing sent.
+inline bool compare_bytes_fit(std::initializer_list<uint16_t> values) {
+    return std::all_of(values.begin(), values.end(), [](uint16_t v) { return wire::fits_field<uint8_t>(v); });
 }
 
 // Runs the steps in order and returns the first failure (the later steps are not run).

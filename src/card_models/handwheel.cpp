@@ -89,14 +89,16 @@ uint16_t older_set_one(uint16_t card_no, uint16_t axis, uint16_t inmode, Ratio r
     return send(c, axis, ratio);
 }
 
-// The list form of the older setters: every ratio checked (0 refused), the handwheel axes
-// stopped, the card-wide mode written, then one ratio per axis.
+// The list form of the older setters: the list (at most 128 axes, each within the byte its
+// command carries) and every ratio checked (0 refused), the handwheel axes stopped, the card-wide
+// mode written, then one ratio per axis.
 template <class Ratio, class Fits, class Send>
 uint16_t older_set_list(uint16_t card_no, uint16_t inmode, uint16_t count, const uint16_t* axes, const Ratio* ratios,
                         Fits fits, Send send) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
-    if (inmode > UINT8_MAX || (count != 0 && (axes == nullptr || ratios == nullptr))) return kStatusBadArgument;
+    if (inmode > UINT8_MAX || !list_axes_fit(count, axes) || (count != 0 && ratios == nullptr))
+        return kStatusBadArgument;
     for (uint16_t i = 0; i < count; ++i)
         if (ratios[i] == 0 || !fits(ratios[i])) return kStatusBadArgument;
     stop_handwheel_axes(card_no, c);

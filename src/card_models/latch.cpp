@@ -154,7 +154,10 @@ MH_API uint16_t mh::models::q7216_get_config_LTC_PIN(uint16_t card_no, uint16_t 
                                                      uint16_t* ltc_mode, double* filter) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         if (!axis_in(*c, axis)) return kStatusBadArgument;
-        read_u8(c, cardcmd::param::kLtcLogic, axis, ltc_logic);
+        // The logic as the byte reader gives it: 255 when the read fails.
+        uint8_t logic = 0;
+        (void)card::MSetting_ReadParamU8(c, cardcmd::param::kLtcLogic, axis, &logic);
+        put(ltc_logic, uint16_t{logic});
         if (ltc_mode != nullptr) *ltc_mode = 0;
         if (filter == nullptr) return kStatusOk;
         if (!older_set(*c)) {
@@ -170,7 +173,8 @@ MH_API uint16_t mh::models::q7216_get_config_LTC_PIN(uint16_t card_no, uint16_t 
 
 MH_API uint16_t mh::models::q7216_SetLtcOutMode(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t bitno) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
-        if (!axis_in(*c, axis)) return kStatusBadArgument;
+        // Both are bytes: checked before the enable is written.
+        if (!axis_in(*c, axis) || !compare_bytes_fit({enable, bitno})) return kStatusBadArgument;
         const uint16_t index = ltc_index(axis, !group_k(*c));
         return compare_in_order([&] { return set_u8(c, cardcmd::param::kLatchOutEnable, index, enable); },
                                 [&] { return set_u8(c, cardcmd::param::kLatchOutBit, index, bitno); });
@@ -228,7 +232,11 @@ MH_API uint16_t mh::models::q7216_get_config_latch_mode(uint16_t card_no, uint16
                                                         uint16_t* latch_source) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         if (!axis_in(*c, axis)) return kStatusBadArgument;
-        read_u8(c, cardcmd::param::kLatchSource, axis, latch_source);
+        // The source as the byte reader gives it (255 when the read fails); a mode that cannot be
+        // read is 0.
+        uint8_t source = 0;
+        (void)card::MSetting_ReadParamU8(c, cardcmd::param::kLatchSource, axis, &source);
+        put(latch_source, uint16_t{source});
         uint16_t m = 0;
         read_u8(c, cardcmd::param::kLatchMode, axis, &m);
         if (!group_k(*c) && !older_set(*c)) m = m == 1 ? kHistoryMode : 0;
@@ -392,7 +400,8 @@ constexpr LatchParams kEzLatch{cardcmd::param::kEzLatchEnable, cardcmd::param::k
 uint16_t set_latch_mode(uint16_t card_no, const LatchParams& p, uint16_t axis, uint16_t enable, uint16_t logic,
                         uint16_t source) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
-        if (!latch_axis_ok(*c, axis)) return kStatusBadArgument;
+        // All three are bytes: checked before the first write.
+        if (!latch_axis_ok(*c, axis) || !compare_bytes_fit({enable, logic, source})) return kStatusBadArgument;
         return compare_in_order([&] { return set_u8(c, p.logic, axis, logic); },
                                 [&] { return set_u8(c, p.source, axis, source); },
                                 [&] { return set_u8(c, p.enable, axis, enable); });

@@ -122,6 +122,11 @@ TEST_F(CompareFront, HcmpTablePacketSizePerCard) {
     EXPECT_EQ(kar_hcmp_fifo_add_point_dir_unit(kCard, 1, 101, pos.data(), 1), 2);
     ASSERT_EQ(kar_hcmp_fifo_add_table_dir(kCard, 1, 100, pos.data(), -1), 0);
     EXPECT_EQ(field<int32_t>(sent(569).at(0), 16), -1);
+    // A unit beyond the byte of the free-room query: 2 before the release query.
+    firmware().clear_requests();
+    EXPECT_EQ(kar_hcmp_fifo_add_table(kCard, 256, 1, pos.data()), 2);
+    EXPECT_TRUE(requests().empty());
+    EXPECT_FALSE(mutex_held_elsewhere());
 }
 
 TEST_F(CompareFront, TwoAxisFifoTableInPacketsOfFifty) {

@@ -232,6 +232,33 @@ TEST_F(PositionCompare, OnePointReadersRefuseAnAxisBeyondTheCard) {
     }
 }
 
+// A byte value one past its field is refused before the first request (no parameter written, no
+// mode read); the same call with 255 goes out.
+TEST_F(PositionCompare, ByteValuesRefusedBeforeTheFirstRequest) {
+    const struct {
+        const char* name;
+        std::function<uint16_t(uint16_t)> call;  // with the value under test
+    } calls[] = {
+        {"kar_set_cmp_config logic", [](uint16_t v) { return kar_set_cmp_config(kCard, 1, -7, 2, v); }},
+        {"kar_set_cmp_enable", [](uint16_t v) { return kar_set_cmp_enable(kCard, 1, v); }},
+        {"kar_set_HCMP_Mode CmpMode", [](uint16_t v) { return kar_set_HCMP_Mode(kCard, 1, 2, v, 4, 100); }},
+        {"kar_hcmp_set_config source", [](uint16_t v) { return kar_hcmp_set_config(kCard, 1, 2, v, 1, 40); }},
+        {"kar_hcmp_set_config_extern mode",
+         [](uint16_t v) { return kar_hcmp_set_config_extern(kCard, 1, 2, 3, 1, v, 7, 40); }},
+        {"kar_hcmp_set_config_overlap logic",
+         [](uint16_t v) { return kar_hcmp_set_config_overlap(kCard, 1, 2, 3, v, 50, 7, 8, 9); }},
+        {"kar_hcmp_add_point unit", [](uint16_t v) { return kar_hcmp_add_point(kCard, v, 500); }},
+    };
+    for (const auto& c : calls) {
+        SCOPED_TRACE(c.name);
+        firmware().clear_requests();
+        EXPECT_EQ(c.call(256), 2);
+        EXPECT_TRUE(requests().empty());
+        c.call(255);
+        EXPECT_FALSE(requests().empty());
+    }
+}
+
 TEST_F(PositionCompare, LinearRunsInChunksUnderTheCardMutex) {
     Probe p;
     probe(p, 629);

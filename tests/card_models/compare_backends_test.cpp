@@ -279,6 +279,73 @@ TEST_F(CompareBackends, BusyUnitRefusesTheExternConfig) {
     EXPECT_EQ(all(0).size(), 2u);
 }
 
+// A byte value one past its field is refused before the first request: no parameter of the
+// unit is written (nor its mode read), so the card is never left half configured. The same call
+// with 255 goes out.
+TEST_F(CompareBackends, ByteValuesRefusedBeforeTheFirstRequest) {
+    const struct {
+        const char* name;
+        uint16_t (*wide)();  // one value at 256
+        uint16_t (*fits)();  // the same value at 255
+    } cases[] = {
+        {"cmp_config logic", [] { return q7216_set_cmp_config(kCard, 3, -7, 0x11, 256); },
+         [] { return q7216_set_cmp_config(kCard, 3, -7, 0x11, 255); }},
+        {"cmp_config source", [] { return q7216_set_cmp_config(kCard, 3, -7, 256, 0x22); },
+         [] { return q7216_set_cmp_config(kCard, 3, -7, 255, 0x22); }},
+        {"CMP pin enable", [] { return q7216_config_CMP_PIN(kCard, 3, 256); },
+         [] { return q7216_config_CMP_PIN(kCard, 3, 255); }},
+        {"extern cmp_axis", [] { return q7216_set_cmp_config_extern(kCard, 3, 256, 5, 6, -9); },
+         [] { return q7216_set_cmp_config_extern(kCard, 3, 255, 5, 6, -9); }},
+        {"extern config_mode", [] { return q7216_set_cmp_config_extern(kCard, 3, 2, 256, 6, -9); },
+         [] { return q7216_set_cmp_config_extern(kCard, 3, 2, 255, 6, -9); }},
+        {"extern source", [] { return q7216_set_cmp_config_extern(kCard, 3, 2, 5, 256, -9); },
+         [] { return q7216_set_cmp_config_extern(kCard, 3, 2, 5, 255, -9); }},
+        {"hcmp axis", [] { return q7216_hcmp_set_config(kCard, 1, 256, 4, 5, -100); },
+         [] { return q7216_hcmp_set_config(kCard, 1, 255, 4, 5, -100); }},
+        {"hcmp source", [] { return q7216_hcmp_set_config(kCard, 1, 3, 256, 5, -100); },
+         [] { return q7216_hcmp_set_config(kCard, 1, 3, 255, 5, -100); }},
+        {"hcmp logic", [] { return q7216_hcmp_set_config(kCard, 1, 3, 4, 256, -100); },
+         [] { return q7216_hcmp_set_config(kCard, 1, 3, 4, 255, -100); }},
+        {"hcmp_ex logic", [] { return q7216_hcmp_set_config_ex(kCard, 1, 3, 4, 256, 6, 77, 8); },
+         [] { return q7216_hcmp_set_config_ex(kCard, 1, 3, 4, 255, 6, 77, 8); }},
+        {"hcmp_ex mode", [] { return q7216_hcmp_set_config_ex(kCard, 1, 3, 4, 5, 256, 77, 8); },
+         [] { return q7216_hcmp_set_config_ex(kCard, 1, 3, 4, 5, 255, 77, 8); }},
+        {"hcmp add point unit", [] { return q7216_hcmp_add_point(kCard, 256, 5); },
+         [] { return q7216_hcmp_add_point(kCard, 255, 5); }},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        clear_requests();
+        EXPECT_EQ(k.wide(), 2);
+        EXPECT_TRUE(firmware().requests().empty());
+        k.fits();
+        EXPECT_FALSE(firmware().requests().empty());
+    }
+}
+
+// Both values of the linear setting are read (75 with the axis, then with the axis or 0x80)
+// before either is handed over: a failed second read leaves the first as it was too.
+TEST_F(CompareBackends, LinerReadHandsOverBothOrNeither) {
+    firmware().script_once(1, sim::CardAnswer{0, {0x05, 0x00, 0x00, 0x00}});
+    firmware().script_once(1, sim::CardAnswer{7, {}});
+    clear_requests();
+    int32_t first = 0x5A5A, second = 0x5A5A;
+    EXPECT_EQ(q7216_get_CmpLiner_extern(kCard, 3, &first, &second), 7);
+    EXPECT_EQ(first, 0x5A5A);
+    EXPECT_EQ(second, 0x5A5A);
+    const auto reads = all(1);
+    ASSERT_EQ(reads.size(), 2u);
+    EXPECT_EQ(field_at<uint16_t>(reads[0], 6), 75);
+    EXPECT_EQ(field_at<uint16_t>(reads[0], 8), 3);
+    EXPECT_EQ(field_at<uint16_t>(reads[1], 6), 75);
+    EXPECT_EQ(field_at<uint16_t>(reads[1], 8), 0x83);
+    firmware().script_once(1, sim::CardAnswer{0, {0x05, 0x00, 0x00, 0x00}});
+    firmware().script_once(1, sim::CardAnswer{0, {0xFE, 0xFF, 0xFF, 0xFF}});
+    EXPECT_EQ(q7216_get_CmpLiner_extern(kCard, 3, &first, &second), 0);
+    EXPECT_EQ(first, 5);
+    EXPECT_EQ(second, -2);
+}
+
 TEST_F(CompareBackends, ReadersAndTheirStatuses) {
     use(CardKind::kNewer);
     const uint16_t axes[2] = {0, 1}, dirs[2] = {1, 1};

@@ -256,6 +256,13 @@ TEST_F(HandwheelBackends, HandwheelAxesStoppedFirstAndBadArgumentsStopNothing) {
     const int32_t nonzero[] = {2, 3};
     const double zero_decimal[] = {0.5, 0.0};
     const double not_a_number[] = {0.5, std::nan("")};
+    // An axis beyond the byte its ratio command carries, and a list above 128 axes.
+    const uint16_t wide_axis[] = {1, 0x102};
+    const int32_t two_ratios[] = {4, -7};
+    const double two_decimals[] = {1.0, -0.5};
+    const std::vector<uint16_t> many_axes(129, 1);
+    const std::vector<int32_t> many_ratios(129, 1);
+    const std::vector<double> many_decimals(129, 1.0);
     struct Case {
         const char* name;
         uint16_t status;
@@ -272,6 +279,11 @@ TEST_F(HandwheelBackends, HandwheelAxesStoppedFirstAndBadArgumentsStopNothing) {
         {"inmode", q7216_set_handwheel_inmode(kCard, 1, 256, 1)},
         {"list inmode", q7216_set_handwheel_inmode_extern(kCard, 256, 2, axes, nonzero)},
         {"null list", q7216_set_handwheel_inmode_extern(kCard, 1, 2, nullptr, with_zero)},
+        {"list axis 0x102", q7216_set_handwheel_inmode_extern(kCard, 1, 2, wide_axis, two_ratios)},
+        {"decimal list axis 0x102", q7216_set_handwheel_inmode_extern_decimals(kCard, 1, 2, wide_axis, two_decimals)},
+        {"list of 129", q7216_set_handwheel_inmode_extern(kCard, 3, 129, many_axes.data(), many_ratios.data())},
+        {"decimal list of 129",
+         q7216_set_handwheel_inmode_extern_decimals(kCard, 3, 129, many_axes.data(), many_decimals.data())},
     };
     for (const Case& c : cases) EXPECT_EQ(c.status, 2) << c.name;
     EXPECT_TRUE(stopped().empty());

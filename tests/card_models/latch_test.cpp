@@ -296,6 +296,13 @@ TEST_F(LatchBackends, SettersCheckEveryValueAndTheExternGetterWritesOnlyOnSucces
         {"source 256", [] { return q7216_config_latch_mode(kCard, 1, 2, 256); }},
         {"extern logic 256", [] { return q7216_config_latch_mode_extern(kCard, 3, 256, 6); }},
         {"extern source 256", [] { return q7216_config_latch_mode_extern(kCard, 3, 1, 256); }},
+        {"latch output enable 256", [] { return q7216_SetLtcOutMode(kCard, 5, 256, 1); }},
+        {"latch output bit 256", [] { return q7216_SetLtcOutMode(kCard, 5, 1, 256); }},
+        {"home latch enable 256", [] { return q7216_set_homelatch_mode(kCard, 3, 256, 2, 3); }},
+        {"home latch logic 256", [] { return q7216_set_homelatch_mode(kCard, 3, 1, 256, 3); }},
+        {"home latch source 256", [] { return q7216_set_homelatch_mode(kCard, 3, 1, 2, 256); }},
+        {"EZ latch enable 256", [] { return q7216_set_ezlatch_mode(kCard, 3, 256, 2, 3); }},
+        {"EZ latch source 256", [] { return q7216_set_ezlatch_mode(kCard, 3, 1, 2, 256); }},
     };
     for (const auto& w : wide) {
         clear_requests();
@@ -316,6 +323,69 @@ TEST_F(LatchBackends, SettersCheckEveryValueAndTheExternGetterWritesOnlyOnSucces
     EXPECT_EQ(q7216_get_config_latch_mode_extern(kCard, 3, &logic, &source), 0);
     EXPECT_EQ(source, 5);
     EXPECT_EQ(logic, 1);
+}
+
+// The logic (51) of the LTC pin and the latch source (74) come through the byte reader: a read the
+// card fails gives 255, and the call returns 0 (the mode reads 0 when its own read fails).
+TEST_F(LatchBackends, FailedByteReadGivesTwoFiftyFive) {
+    const struct {
+        const char* name;
+        CardKind kind;
+        std::vector<sim::CardAnswer> answers;  // of the parameter reads, in turn
+        uint16_t (*call)(uint16_t* value, uint16_t* mode);
+        uint16_t value, mode;  // what the call hands back
+        uint16_t first_id;     // the parameter of the first read (its index: axis 3)
+    } cases[] = {
+        {"LTC logic fails",
+         CardKind::kOlder,
+         {{7, {}}},
+         [](uint16_t* v, uint16_t* m) { return q7216_get_config_LTC_PIN(kCard, 3, v, m, nullptr); },
+         255,
+         0,
+         51},
+        {"LTC logic short",
+         CardKind::kNewer,
+         {{0, {0x01}}},
+         [](uint16_t* v, uint16_t* m) { return q7216_get_config_LTC_PIN(kCard, 3, v, m, nullptr); },
+         255,
+         0,
+         51},
+        {"latch source fails",
+         CardKind::kOlder,
+         {{7, {}}, {0, {0x02, 0x00, 0x00, 0x00}}},
+         [](uint16_t* v, uint16_t* m) { return q7216_get_config_latch_mode(kCard, 3, m, v); },
+         255,
+         2,
+         74},
+        {"latch source and mode fail",
+         CardKind::kOlder,
+         {{7, {}}, {9, {}}},
+         [](uint16_t* v, uint16_t* m) { return q7216_get_config_latch_mode(kCard, 3, m, v); },
+         255,
+         0,
+         74},
+        {"latch source fails, newer",
+         CardKind::kNewer,
+         {{7, {}}, {0, {0x01, 0x00, 0x00, 0x00}}},
+         [](uint16_t* v, uint16_t* m) { return q7216_get_config_latch_mode(kCard, 3, m, v); },
+         255,
+         2,
+         74},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        use(k.kind);
+        clear_requests();
+        for (const sim::CardAnswer& a : k.answers) firmware().script_once(1, a);
+        uint16_t value = 0xBEEF, mode = 0xBEEF;
+        EXPECT_EQ(k.call(&value, &mode), 0);
+        EXPECT_EQ(value, k.value);
+        EXPECT_EQ(mode, k.mode);
+        const std::vector<uint8_t> first = firmware().requests().at(0).bytes;
+        EXPECT_EQ(field_at<uint16_t>(first, 0), 10);
+        EXPECT_EQ(field_at<uint16_t>(first, 6), k.first_id);
+        EXPECT_EQ(field_at<uint16_t>(first, 8), 3);
+    }
 }
 
 TEST_F(LatchBackends, LtcPinGroupRule) {

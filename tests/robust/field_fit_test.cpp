@@ -8,7 +8,8 @@
 //     its field. The test fails, unless the export stands in kJudged with the reason its header
 //     gives (the argument selects nothing on the wire in that call, or the header names the bits
 //     that travel); a call that refuses it (2) after a request went out fails: a value is checked
-//     before the first request;
+//     before the first request (unless it stands in kRefusedAfterRead, whose header says the 2
+//     answers what the card gave, and the benign call was refused after as many requests);
 //   - a double argument at NaN and +infinity: a call that sends a request with it fails, unless
 //     the header says the argument passes them ("passes NaN and infinities.");
 //   - a double (not a float) at +-1e300 and +-3.5e38: the call gives 2 and sends nothing, or sends the value
@@ -467,7 +468,6 @@ constexpr LateRow kCheckedLate[] = {
     {"fex_set_home_profile", "axis"},
     {"fex_set_home_profile_acc", "axis"},
     {"fex_set_home_profile_acc", "home_mode"},
-    {"kar_SetLtcOutMode", "bitno"},
     {"kar_check_done_multicoor_extern", "Crd"},
     {"kar_circle_move_3point_unit", "Crd"},
     {"kar_conti_get_wait_flag", "Crd"},
@@ -480,61 +480,50 @@ constexpr LateRow kCheckedLate[] = {
     {"kar_get_pmove_change_pos_speed_inbit", "axis"},
     {"kar_get_pos_calibrate_config", "axis"},
     {"kar_get_pwm_onoff_duty", "PwmNo"},
-    {"kar_hcmp_add_point", "hcmp"},
-    {"kar_hcmp_fifo_add_table", "hcmp"},
-    {"kar_hcmp_set_config", "cmp_logic"},
-    {"kar_hcmp_set_config", "cmp_source"},
-    {"kar_hcmp_set_config_extern", "cmp_logic"},
-    {"kar_hcmp_set_config_extern", "cmp_mode"},
-    {"kar_hcmp_set_config_extern", "cmp_source"},
-    {"kar_hcmp_set_config_overlap", "cmp_logic"},
-    {"kar_hcmp_set_config_overlap", "cmp_source"},
-    {"kar_ltc_get_number", "axis"},
-    {"kar_ltc_get_source", "axis"},
-    {"kar_ltc_get_value_unit", "axis"},
     {"kar_pmove_extern_acc", "posi_mode"},
     {"kar_rectangle_move_unit", "Crd"},
-    {"kar_set_HCMP_Mode", "CmpAxis"},
-    {"kar_set_HCMP_Mode", "CmpMode"},
-    {"kar_set_HCMP_Mode", "CmpSource"},
-    {"kar_set_cmp_config", "cmp_logic"},
-    {"kar_set_cmp_config", "cmp_source"},
-    {"kar_set_ezlatch_mode", "enable"},
-    {"kar_set_ezlatch_mode", "source"},
     {"kar_set_home_profile_unit_acc", "axis"},
-    {"kar_set_homelatch_mode", "enable"},
-    {"kar_set_homelatch_mode", "source"},
     {"kar_set_homemode", "axis"},
     {"kar_set_safety_param", "axis"},
-    {"kar_softltc_get_number", "axis"},
-    {"kar_softltc_get_source", "axis"},
-    {"kar_softltc_get_value_unit", "axis"},
     {"kar_t_pmove_extern", "posi_mode"},
     {"kar_trace_get_config_object", "object_index"},
-    {"q7216_SetLtcOutMode", "bitno"},
     {"q7216_conti_extern_arc", "arc_dir"},
     {"q7216_get_leadscrew_comp_datasheet_enable", "axis"},
-    {"q7216_hcmp_add_point", "hcmp"},
-    {"q7216_hcmp_set_config", "cmp_logic"},
-    {"q7216_hcmp_set_config", "cmp_source"},
-    {"q7216_hcmp_set_config_ex", "cmp_logic"},
-    {"q7216_hcmp_set_config_ex", "cmp_mode"},
-    {"q7216_hcmp_set_config_ex", "cmp_source"},
-    {"q7216_set_cmp_config", "cmp_logic"},
-    {"q7216_set_cmp_config", "cmp_source"},
-    {"q7216_set_cmp_config_extern", "cmp_axis"},
-    {"q7216_set_cmp_config_extern", "cmp_source"},
-    {"q7216_set_cmp_config_extern", "config_mode"},
-    {"q7216_set_ezlatch_mode", "enable"},
-    {"q7216_set_ezlatch_mode", "source"},
-    {"q7216_set_homelatch_mode", "enable"},
-    {"q7216_set_homelatch_mode", "source"},
     {"qxtob_conti_helix_move_unit", "arc_dir"},
     {"tob_conti_helix_move_unit", "Arc_Dir"},
     {"tob_get_modulo_profile", "axis"},
     {"tob_pmove_sin_unit", "axis"},
 };
 // clang-format on
+
+// Arguments a call refuses (2) only after a request went out, by its header's words: the 2 is the
+// call's verdict on what the card answered, which no check of the argument could give first.
+struct RefusedAfterReadRow {
+    const char* name;
+    const char* param;
+    const char* words;  // the header's words
+};
+
+// The per-unit latch queries: the accept-everything card answers a count above 1 to every one.
+constexpr const char* kLatchUnitCount =
+    "a card that answers a count above 1 gives 2 after the query, whatever the arguments";
+
+// clang-format off
+constexpr RefusedAfterReadRow kRefusedAfterRead[] = {
+    {"kar_ltc_get_number", "axis", kLatchUnitCount},
+    {"kar_ltc_get_source", "axis", kLatchUnitCount},
+    {"kar_ltc_get_value_unit", "axis", kLatchUnitCount},
+    {"kar_softltc_get_number", "axis", kLatchUnitCount},
+    {"kar_softltc_get_source", "axis", kLatchUnitCount},
+    {"kar_softltc_get_value_unit", "axis", kLatchUnitCount},
+};
+// clang-format on
+
+bool refused_after_read(const char* name, const char* param) {
+    for (const RefusedAfterReadRow& r : kRefusedAfterRead)
+        if (std::strcmp(r.name, name) == 0 && std::strcmp(r.param, param) == 0) return true;
+    return false;
+}
 
 bool checked_late(const char* name, const char* param) {
     for (const LateRow& r : kCheckedLate)
@@ -1341,6 +1330,8 @@ TEST_P(FieldFit, NoArgumentIsCutOrTakenWhenItDoesNotFit) {
         // The call sent what it sends with the benign value: the argument went nowhere.
         const bool ends_as_benign = b.returned && o.result == b.result && o.requests == b.requests && o.hash == b.hash;
         const bool as_benign = ends_as_benign && b.result == 0;
+        // The benign call, too, was refused after as many requests: the 2 is not the argument's.
+        const bool as_refused = b.returned && b.result == o.result && b.requests == o.requests;
         const JudgedRow* row = judged(e.name, p.name);
         const std::string what = "[" + std::string(sc.name) + "] " + e.name + " with " + p.name + " " +
                                  change_text(v.change) + " " + said(o);
@@ -1354,7 +1345,7 @@ TEST_P(FieldFit, NoArgumentIsCutOrTakenWhenItDoesNotFit) {
                 // A value that does not fit is refused before the first request, not after a part
                 // of the call went out.
                 else if (o.result == kRefused && o.requests > 0 && !ends_as_benign && row == nullptr &&
-                         !checked_late(e.name, p.name))
+                         !checked_late(e.name, p.name) && !(refused_after_read(e.name, p.name) && as_refused))
                     ADD_FAILURE() << what << ": sent before it refused the value";
                 break;
             case Change::kNaN:
@@ -1425,6 +1416,7 @@ TEST(FieldFitTable, RowsQuoteTheirHeaders) {
     };
     for (const JudgedRow& r : kJudged) check(r.name, r.param, r.words);
     for (const SlowRow& r : kSlowByDesign) check(r.name, r.param, r.words);
+    for (const RefusedAfterReadRow& r : kRefusedAfterRead) check(r.name, r.param, r.words);
 }
 
 std::string entry_name(const testing::TestParamInfo<size_t>& info) { return entries()[info.param].name; }

@@ -366,8 +366,9 @@ MH_API uint16_t kar_hcmp_fifo_add_table(uint16_t CardNo, uint16_t hcmp, uint16_t
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     const CardMutexHold hold = hold_card_mutex();
-    // Every point is checked before the free room is read: a NaN anywhere sends nothing.
-    if (num != 0 && (cmp_pos == nullptr || !all_finite(cmp_pos, num))) return kBadArgument;
+    // The unit (a byte in the free-room query) and every point are checked before the release
+    // query: a unit beyond its byte or a NaN anywhere sends nothing.
+    if (!all_bytes({hcmp}) || (num != 0 && (cmp_pos == nullptr || !all_finite(cmp_pos, num)))) return kBadArgument;
     const uint32_t size = hcmp_packet_size(*c);
     return hcmp_table_after_free_check(CardNo, hcmp, num, size, [&](uint32_t first, uint32_t n) {
         return hcmp_fifo_add_points(CardNo, hcmp, n, cmp_pos + first);

@@ -264,7 +264,9 @@ MH_API uint16_t kar_hcmp_set_config_overlap(uint16_t CardNo, uint16_t hcmp, uint
                                             uint16_t cmp_logic, int32_t time, uint16_t overlap1, uint16_t overlap2,
                                             uint16_t overlap3) {
     CardContext* c = card_ctx(CardNo);
-    if (c == nullptr || !axis_valid(*c, axis) || !hcmp_valid(hcmp)) return kBadArgument;
+    // Source and logic are bytes: checked with the axis and the unit before the first write.
+    if (c == nullptr || !axis_valid(*c, axis) || !hcmp_valid(hcmp) || !all_bytes({cmp_source, cmp_logic}))
+        return kBadArgument;
     return in_order([&] { return param_set_as<uint8_t>(*c, cardcmd::param::kCmpAxis, hcmp, axis); },
                     [&] { return param_set(*c, cardcmd::param::kCmpTime, hcmp, time); },
                     [&] { return param_set_as<uint8_t>(*c, cardcmd::param::kCmpSource, hcmp, cmp_source); },
