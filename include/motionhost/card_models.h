@@ -1149,7 +1149,11 @@ MH_API uint16_t q9623_stop_scan_ethercat(uint16_t CardNo, uint16_t PortNum);
  * nothing is sent. The PT and PTS forms
  * keep the last point of each card's axis, which the _Add forms continue from; they give 2 for an
  * axis of 128 or more. Missing arrays give 2. A PVT or PVTS table takes at most 5000 points, a PT
- * or PTS table (or an addition to one) 20000: a longer n gives 2 and nothing is sent. */
+ * or PTS table (or an addition to one) 20000: a longer n gives 2 and nothing is sent. The chunks
+ * carry their chunk numbers (0, 1, ..., 0xFFFF for the last) at byte 4, the request's sequence
+ * field; a card reached over Ethernet gets the link's sequence numbers there instead, as the
+ * relay carries every request with its own: that card counts a table's points from its begin
+ * request, and the call returns the status of the last chunk as on a PCI card. */
 /* time holds n entries. position holds n entries. velocity holds n entries. */
 MH_API uint16_t q7216_PvtTable(uint16_t card_no, uint16_t axis, uint32_t n, const int32_t* time,
                                const int32_t* position, const double* velocity);
@@ -1459,7 +1463,8 @@ MH_API uint16_t q9623_get_config_softlimit(uint16_t card_no, uint16_t axis, uint
  * card that fails gives its status in place of the word (18 for a reply short of the status
  * record), never a word built from bytes the card did not send. q7216_axis_io_status_select gives the plain word on the
  * cards that keep that layout, else the select word; q7339_axis_io_status_select asks the card for its word and
- * composes the select word where the firmware does not know the request. */
+ * composes the select word where the firmware does not know the request (it answers 24): word is set to 0 before
+ * that select record is read, and a read of the record that fails keeps that 0 and gives its status. */
 MH_API uint32_t q7216_axis_io_status(uint16_t card_no, uint16_t axis);
 MH_API uint32_t q7216_axis_io_status_6929(uint16_t card_no, uint16_t axis);
 /* The short word (bits 11 alarm, 12 and 13 limits, 14 home, 15 emergency) and the rsts word

@@ -424,10 +424,12 @@ MH_API uint16_t fex_hcmp_get_current_state(uint16_t CardNo, uint16_t PortNum, ui
 
 /* ---- PDO words, PDO objects, PDO buffers and PDO trace ---- */
 
-/* DataLen 1 or 2 (else 2). */
+/* DataLen 1 or 2 (else 2). Value goes out as DataLen 16-bit words: with one word a Value outside
+ * -32768 to 65535 gives 2 and nothing is sent. */
 MH_API uint16_t fex_write_rxpdo_extra(uint16_t CardNo, uint16_t PortNum, int32_t address, uint16_t DataLen,
                                       int32_t Value);
-/* DataLen 1 or 2 (else 2). */
+/* DataLen 1 or 2 (else 2). Value goes out as DataLen 16-bit words: with one word a Value above
+ * 65535 gives 2 and nothing is sent. */
 MH_API uint16_t fex_write_rxpdo_extra_uint(uint16_t CardNo, uint16_t PortNum, int32_t address, uint16_t DataLen,
                                            uint32_t Value);
 /* DataLen at most 500 (else 2).

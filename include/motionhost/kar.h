@@ -464,7 +464,9 @@ MH_API uint16_t kar_reset_clear_flag(uint16_t CardNo);
  * filter parameters directly. A bit the older accessor cannot name (above 255) gives 2 and leaves
  * mode and filter as they were.
  * kar_get_io_count_mode: a failed read gives mode 255 and filter -0.001, and the call returns 0.
- * kar_GetIoCountValue: CountValue may be null (the count is read and dropped). */
+ * kar_GetIoCountValue: CountValue may be null (the count is read and dropped). On the older command
+ * set kar_GetIoCountValue and kar_get_io_count_value read the count 0 when the card cannot answer
+ * (a failed read, a reply short of the count included) and return 0. */
 MH_API uint16_t kar_SetIoCountMode(uint16_t CardNo, uint16_t bitno, uint16_t mode, int32_t filter);
 MH_API uint16_t kar_GetIoCountMode(uint16_t CardNo, uint16_t bitno, uint16_t* mode, int32_t* filter);
 MH_API uint16_t kar_set_io_count_mode(uint16_t CardNo, uint16_t bitno, uint16_t mode, double filter);
@@ -666,7 +668,13 @@ MH_API uint16_t kar_pdo_buffer_add_data_multi(uint16_t CardNo, uint16_t AxisNum,
  * on newer cards the plain forms load the unit tables. The _add forms extend the axis's last PT
  * or PTS table (axes below 128; the first new time must lie after the stored last one). Unit
  * tables (seconds, user units): PVT and PVTS 2 to 5000 points, PTS and PTT 2 to 1000. Missing
- * arrays and values that are not finite give 2 and nothing is sent. */
+ * arrays and values that are not finite give 2 and nothing is sent.
+ * The pulse tables' chunks on the older command set carry their chunk numbers (0, 1, ..., 0xFFFF
+ * for the last) at byte 4, the request's sequence field. A card of that set reached over Ethernet
+ * gets the link's sequence numbers there instead, as the relay carries every request with its
+ * own: that card counts a table's points from its begin request, and the call returns the status
+ * of the last chunk as on a PCI card. The unit tables carry their chunk numbers at byte 6 and
+ * reach every card whole. */
 /* time holds count entries. position holds count entries. velocity holds count entries. */
 MH_API uint16_t kar_PvtTable(uint16_t CardNo, uint16_t axis, uint32_t count, const double* time,
                              const int32_t* position, const double* velocity);
@@ -978,9 +986,10 @@ MH_API uint16_t kar_conti_safe_pause_list(uint16_t CardNo, uint16_t Crd, uint16_
  * axis_list and position hold 6 entries. */
 MH_API uint16_t kar_conti_force_set_position(uint16_t CardNo, uint16_t Crd, uint16_t axis_num,
                                              const uint16_t* axis_list, const double* position);
-/* The axes the coordinate system interpolates and their positions in units (at most six). A
- * failed read leaves AxisNum and both lists as they were; its first log line shows AxisNum as it
- * was, and no axis lines follow.
+/* The axes the coordinate system interpolates and their positions in units (at most six: a card
+ * naming more hands back its first six, AxisNum 6, and the call returns 0). A failed read leaves
+ * AxisNum and both lists as they were; its first log line shows AxisNum as it was, and no axis
+ * lines follow.
  * AxisList holds 6 entries.
  * pPosList holds 6 entries. */
 MH_API uint16_t kar_conti_get_interp_map(uint16_t CardNo, uint16_t Crd, uint16_t* AxisNum, uint16_t* AxisList,
@@ -1580,6 +1589,8 @@ MH_API uint16_t kar_m_cmd_buf_set_profile_extern(uint16_t CardNo, uint16_t group
                                                  const double* start_vel, const double* max_vel, const double* stop_vel,
                                                  const double* tacc, const double* tdec, const double* ja,
                                                  const double* jd);
+/* The request of kar_cmd_buf_set_allow_error; the call logs under that name
+ * (kar_cmd_buf_set_allow_error). */
 MH_API uint16_t kar_m_set_encoder_error_allow(uint16_t CardNo, uint16_t group, double allow_error);
 MH_API uint16_t kar_m_get_encoder_error_allow(uint16_t CardNo, uint16_t group, double* allow_error);
 MH_API uint16_t kar_m_set_factor_error(uint16_t CardNo, uint16_t axis, uint16_t enable, double Positive_error,
@@ -1971,9 +1982,14 @@ MH_API uint16_t kar_conti_line_io_union(uint16_t CardNo, uint16_t Crd, uint16_t 
  * finite number, or whose thousandths do not fit, gives 2 and nothing is sent. The point lists
  * take, unless the card runs in bus-axis mode, axes below 64 or 255. The count readers give 2 for
  * a bad axis and the read's status when it fails (the count untouched). The cycle forms give 24
- * on the older command set. On the older command set the output bit of kar_compare_add_point,
- * _XD, _multi and _extern goes to the card as actpara + 1: a bit above the card's highest gives
- * 2, a negative actpara passes (-1 arrives as 0). */
+ * on the older command set. The output bit goes to the card as actpara + 1 in
+ * kar_compare_add_point and _extern on the older command set, and on every card in _XD, _multi,
+ * _multi_unit and _unit, and in _extern_unit on cards of the 0x7339 platform; the newer set's
+ * kar_compare_add_point and _extern, and _extern_unit on the other cards, send actpara as it is.
+ * kar_compare_add_point, _extern and _XD give 2 for a bit above the card's highest (15, 16 for
+ * _XD; 20 on cards of type 0x8152, 0x8153, 0x9862 and 0x9A1E off the 0x7339 platform, where it
+ * bounds _multi too); elsewhere _multi, and _multi_unit, _unit and _extern_unit everywhere, bound
+ * the bit only by its field (2147483647 gives 2). A negative actpara passes (-1 arrives as 0). */
 MH_API uint16_t kar_compare_set_config(uint16_t CardNo, uint16_t axis, uint16_t enable, uint16_t cmp_source);
 MH_API uint16_t kar_compare_get_config(uint16_t CardNo, uint16_t axis, uint16_t* enable, uint16_t* cmp_source);
 MH_API uint16_t kar_compare_clear_points(uint16_t CardNo, uint16_t axis);
@@ -2161,13 +2177,19 @@ MH_API uint16_t kar_hcmp_2d_get_config_unit(uint16_t CardNo, uint16_t hcmp, uint
                                             int32_t* time);
 MH_API uint16_t kar_hcmp_2d_add_point_unit(uint16_t CardNo, uint16_t hcmp, double x_cmp_pos, double y_cmp_pos,
                                            uint16_t cmp_outbit);
-/* remained_points holds 1 entries. runned_points holds 1 entries. */
+/* Off the 0x7339 platform the card answers with a counted list of six 32-bit words: a count above
+ * six gives 2 after the request (every word carried or not), a count below it, or fewer words
+ * than counted, 18; the outputs are left as they were either way.
+ * remained_points holds 1 entries. runned_points holds 1 entries. */
 MH_API uint16_t kar_hcmp_2d_get_current_state_unit(uint16_t CardNo, uint16_t hcmp, int32_t* remained_points,
                                                    double* x_current_point, double* y_current_point,
                                                    int32_t* runned_points, uint16_t* current_state,
                                                    uint16_t* current_outbit);
 MH_API uint16_t kar_hcmp_2d_set_pwmoutput(uint16_t CardNo, uint16_t hcmp, uint16_t pwm_enable, double duty, double freq,
                                           uint16_t pwm_number);
+/* Off the 0x7339 platform the card answers with a counted list of four 32-bit words: a count above
+ * four gives 2 after the request (every word carried or not), a count below it, or fewer words
+ * than counted, 18; the outputs are left as they were either way. */
 MH_API uint16_t kar_hcmp_2d_get_pwmoutput(uint16_t CardNo, uint16_t hcmp, uint16_t* pwm_enable, double* duty,
                                           double* freq, uint16_t* pwm_number);
 /* ---- end of two-axis high-speed compare ---- */
@@ -3046,11 +3068,12 @@ MH_API uint16_t kar_emg_lock_status(uint16_t CardNo, uint16_t* lock_status, uint
 /* ---- end of the watchdog, IO check and emergency lock ---- */
 
 /* ---- Zones, interlock, following-error protection, IO limit and safety parameter ----
- * The card checks and acts. Card number above 15: 9; a value for a byte field above 255, or an
- * enable above 1, gives 2 and sends nothing. The following-error protection goes with a 16-bit
- * axis on the newer command set and a byte axis on the older one; the unit forms need an axis of
- * the card. kar_set_safety_param writes the mode and value and then stops the axis at once, also
- * when the card refused the writes. */
+ * The card checks and acts. Card number above 15: 9; a value for a byte field above 255, or a
+ * zone-limit or interlock enable above 1, gives 2 and sends nothing. The following-error
+ * protection's enable is a byte the card judges (2 to 255 are sent as they are); the protection
+ * goes with a 16-bit axis on the newer command set and a byte axis on the older one; the unit
+ * forms need an axis of the card. kar_set_safety_param writes the mode and value and then stops
+ * the axis at once, also when the card refused the writes. */
 /* AxisList holds 2 entries. SourceList holds 2 entries. */
 MH_API uint16_t kar_set_zone_limit_config(uint16_t CardNo, const uint16_t* AxisList, const uint16_t* SourceList,
                                           int32_t Limit1, int32_t Limit2, int32_t Limit3, int32_t Limit4,

@@ -288,8 +288,13 @@ uint16_t Bus_SyncSetProfileUnit(CardContext* ctx, uint16_t n, const uint16_t* ax
     return card::card_transact(ctx, request, reply);
 }
 
-uint16_t Bus_WriteRxPdoExtra(CardContext* ctx, uint16_t port, int32_t address, uint16_t data_len, uint32_t value) {
+uint16_t Bus_WriteRxPdoExtra(CardContext* ctx, uint16_t port, int32_t address, uint16_t data_len, int64_t value) {
     if (data_len != 1 && data_len != 2) return kCardBadArgument;
+    // The words carry the value's two's-complement bits: it fits when it fits them as a signed or
+    // as an unsigned number.
+    const bool fits = data_len == 1 ? (wire::fits_field<int16_t>(value) || wire::fits_field<uint16_t>(value))
+                                    : (wire::fits_field<int32_t>(value) || wire::fits_field<uint32_t>(value));
+    if (!fits) return kCardBadArgument;
     card::Request<> request(kCmdBusWriteRxPdoExtra, data_len == 1 ? 16 : 20);
     request.u8(6, port).i32(8, address).u16(12, data_len);
     request.u16(14, wire::low_bits<16>(value));

@@ -149,8 +149,10 @@ MH_CARD_SETTER(Bus_SetAxisIoOut, kCmdBusSetAxisIoOut, 16, kStandard, (int32_t, i
 
 // ---- extra PDO words ----
 // One value of at most 32 bits: `data_len` 1 or 2 words (else 2), length 16 for one word, 20
-// for two, the words from 14.
-uint16_t Bus_WriteRxPdoExtra(card::CardContext* ctx, uint16_t port, int32_t address, uint16_t data_len, uint32_t value);
+// for two, the words from 14. The value must fit its words as a signed or an unsigned number
+// (-32768 to 65535 for one word, -2^31 to 2^32 - 1 for two), else 2 and nothing is sent; the
+// callers hand over an i32 or a u32 at its own sign.
+uint16_t Bus_WriteRxPdoExtra(card::CardContext* ctx, uint16_t port, int32_t address, uint16_t data_len, int64_t value);
 // A word array of at most 500 words (else 2); length 16 below two words, else 14 + 2 n padded
 // to a multiple of 4.
 uint16_t Bus_WriteRxPdoExtraShort(card::CardContext* ctx, uint16_t port, int32_t address, uint16_t data_len,

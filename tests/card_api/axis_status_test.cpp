@@ -226,6 +226,30 @@ TEST_F(AxisStatus, NewerIoStatusWordReadFailures) {
     firmware().script_once(812, CardAnswer{0, {1, 2}});
     EXPECT_EQ(kar_axis_io_status_ex(kCard, 2, &word), 18);
     EXPECT_EQ(word, 0xEEEEu);
+    // Firmware without 812 (it answers 24) is read through the select record (69): a refusal or a
+    // reply short of the record leaves the word as it was too, never a 0 that reads as "no
+    // signal"; a full record gives the composed word (record bytes 2 and 14: bits 0 and 12).
+    state_.set_knows_status_word(false);
+    const struct Case {
+        const char* what;
+        CardAnswer answer;
+        uint16_t status;
+        uint32_t word;
+    } fallbacks[] = {
+        {"record refused", CardAnswer{7, {}}, 7, 0xEEEE},
+        {"two bytes of the record", CardAnswer{0, {1, 2}}, 18, 0xEEEE},
+        {"no record", CardAnswer{0, {}}, 18, 0xEEEE},
+        {"full record", CardAnswer{0, io_record(28, {1, 17})}, 0, 0x1001},
+    };
+    for (const Case& k : fallbacks) {
+        SCOPED_TRACE(k.what);
+        word = 0xEEEE;
+        firmware().script_once(69, k.answer);
+        clear_requests();
+        EXPECT_EQ(kar_axis_io_status_ex(kCard, 2, &word), k.status);
+        EXPECT_EQ(word, k.word);
+        EXPECT_EQ(ids(), (Ids{812, 69}));
+    }
 }
 
 // A card of the 0x8153 kind reads one axis's word by its command set in the _ex form: 812 on the

@@ -651,6 +651,66 @@ TEST_F(FieldbusFront, ExtraWordsSignExtendOnlyInThePlainReader) {
     EXPECT_EQ(v, -3);
 }
 
+// The one-value writers (1034): port at 6, address at 8, the word count at 12, the words from 14
+// (16 bytes for one word, 20 for two). A value its words cannot hold, as a signed or an unsigned
+// number, gives 2 and nothing is sent; the edges of each width go out whole.
+TEST_F(FieldbusFront, ExtraValueWritersRefuseWhatTheirWordsCannotHold) {
+    // clang-format off
+    const auto one = [](uint8_t lo, uint8_t hi) {
+        return Bytes{16, 0, 0x0A, 0x04, 0, 0, 3, 0, 0x40, 0x01, 0, 0, 1, 0, lo, hi};
+    };
+    const auto two = [](uint8_t b0, uint8_t b1, uint8_t b2, uint8_t b3) {
+        return Bytes{20, 0, 0x0A, 0x04, 0, 0, 3, 0, 0x40, 0x01, 0, 0, 2, 0, b0, b1, b2, b3, 0, 0};
+    };
+    // clang-format on
+    struct Case {
+        const char* what;
+        std::function<uint16_t()> call;
+        uint16_t status;
+        Bytes request;  // empty: nothing sent
+    };
+    const Case cases[] = {
+        {"i32, one word, -32768", [] { return fex_write_rxpdo_extra(0, 3, 0x140, 1, -32768); }, 0, one(0x00, 0x80)},
+        {"i32, one word, -2", [] { return fex_write_rxpdo_extra(0, 3, 0x140, 1, -2); }, 0, one(0xFE, 0xFF)},
+        {"i32, one word, 65535", [] { return fex_write_rxpdo_extra(0, 3, 0x140, 1, 65535); }, 0, one(0xFF, 0xFF)},
+        {"i32, one word, 65536", [] { return fex_write_rxpdo_extra(0, 3, 0x140, 1, 0x10000); }, 2, {}},
+        {"i32, one word, 0x12345", [] { return fex_write_rxpdo_extra(0, 3, 0x140, 1, 0x12345); }, 2, {}},
+        {"i32, one word, -32769", [] { return fex_write_rxpdo_extra(0, 3, 0x140, 1, -32769); }, 2, {}},
+        {"i32, one word, INT32_MAX", [] { return fex_write_rxpdo_extra(0, 3, 0x140, 1, 0x7FFFFFFF); }, 2, {}},
+        {"i32, one word, INT32_MIN",
+         [] { return fex_write_rxpdo_extra(0, 3, 0x140, 1, std::numeric_limits<int32_t>::min()); },
+         2,
+         {}},
+        {"i32, two words, INT32_MIN",
+         [] { return fex_write_rxpdo_extra(0, 3, 0x140, 2, std::numeric_limits<int32_t>::min()); }, 0,
+         two(0x00, 0x00, 0x00, 0x80)},
+        {"i32, two words, 0x12345678", [] { return fex_write_rxpdo_extra(0, 3, 0x140, 2, 0x12345678); }, 0,
+         two(0x78, 0x56, 0x34, 0x12)},
+        {"u32, one word, 65535", [] { return fex_write_rxpdo_extra_uint(0, 3, 0x140, 1, 65535); }, 0, one(0xFF, 0xFF)},
+        {"u32, one word, 0x8001", [] { return fex_write_rxpdo_extra_uint(0, 3, 0x140, 1, 0x8001); }, 0,
+         one(0x01, 0x80)},
+        {"u32, one word, 65536", [] { return fex_write_rxpdo_extra_uint(0, 3, 0x140, 1, 0x10000); }, 2, {}},
+        {"u32, one word, 0x12345", [] { return fex_write_rxpdo_extra_uint(0, 3, 0x140, 1, 0x12345); }, 2, {}},
+        {"u32, one word, 0xFFFFFFFF", [] { return fex_write_rxpdo_extra_uint(0, 3, 0x140, 1, 0xFFFFFFFFu); }, 2, {}},
+        {"u32, two words, 0xFFFFFFFF", [] { return fex_write_rxpdo_extra_uint(0, 3, 0x140, 2, 0xFFFFFFFFu); }, 0,
+         two(0xFF, 0xFF, 0xFF, 0xFF)},
+        {"u32, two words, 0x80000001", [] { return fex_write_rxpdo_extra_uint(0, 3, 0x140, 2, 0x80000001u); }, 0,
+         two(0x01, 0x00, 0x00, 0x80)},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        firmware().clear_requests();
+        EXPECT_EQ(k.call(), k.status);
+        const auto got = sent(1034);
+        if (k.request.empty()) {
+            EXPECT_TRUE(requests().empty());
+        } else {
+            ASSERT_EQ(got.size(), 1u);
+            EXPECT_EQ(got[0], k.request);
+        }
+    }
+}
+
 // A failed exchange (the card's status) delivers zeros, also when the failing reply carries
 // words; the log line prints what the caller then holds.
 TEST_F(FieldbusFront, ExtraWordReadersDeliverZerosAfterAFailedExchange) {

@@ -700,6 +700,31 @@ TEST_F(MotionReplies, InterpMapAndTravelTimeShortReplies) {
     ASSERT_EQ(kar_conti_get_interp_map(0, 1, &n, axes, pos), 0);
     EXPECT_EQ(n, 3);
     EXPECT_EQ(axes[2], 5);
+    // A card naming more than the six slots of a coordinate system: its first six, count 6,
+    // status 0; nothing is written past the sixth entry.
+    for (auto& row : ctx().m_dfContiOrigin)
+        for (int i = 0; i < 6; ++i) row[i] = 0.5 * (i + 1);
+    for (const uint8_t named : {7, 8, 200}) {
+        SCOPED_TRACE(named);
+        ReplyAt wide;
+        wide.u8(12, 0x33).u8(13, named);
+        for (int i = 0; i < 8; ++i) {
+            wide.i32(static_cast<size_t>(16 + 4 * i), (i + 1) * 100000);
+            wide.u16(static_cast<size_t>(48 + 2 * i), static_cast<uint16_t>(0x300 + i));
+        }
+        uint16_t count = 77;
+        uint16_t listed[8] = {9, 9, 9, 9, 9, 9, 9, 9};
+        double at[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
+        answer(213, wide);
+        ASSERT_EQ(kar_conti_get_interp_map(0, 1, &count, listed, at), 0);
+        EXPECT_EQ(count, 6);
+        for (int i = 0; i < 6; ++i) {
+            EXPECT_EQ(listed[i], 0x300 + i) << i;
+            EXPECT_EQ(at[i], (i + 1) * 1.5) << i;
+        }
+        EXPECT_EQ(listed[6], 9);
+        EXPECT_EQ(at[6], -1);
+    }
 
     for (const Bytes& reply : {Bytes{}, Bytes(ReplyAt().u32(12, 0x3FA33333u))}) {
         double t = 7.5;

@@ -107,8 +107,10 @@ TEST_F(FieldbusEncoders, ObjectAccessAndSettersSendTheirLayouts) {
          Packet(20, 1056).i64(8, -2).u8(16, 3)},
         {"axis io out", [](CardContext* c) { return Bus_SetAxisIoOut(c, 4, -1); },
          Packet(16, 1024).i32(8, 4).i32(12, -1)},
-        {"pdo extra one word", [](CardContext* c) { return Bus_WriteRxPdoExtra(c, 1, 0x40, 1, 0x12345678); },
-         Packet(16, 1034).u8(6, 1).i32(8, 0x40).u16(12, 1).u16(14, 0x5678)},
+        {"pdo extra one word", [](CardContext* c) { return Bus_WriteRxPdoExtra(c, 1, 0x40, 1, 0xA5C3); },
+         Packet(16, 1034).u8(6, 1).i32(8, 0x40).u16(12, 1).u16(14, 0xA5C3)},
+        {"pdo extra one negative word", [](CardContext* c) { return Bus_WriteRxPdoExtra(c, 1, 0x40, 1, -32768); },
+         Packet(16, 1034).u8(6, 1).i32(8, 0x40).u16(12, 1).u16(14, 0x8000)},
         {"pdo extra two words", [](CardContext* c) { return Bus_WriteRxPdoExtra(c, 1, 0x40, 2, 0x12345678); },
          Packet(20, 1034).u8(6, 1).i32(8, 0x40).u16(12, 2).u16(14, 0x5678).u16(16, 0x1234)},
         {"pdo write 17 bits", [&](CardContext* c) { return Bus_WriteRxPdo(c, 2, 1001, 0x607A, 0, 17, w); },
@@ -182,6 +184,12 @@ TEST_F(FieldbusEncoders, ShortPdoExtraIsPaddedToWholeWords) {
     std::vector<uint16_t> many(501, 1);
     EXPECT_EQ(Bus_WriteRxPdoExtraShort(card(), 1, 8, 501, many.data()), 2);
     for (uint16_t bad : {0, 3}) EXPECT_EQ(Bus_WriteRxPdoExtra(card(), 1, 8, bad, 1), 2) << bad;
+    // A value its words cannot hold as a signed or an unsigned number.
+    const struct {
+        uint16_t words;
+        int64_t value;
+    } beyond[] = {{1, 0x10000}, {1, -32769}, {1, 0x12345678}, {2, int64_t{1} << 32}, {2, -(int64_t{1} << 31) - 1}};
+    for (const auto& b : beyond) EXPECT_EQ(Bus_WriteRxPdoExtra(card(), 1, 8, b.words, b.value), 2) << b.value;
     EXPECT_TRUE(requests().empty());
 }
 

@@ -13,8 +13,9 @@ namespace {
 
 // ---- extra words ----
 
-// The plain and _uint writers send the low DataLen words (1 or 2) of one value.
-uint16_t write_extra_value(uint16_t CardNo, uint16_t PortNum, int32_t address, uint16_t DataLen, uint32_t value) {
+// The plain and _uint writers send one value in DataLen words (1 or 2), at the caller's sign: a
+// value the words cannot hold is refused before anything is sent.
+uint16_t write_extra_value(uint16_t CardNo, uint16_t PortNum, int32_t address, uint16_t DataLen, int64_t value) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     return cardcmd::Bus_WriteRxPdoExtra(c, PortNum, address, DataLen, value);
@@ -56,9 +57,8 @@ uint16_t read_extra_short(ExtraReader read, uint16_t CardNo, uint16_t PortNum, i
 // ---- extra PDO words ----
 
 uint16_t fex_write_rxpdo_extra(uint16_t CardNo, uint16_t PortNum, int32_t address, uint16_t DataLen, int32_t Value) {
-    const uint16_t status = card_ctx(CardNo) == nullptr
-                                ? kBadCard
-                                : write_extra_value(CardNo, PortNum, address, DataLen, static_cast<uint32_t>(Value));
+    const uint16_t status =
+        card_ctx(CardNo) == nullptr ? kBadCard : write_extra_value(CardNo, PortNum, address, DataLen, Value);
     KAR_LOG(status, "fex_write_rxpdo_extra:CardNo:%d,PortNum:%d,address=%d,DataLen:%d,Value:%d", CardNo, PortNum,
             address, DataLen, Value);
     return status;

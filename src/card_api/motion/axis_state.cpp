@@ -187,8 +187,13 @@ MH_API uint16_t kar_axis_io_status_ex(uint16_t CardNo, uint16_t axis, uint32_t* 
             status[0] = models::q9647_axis_io_status_bar2(CardNo, axis);
             return 0;
         }
-        if (newer_set(*c)) return models::q7339_axis_io_status_select(CardNo, axis, status);
-        return models::read_axis_io_status_select(CardNo, axis, status);
+        // The newer set's reader presets its word to 0 before it falls back to the select record;
+        // the caller's word takes the answer only once a read succeeded.
+        uint32_t word = 0;
+        const uint16_t s = newer_set(*c) ? models::q7339_axis_io_status_select(CardNo, axis, &word)
+                                         : models::read_axis_io_status_select(CardNo, axis, &word);
+        if (s == kOk) status[0] = word;
+        return s;
     }
     if (c->m_byBar2AxisIoStatus == 1) {
         for (uint32_t i = 0; i < all_axes_count(*c); ++i)
