@@ -345,7 +345,8 @@ MH_API uint16_t fexs_get_slave_name_info(uint16_t ConnectNo, uint16_t PortNum, u
 /* pData holds 998 bytes. A reply with no entries gives pData the text "0" and count 0, and the
  * call returns 0. */
 MH_API uint16_t fexs_get_slave_version_info(uint16_t ConnectNo, uint16_t PortNum, uint8_t* pData, uint16_t* count);
-/* DataLen 0 or 1 sends the low 16 bits of Value, 2 or more all 32. */
+/* DataLen 0 or 1 sends Value as one 16-bit word (a Value above 65535 gives 2, nothing sent), 2 or more
+ * all 32 bits. */
 MH_API uint16_t fexs_write_rxpdo_extra(uint16_t ConnectNo, uint16_t PortNum, uint16_t address, uint16_t DataLen,
                                        uint32_t Value);
 /* DataLen above 1019 gives 2; a reply shorter than DataLen words gives 18.

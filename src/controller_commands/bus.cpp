@@ -199,7 +199,7 @@ int32_t QXTOB_Bus_WriteRxPdoExtra(uint16_t connect_no, uint16_t port, uint32_t a
                                   uint32_t value) {
     NetRequest request(cmd::kBusWriteRxPdoExtra);
     request.args().u8(port).u32(address).u16(words);
-    if (words <= 1) request.args().u16(wire::low_bits<16>(value));  // the header: the low 16 bits
+    if (words <= 1) request.args().u16(value);  // one word: a value above 65535 does not fit (2)
     else request.args().u32(value);
     return transact(connect_no, request);
 }
