@@ -20,6 +20,9 @@
  *   where the call says so: the places are filled, and a call that hands back a count hands back
  *   the card's.
  * - A reply longer than what the call reads is read as far as it needs.
+ * - The card answers with a 32-bit status word. A word above 0xFFFF, which no 16-bit status can
+ *   carry, is returned as 65535 (0xFFFF): the call has failed, as with any other card status, and
+ *   writes no output beyond a value it sets before the exchange.
  * - A few back-ends write a line of their own to the card call log (under the log mode of
  *   kar_set_debug_mode, kar.h) or to the diagnostic log; none records a call time. */
 #ifndef MOTIONHOST_CARD_MODELS_H

@@ -17,6 +17,9 @@
  * - A count the card reports beyond what the caller's array holds gives 100 where the call says
  *   so: the places are filled, and a call that hands back a count hands back the card's.
  * - A reply longer than what the call reads is read as far as it needs.
+ * - The card answers with a 32-bit status word. A word above 0xFFFF, which no 16-bit status can
+ *   carry, is returned as 65535 (0xFFFF): the call has failed, as with any other card status, and
+ *   writes no output beyond a value it sets before the exchange.
  * - The call log follows kar_set_debug_mode (kar.h): mode 1 every call, 0 failing calls, 2
  *   nothing; calls that are not logged say so. */
 #ifndef MOTIONHOST_FEX_H
@@ -42,9 +45,10 @@ MH_API uint16_t fex_get_total_axes(uint16_t card_no, uint32_t* count);
 MH_API uint16_t fex_start_scan_ethercat(uint16_t CardNo, uint16_t PortNum);
 MH_API uint16_t fex_stop_scan_ethercat(uint16_t CardNo, uint16_t PortNum);
 /* Scans the bus of a port: the single request, or on cards that deliver the list in pages the
- * paged scan under the card mutex (a total above 2039 gives 100 before any page is read). The
- * paged scan writes SlaveList and SlaveNum only once every page came: a failed page returns its
- * status and leaves both as they were.
+ * paged scan under the card mutex (a total above 2039 gives 100 before any page is read). A
+ * single reply carries at most 2039 entries: a card count above that gives 100, with the 2039
+ * places filled and SlaveNum the card's count. The paged scan writes SlaveList and SlaveNum only
+ * once every page came: a failed page returns its status and leaves both as they were.
  * SlaveList holds 2039 entries. */
 MH_API uint16_t fex_start_connect(uint16_t CardNo, uint16_t PortNum, uint16_t* SlaveList, uint16_t* SlaveNum);
 /* The paged scan of command 1089 under the card mutex; SlaveList and SlaveNum are written only
@@ -102,8 +106,8 @@ MH_API uint16_t fex_set_alias_address_enable(uint16_t CardNo, uint16_t AliasEnab
 MH_API uint16_t fex_get_alias_address_enable(uint16_t CardNo, uint16_t* enable, uint16_t* states);
 /* Logged with one line per entry after the call's line, whenever that line is written: on a
  * failed call too, SlaveNum and SlaveList then as the caller's variables hold them (at most 619
- * lines; none for a null SlaveList). A card count above 619 gives 100: the 619 places are filled
- * and SlaveNum is the card's count.
+ * lines; none for a null SlaveList). A card count above 619, the entries one reply carries, gives
+ * 100: the 619 places are filled and SlaveNum is the card's count.
  * SlaveList holds 619 entries. */
 MH_API uint16_t fex_get_same_alias_address_slaves(uint16_t CardNo, uint16_t* SlaveNum, uint16_t* SlaveList);
 MH_API uint16_t fex_get_exclude_slave_enable(uint16_t CardNo, uint16_t* Enable);
@@ -152,7 +156,9 @@ MH_API uint16_t fex_hot_connect_get_group_present(uint16_t CardNo, int32_t Group
  * with GroupIndex 0. */
 MH_API uint16_t fex_hot_connect_get_all_group_present(uint16_t CardNo, int32_t* GroupNum, int32_t* PresentList);
 MH_API uint16_t fex_hot_connect_get_slave_group(uint16_t CardNo, uint16_t NodeId, uint32_t* GroupIndex);
-/* SlaveList holds 619 entries. */
+/* A card count above 619, the entries one reply carries, gives 100: the 619 places are filled and
+ * SlaveNum is the card's count.
+ * SlaveList holds 619 entries. */
 MH_API uint16_t fex_hot_connect_get_group_slaves(uint16_t CardNo, int32_t GroupIndex, uint16_t* SlaveNum,
                                                  uint16_t* SlaveList);
 MH_API uint16_t fex_get_cable_redundancy_enable(uint16_t CardNo, uint16_t* Enable, uint16_t* ErrStop);
@@ -549,6 +555,7 @@ MH_API uint16_t fex_fieldbus_state_set_record_stop(uint16_t CardNo, uint16_t Sto
 MH_API uint16_t fex_fieldbus_state_get_record_stop(uint16_t CardNo, uint16_t* Stop);
 MH_API uint16_t fex_fieldbus_state_set_record_mode(uint16_t CardNo, uint16_t Mode);
 MH_API uint16_t fex_fieldbus_state_get_record_mode(uint16_t CardNo, uint16_t* Mode);
+/* The error switches of the bus, by Index. Not logged. */
 MH_API uint16_t fex_set_fieldbus_error_switch(uint16_t CardNo, uint16_t Index, uint16_t Value);
 MH_API uint16_t fex_get_fieldbus_error_switch(uint16_t CardNo, uint16_t Index, int16_t* Value);
 /* The error word of a port (255: the card). Port 2 of a card that keeps it in memory is read

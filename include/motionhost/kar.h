@@ -20,6 +20,9 @@
  *   where the call says so: the places are filled, and a call that hands back a count hands back
  *   the card's.
  * - A reply longer than what the call reads is read as far as it needs.
+ * - The card answers with a 32-bit status word. A word above 0xFFFF, which no 16-bit status can
+ *   carry, is returned as 65535 (0xFFFF): the call has failed, as with any other card status, and
+ *   writes no output beyond a value it sets before the exchange.
  * - The call log (kar_set_debug_mode): after the call, mode 1 writes every call's line, 0 the
  *   lines of failing calls, 2 nothing; calls that are not logged, or log another name, say so. */
 #ifndef MOTIONHOST_KAR_H
@@ -27,10 +30,13 @@
 
 #include "motionhost/export.h"
 
-/* Raw 32-bit access to window 0 of the card at PCI enumeration index `index` (0..15), under the
- * card command lock. The write returns 0; 9 for an index above 15; 1 when no card is open at
- * that index; 2 for an offset beyond the window. The read returns the word (0 for an index
- * above 15, a card that is not open or an offset beyond the window). */
+/* Raw 32-bit access to window 0 of the PCI card at place `index` (0..15) of the list the PCI
+ * start-up builds: the cards in bus order when every card's switch is at 0, otherwise sorted by
+ * their card numbers, so that place 0 holds the card with the lowest number (cards switched to 3
+ * and 1: index 0 is card 1, index 1 card 3). Under the card command lock. The write returns 0;
+ * 9 for an index above 15; 1 when no card is open at that index; 2 for an offset beyond the
+ * window. The read returns the word (0 for an index above 15, a card that is not open or an
+ * offset beyond the window). */
 MH_API uint16_t write_dword_pci_register(uint16_t index, uint16_t offset, uint32_t value);
 MH_API uint32_t read_dword_pci_register(uint16_t index, uint16_t offset);
 
@@ -84,6 +90,8 @@ MH_API uint16_t kar_get_CardIdList(uint16_t* numbers);
 MH_API uint16_t kar_get_card_ID(uint16_t card_no, int32_t* switch_number);
 MH_API uint16_t kar_get_card_version(uint16_t card_no, int32_t* hardware_id);
 MH_API uint16_t kar_get_card_lib_version(int32_t* version);
+/* The card's own axes as the card reports them now (on a legacy card from its hardware id),
+ * without its bus axes (fex_get_total_axes counts those). */
 MH_API uint16_t kar_get_total_axes(uint16_t card_no, int32_t* axes);
 /* Firmware type and version. The version is read first and the type word whatever the version
  * read answered; returns the type query's status (on a legacy card then the hardware id's, read
@@ -225,7 +233,12 @@ MH_API uint16_t kar_get_axis_plan_time_info(uint16_t CardNo, uint16_t axis, doub
 MH_API uint16_t kar_line_change_pos_unit(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
                                          const double* TargetPos);
 
-/* Positions. The value readers return the value itself: 0 for a bad card number. */
+/* Positions. The value readers return the value itself: 0 for a bad card number.
+ * Axis 255, where a reader of positions, encoders, targets or speeds takes it, writes one entry
+ * per axis the card was found with at start-up (or by fex_board_init): its own axes and, on a
+ * card of the newer command set, its bus axes (more when the reply carries values for more of the
+ * card's axes), never more than 128. On a card with bus axes that is more than
+ * kar_get_total_axes reports: an array of 128 entries always holds them. */
 MH_API int32_t kar_get_position(uint16_t CardNo, uint16_t axis);
 /* position holds 128 entries. Axis 255 writes one per axis, other axes one. */
 MH_API uint16_t kar_get_position_unit(uint16_t CardNo, uint16_t axis, double* position);
@@ -1607,10 +1620,13 @@ MH_API uint16_t kar_m_get_wait_flag(uint16_t CardNo, uint16_t Group, uint16_t Fl
  * kar_m_move_unit, kar_get_m_move_config, kar_set_tangent_follow and kar_get_tangent_follow_param
  * test the coordinate system on its low four bits against the card's count (2); the other calls
  * send it as given. Missing outputs give 18.
+ * The portal calls (kar_m_move_*, kar_get_m_move_config) and the tangent-follow calls
+ * (kar_set_tangent_follow, kar_get_tangent_follow_param, kar_disable_follow_move) are not logged.
  * axis_list holds axis_num entries. */
 MH_API uint16_t kar_m_move_set_coodinate(uint16_t CardNo, uint16_t Crd, uint16_t axis_num, const uint16_t* axis_list,
                                          int32_t coord_value, uint8_t coord_byte, uint8_t coord_flag);
-/* At most 12 axes are copied. axis_list holds 12 entries. */
+/* At most 12 axes are copied: a card count above 12 gives 100, with the 12 places filled,
+ * axis_num the card's count and the other outputs written. axis_list holds 12 entries. */
 MH_API uint16_t kar_m_move_get_coodinate_para(uint16_t CardNo, uint16_t Crd, uint16_t* axis_num, uint16_t* axis_list,
                                               int32_t* coord_value, uint8_t* coord_byte, uint8_t* coord_flag);
 MH_API uint16_t kar_m_move_set_z_para(uint16_t CardNo, uint16_t Crd, double z_param1, double z_param2, double z_param3,
@@ -1629,7 +1645,10 @@ MH_API uint16_t kar_m_move_get_xy_para(uint16_t CardNo, uint16_t Crd, double* xy
 MH_API uint16_t kar_m_move_unit(uint16_t CardNo, uint16_t Crd, uint16_t axis_num, const uint16_t* axis_list,
                                 const double* value_list1, const double* value_list2, const double* value_list3,
                                 uint16_t mode);
-/* axis_list holds 32 entries. value_list1 holds 32 entries. value_list2 holds 32 entries.
+/* At most 32 axes are copied on the newer command set, 8 on the older: a card count above that
+ * gives 100, with those places of the four arrays filled, axis_num the card's count and mode
+ * written.
+ * axis_list holds 32 entries. value_list1 holds 32 entries. value_list2 holds 32 entries.
  * value_list3 holds 32 entries. */
 MH_API uint16_t kar_get_m_move_config(uint16_t CardNo, uint16_t Crd, uint16_t* axis_num, uint16_t* axis_list,
                                       double* value_list1, double* value_list2, double* value_list3, int16_t* mode);
@@ -1662,6 +1681,9 @@ MH_API uint16_t kar_sine_oscillate_extern(uint16_t CardNo, uint16_t Axis, double
 MH_API uint16_t kar_sine_oscillate_extern_unit(uint16_t CardNo, uint16_t Axis, double Amplitude, double Frequency,
                                                double cycle, uint16_t param);
 MH_API uint16_t kar_sine_oscillate_stop(uint16_t CardNo, uint16_t Axis);
+/* Rotary cutting, by rotary_cut_id: its settings, the cut-in and the cut-out, and their states.
+ * A missing output of the readers gives 18, with nothing sent or written;
+ * kar_get_apf_rotary_cut_init logs that refusal, the other readers write no line for it. */
 MH_API uint16_t kar_set_apf_rotary_cut_init(uint16_t CardNo, int32_t rotary_cut_id, uint16_t execute,
                                             double rotary_axis_radius, int32_t rotary_axis_knife_num,
                                             double feed_axis_radius, double cutlength, double sync_start_pos,
@@ -1675,7 +1697,8 @@ MH_API uint16_t kar_apf_rotary_cut_in(uint16_t CardNo, int32_t rotary_cut_id, ui
 MH_API uint16_t kar_get_apf_rotary_cut_in(uint16_t CardNo, int32_t rotary_cut_id, uint16_t* execute,
                                           uint16_t* rotary_axis, uint16_t* feed_axis);
 MH_API uint16_t kar_apf_rotary_cut_out(uint16_t CardNo, int32_t rotary_cut_id, uint16_t execute, uint16_t rotary_axis);
-/* done, busy and error are 0 before the request and take the card's bytes after it. */
+/* done, busy and error are 0 before the request and take the card's bytes after it. A missing
+ * output gives 18, with nothing sent or written (no line in the log). */
 MH_API uint16_t kar_get_apf_rotary_cut_init_status(uint16_t CardNo, int32_t rotary_cut_id, uint16_t* done,
                                                    uint16_t* busy, uint16_t* error, int32_t* error_id);
 MH_API uint16_t kar_get_apf_rotary_cut_in_status(uint16_t CardNo, int32_t rotary_cut_id, uint16_t* done, uint16_t* busy,
@@ -2834,6 +2857,10 @@ MH_API uint16_t kar_arc_move_angle_unit(uint16_t CardNo, uint16_t Crd, uint16_t 
                                         const double* Cen_Pos, double Angle, const double* Target_Pos, uint16_t arc_dir,
                                         int32_t circle, uint16_t posi_mode);
 /* An ellipse over at most 3 axes (2 on cards without the one-command moves, each once).
+ * Not logged: the refusals with 2 of the coordinate system, of the axis count and of a missing
+ * list, and on cards without the one-command moves also of an axis twice or beyond the card and
+ * of a value beyond its field; the list route of the 0x7339 platform; a failing step of the older
+ * command set's list, which stays open.
  * Axis_List, Target_Pos and Cen_Pos hold axisNum entries. */
 MH_API uint16_t kar_ellipse_move(uint16_t CardNo, uint16_t Crd, uint16_t axisNum, const uint16_t* Axis_List,
                                  const double* Target_Pos, const double* Cen_Pos, double A_Axis_Len, double B_Axis_Len,
@@ -2884,10 +2911,12 @@ MH_API uint16_t kar_arc_move_3points_unit1(uint16_t CardNo, uint16_t Crd, uint16
 MH_API uint16_t kar_set_leadscrew_comp_config(uint16_t CardNo, uint16_t axis, uint16_t n, int32_t startpos,
                                               int32_t lenpos, const int32_t* positive, const int32_t* negative);
 /* A table reply that stops before the values it counts gives 18 (plus 10000 for the negative
- * table). The outputs are written only once both tables were read: a failed call writes nothing
- * (the table store form presets n, startpos and lenpos to 0). The table store form reads blocks of
- * 100, block k from position 100 k on; a short block leaves the positions after its values as
- * they were.
+ * table). One reply carries at most 307 values: a table the card counts more values for gives
+ * 100 once both tables were read, with every output written: the first 307 values of that table,
+ * and n as the card counts it. The outputs are written only once both tables were read: a failed
+ * call writes nothing (the table store form presets n, startpos and lenpos to 0). The table store
+ * form reads blocks of 100, block k from position 100 k on; a short block leaves the positions
+ * after its values as they were.
  * positive holds 65535 entries.
  * negative holds 65535 entries. */
 MH_API uint16_t kar_get_leadscrew_comp_config(uint16_t CardNo, uint16_t axis, uint16_t* n, int32_t* startpos,
@@ -2898,9 +2927,12 @@ MH_API uint16_t kar_get_leadscrew_comp_config(uint16_t CardNo, uint16_t axis, ui
 MH_API uint16_t kar_set_leadscrew_comp_config_unit(uint16_t CardNo, uint16_t axis, uint16_t n, double startpos,
                                                    double lenpos, const double* positive, const double* negative);
 /* A read whose blocks claim more than they may, change the total or come out of order gives 18.
- * The outputs are written only once both tables were read: a failed call writes nothing. Block b
- * fills the positions from 128 b on; one that carries fewer than 128 values leaves the positions
- * after them as they were.
+ * A card without the block commands (24) is read with one request per table, whose reply carries
+ * at most 305 values: a table the card counts more values for gives 100 once both tables were
+ * read, with every output written: the first 305 values of that table, and n as the card counts
+ * it. The outputs are written only once both tables were read: a failed call writes nothing.
+ * Block b fills the positions from 128 b on; one that carries fewer than 128 values leaves the
+ * positions after them as they were.
  * positive holds 65535 entries.
  * negative holds 65535 entries. */
 MH_API uint16_t kar_get_leadscrew_comp_config_unit(uint16_t CardNo, uint16_t axis, uint16_t* n, double* startpos,
@@ -3035,7 +3067,9 @@ MH_API int32_t kar_get_debugdata(uint16_t combined);
  * action events (a byte; the getter returns 0 and -1 as the mask when it cannot be read), timer
  * reset, trip status and its reset, and per output port the value written on a trip and its
  * mask (the _ex forms take and give the complement; the mask-enable call always sends 0xFFFF).
- * Card number above 15: 9. */
+ * Card number above 15: 9.
+ * kar_set_watchdog_enable and kar_get_watchdog_enable are not logged (the two mask-enable calls
+ * that enabling makes write their own lines). */
 MH_API uint16_t kar_set_watchdog(uint16_t CardNo, uint16_t watchdog_arg1, uint16_t watchdog_arg2);
 MH_API uint16_t kar_call_watchdog(uint16_t CardNo);
 MH_API uint16_t kar_set_watchdog_enable(uint16_t CardNo, double timer_period, uint16_t enable);
@@ -3051,7 +3085,7 @@ MH_API uint16_t kar_set_watchdog_write_outport_mask_ex(uint16_t CardNo, int32_t 
 MH_API uint16_t kar_get_watchdog_write_outport_mask_ex(uint16_t CardNo, int32_t PortNum, int32_t* PortValue);
 MH_API uint16_t kar_set_watchdog_outport_mask_enable(uint16_t CardNo, int32_t PortNum, int32_t Enable);
 MH_API uint16_t kar_get_watchdog_outport_mask_enable(uint16_t CardNo, int32_t PortNum, int32_t* Enable);
-/* The IO check fields are the card's. */
+/* The IO check fields are the card's. Not logged. */
 MH_API uint16_t kar_set_io_check_control(uint16_t CardNo, uint16_t check1, uint8_t check2, uint16_t check3,
                                          uint16_t check4, uint16_t check5, uint8_t check6);
 MH_API uint16_t kar_get_io_check_control(uint16_t CardNo, uint16_t* check1, uint8_t* check2, uint16_t* check3,
@@ -3227,7 +3261,8 @@ MH_API uint16_t kar_get_encoder_count_error_action_config(uint16_t CardNo, uint1
  * one byte). At most 18 cameras and 14 valves. Card number above 15: 9, with no log line. Output
  * numbers, camera and valve numbers, counts and modules travel as one byte each: a value above
  * 255 gives 2 and nothing is sent. */
-/* More than 18 cameras or 14 valves gives 18 and sends nothing.
+/* More than 18 cameras or 14 valves gives 18 and sends nothing, without a line in the log.
+ * kar_sorting_start logs under the name "TOBSortingStart".
  * pCameraPos holds cameraCount entries.
  * pCamIONo holds cameraCount entries.
  * pBlowPos holds blowCount entries.

@@ -211,7 +211,7 @@ uint16_t exchange(const Variant& v, CardContext* ctx, const CardPacket* request,
     // 11.
     if (card_window_read(ctx, kSpaceMailbox, packet_at, reply, reply_length, v.read_room) != kCardOk)
         return kCardBadReplyLength;
-    return static_cast<uint16_t>(reply->m_dwResult);
+    return card_status_of(reply->m_dwResult);
 }
 
 // The link sends the packet as a function-70 payload on the connection numbered like the card
@@ -223,7 +223,7 @@ uint16_t relay_exchange(CardContext* ctx, const CardPacket* request, CardReply* 
         std::span<uint8_t>(reinterpret_cast<uint8_t*>(reply), sizeof(CardReply)));
     if (st != kCardOk) return st;
     if (reply->m_wLength < kReplyHeaderLength) return kCardBadReplyLength;
-    return static_cast<uint16_t>(reply->m_dwResult);
+    return card_status_of(reply->m_dwResult);
 }
 
 }  // namespace

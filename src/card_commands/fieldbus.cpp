@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
 #include "card_access/card_status.h"
 #include "card_access/card_transact.h"
@@ -58,24 +59,28 @@ struct CountedList {
 };
 
 // The count at `count_at` and the entries it names from `entries_at`, as far as `room` (at most
-// N) takes them; a reply short of the entries its count names is short.
+// N) takes them; a reply short of the entries its count names, up to `carried_at_most` of them,
+// is short.
 template <size_t N>
-CountedList<N> read_counted_list(const card::Fields& r, size_t count_at, size_t entries_at, size_t room) {
+CountedList<N> read_counted_list(const card::Fields& r, size_t count_at, size_t entries_at, size_t room,
+                                 size_t carried_at_most) {
     CountedList<N> list{};
     list.count = r.u16(count_at);
     const size_t n = std::min({size_t{list.count}, room, N});
-    r.count(list.count, entries_at, sizeof(uint16_t));
+    r.count(std::min(size_t{list.count}, carried_at_most), entries_at, sizeof(uint16_t));
     for (size_t i = 0; i < n; ++i) list.entries[i] = r.u16(entries_at + 2 * i);
     return list;
 }
 
 // The list of a reply, written out once it decoded: `count` gets the card's count and the
-// entries go to `list`; a count above `maximum` fills `maximum` places and gives 100.
+// entries go to `list`. N is what the largest reply of the exchange carries: a count above it is
+// the card's true count of a list one reply cannot hold, so a reply with its first N entries
+// fills the N places and gives 100; a reply short of min(count, N) entries is short.
 template <class Reply, size_t N>
 uint16_t take_counted_list(const Reply& reply, const std::integral_constant<size_t, N>&, uint16_t* count,
                            uint16_t* list) {
-    const auto [status, v] =
-        card::decode(reply, [](const card::Fields& r) { return read_counted_list<N>(r, kListCount, kListEntries, N); });
+    const auto [status, v] = card::decode(
+        reply, [](const card::Fields& r) { return read_counted_list<N>(r, kListCount, kListEntries, N, N); });
     if (status != kCardOk) return status;
     const size_t n = std::min<size_t>(v.count, N);
     std::copy_n(v.entries.begin(), n, list);
@@ -151,7 +156,8 @@ uint16_t scan_paged(CardContext* ctx, uint16_t id, uint16_t port, uint16_t* list
         if (status != kCardOk) return status;
         const uint32_t room = total - filled;
         const auto [s, v] = card::decode(reply, [room](const card::Fields& r) {
-            return read_counted_list<kBusScanEntriesMax>(r, kPageCount, kPageEntries, room);
+            // A page carries every entry its count names.
+            return read_counted_list<kBusScanEntriesMax>(r, kPageCount, kPageEntries, room, SIZE_MAX);
         });
         if (s != kCardOk) return s;
         const uint32_t n = std::min<uint32_t>(v.count, room);

@@ -160,7 +160,9 @@ namespace {
 
 // One single-request table read: the reply's count at +14, the head up to `values_at`, then the
 // values (f32 or i32 of 4 bytes each, min(count, `most`) of them); a reply that stops before the
-// values its count promises gives 18 and writes nothing.
+// values its count promises gives 18 and writes nothing. `most` is what the largest reply carries:
+// a count above it is the card's true count of a table one reply cannot hold, so its first `most`
+// values are written with the count and the read gives 100.
 template <class Head, class Value>
 struct SingleTable {
     uint16_t count = 0;
@@ -198,7 +200,7 @@ uint16_t read_single_table(CardContext* ctx, uint16_t id, uint16_t axis, uint16_
     *startpos = t.startpos;
     *lenpos = t.lenpos;
     std::copy(t.values.begin(), t.values.end(), values);
-    return status;
+    return t.count > most ? card::kCardBufferTooSmall : kCardOk;
 }
 
 }  // namespace

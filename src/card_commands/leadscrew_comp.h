@@ -79,10 +79,12 @@ uint16_t Comp_WriteLeadscrewTablePositive(card::CardContext* ctx, uint16_t axis,
 uint16_t Comp_WriteLeadscrewTableNegative(card::CardContext* ctx, uint16_t axis, uint16_t n, double startpos,
                                           double lenpos, const double* values);
 // (id 455 or 456, axis, &n, &startpos, &lenpos, values): *n is the card's count; min(n, 307)
-// values are copied. A reply that stops before them gives 18 and writes nothing.
+// values are copied, and a count above 307 (more than a reply carries) gives 100 with them. A
+// reply that stops before them gives 18 and writes nothing.
 uint16_t Comp_GetLeadscrewConfig(card::CardContext* ctx, uint16_t id, uint16_t axis, uint16_t* n, int32_t* startpos,
                                  int32_t* lenpos, int32_t* values);
-// (id 459 or 460, ...) f32 widened; at most 305 values, and 18 as above for a short reply.
+// (id 459 or 460, ...) f32 widened; at most 305 values (100 above, as above), and 18 as above for a
+// short reply.
 uint16_t Comp_GetLeadscrewConfigUnit(card::CardContext* ctx, uint16_t id, uint16_t axis, uint16_t* n, double* startpos,
                                      double* lenpos, double* values);
 // 919 / 920: blocks 0, 1, ... until the block holding value n-1 (block 0 alone for n 0). A block

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <thread>
@@ -89,6 +90,29 @@ TEST_F(MailboxTest, RoundTripThroughEveryWindowSize) {
         request.m_wCommandId = 78;
         EXPECT_EQ(card_exchange(&ctx(), &request, &reply), kCardUnknownCommand);
         TearDown();
+    }
+}
+
+// The card's status word is 32 bits wide and the calls return 16: a word above 0xFFFF comes back
+// as 0xFFFF, so that 0x10000 does not read as success nor 0x20018 as 24.
+TEST_F(MailboxTest, StatusWordAboveSixteenBitsGives0xFFFF) {
+    struct Case {
+        int32_t card_status;  // the u32 word at byte 8, as the card's firmware writes it
+        uint16_t expected;
+    };
+    const Case cases[] = {
+        {0x00010000, 0xFFFF}, {0x00020018, 0xFFFF}, {-1, 0xFFFF}, {INT32_MIN, 0xFFFF},
+        {0x0000FFFF, 0xFFFF}, {0x00008001, 0x8001}, {24, 24},     {0, 0},
+    };
+    plug();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.card_status);
+        card_->firmware().script(77, CardAnswer{c.card_status, {0x44, 0x44, 0x44, 0x44}});
+        CardPacket request;
+        fill(request, 10, 77);
+        CardReply reply{};
+        EXPECT_EQ(card_exchange(&ctx(), &request, &reply), c.expected);
+        EXPECT_EQ(reply.m_dwResult, static_cast<uint32_t>(c.card_status));  // the word as the card gave it
     }
 }
 

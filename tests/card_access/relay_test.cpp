@@ -100,6 +100,37 @@ TEST_F(RelayTest, HandLaidReplyGivesTheStatusAtByte8) {
     EXPECT_EQ(card_exchange(&ctx(), &p, &reply), 0);  // a header-only reply: the card's 0
 }
 
+// The card's status word is 32 bits wide and the calls return 16: a word above 0xFFFF comes back
+// as 0xFFFF, so that 0x10000 does not read as success nor 0x20018 as 24. Bytes 8..11 laid by hand.
+TEST_F(RelayTest, StatusWordAboveSixteenBitsGives0xFFFF) {
+    sim::SimEthernetCard card;
+    ASSERT_TRUE(card.listen(ip()));
+    link::ModbusMConnect_SetCardPort(502);
+    ASSERT_EQ(link::ModbusMConnect_OpenForCard(kCard, 0x82, ip(), 0, 0, 0, 0), 0);
+    struct Case {
+        uint8_t word[4];  // bytes 8..11, low first
+        uint16_t expected;
+    };
+    const Case cases[] = {
+        {{0x00, 0x00, 0x01, 0x00}, 0xFFFF},  // 0x00010000
+        {{0x18, 0x00, 0x02, 0x00}, 0xFFFF},  // 0x00020018
+        {{0xFF, 0xFF, 0xFF, 0xFF}, 0xFFFF},  // 0xFFFFFFFF
+        {{0x00, 0x00, 0x00, 0x80}, 0xFFFF},  // 0x80000000
+        {{0xFF, 0xFF, 0x00, 0x00}, 0xFFFF},  // 0x0000FFFF, the widest word that fits
+        {{0x18, 0x00, 0x00, 0x00}, 24},     {{0x00, 0x00, 0x00, 0x00}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << int{c.word[3]} << ' ' << int{c.word[2]} << ' ' << int{c.word[1]}
+                                        << ' ' << int{c.word[0]});
+        card.link().script(75, sim::Reply::whole_payload({16, 0, 75, 0, 0, 0, 0, 0, c.word[0], c.word[1], c.word[2],
+                                                          c.word[3], 0x44, 0x44, 0x44, 0x44}));
+        CardPacket p;
+        request(p, 75, {});
+        CardReply reply{};
+        EXPECT_EQ(card_exchange(&ctx(), &p, &reply), c.expected);
+    }
+}
+
 TEST_F(RelayTest, ReplyTooShortForTheCardsStatusGives18) {
     sim::SimEthernetCard card;
     ASSERT_TRUE(card.listen(ip()));

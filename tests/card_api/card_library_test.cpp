@@ -125,6 +125,23 @@ TEST_F(CardLibrary, UserLibrary) {
     EXPECT_TRUE(requests().empty());
 }
 
+// A card status word above 16 bits is a failure of its own (0xFFFF): not success, not the status
+// of its low half, and the output stays as it was. The reply carries a readable value all the same.
+TEST_F(CardLibrary, CardStatusAboveSixteenBitsLeavesTheOutput) {
+    struct Case {
+        int32_t card_status;
+        uint16_t expected;
+    };
+    const Case cases[] = {{0x00010000, 0xFFFF}, {0x00020018, 0xFFFF}, {-1, 0xFFFF}, {24, 24}, {0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.card_status);
+        firmware().script_once(1, CardAnswer{c.card_status, {0x44, 0x44, 0x44, 0x44, 0x44, 0x44, 0x44, 0x44}});
+        uint16_t enable = 7;
+        EXPECT_EQ(kar_get_func_enable(kCard, 3, &enable), c.expected);
+        EXPECT_EQ(enable, c.expected == 0 ? 0x4444 : 7);
+    }
+}
+
 TEST_F(CardLibrary, FunctionSwitchesAndEncoderSpeeds) {
     ASSERT_EQ(kar_set_func_enable(kCard, 4, 1), 0);
     uint16_t enable = 0;

@@ -294,6 +294,49 @@ TEST_F(FieldbusReplies, MasterAndSlaveReaders) {
              return s;
          },
          18, "0|57005 57005 57005 57005"},
+        // 619 entries fill a 1252-byte reply: a count above them is the card's true count of a list
+        // no reply can carry whole, so the 619 places are filled and the call gives 100.
+        {"same-alias slaves: a full reply under a count of 620", kOlder, 1104,
+         Image().u16(12, 620).u16(14, 0x0A0B).fill(16, 1234, 0x5C).u16(1250, 0x0C0D), Req(8, 1104),
+         [](std::string& o) {
+             uint16_t n = 0;
+             std::vector<uint16_t> l(620, kUnset);
+             const uint16_t s = fex_get_same_alias_address_slaves(0, &n, l.data());
+             o = show(n) + "|" + show(l[0], l[1], l[617], l[618], l[619]);
+             return s;
+         },
+         100, "620|2571,23644,23644,3085,57005"},
+        {"same-alias slaves: a full reply under a count of 65535", kOlder, 1104,
+         Image().u16(12, 0xFFFF).u16(14, 0x0A0B).fill(16, 1234, 0x5C).u16(1250, 0x0C0D), Req(8, 1104),
+         [](std::string& o) {
+             uint16_t n = 0;
+             std::vector<uint16_t> l(620, kUnset);
+             const uint16_t s = fex_get_same_alias_address_slaves(0, &n, l.data());
+             o = show(n) + "|" + show(l[0], l[618], l[619]);
+             return s;
+         },
+         100, "65535|2571,3085,57005"},
+        {"same-alias slaves: a count of 620 over 618 entries", kOlder, 1104,
+         Image().u16(12, 620).u16(14, 0x0A0B).fill(16, 1232, 0x5C).u16(1248, 0x0C0D), Req(8, 1104),
+         [](std::string& o) {
+             uint16_t n = 0;
+             std::vector<uint16_t> l(620, kUnset);
+             const uint16_t s = fex_get_same_alias_address_slaves(0, &n, l.data());
+             o = show(n) + "|" + show(l[0], l[617], l[618]);
+             return s;
+         },
+         18, "0|57005,57005,57005"},
+        {"hot connect: a full reply under a count of 700 slaves of a group", kOlder, 1122,
+         Image().u16(12, 700).u16(14, 0x0B0B).fill(16, 1234, 0x6D).u16(1250, 0x0C0C),
+         Req(12, 1122).i32(8, 0x01020304),
+         [](std::string& o) {
+             uint16_t n = 0;
+             std::vector<uint16_t> l(620, kUnset);
+             const uint16_t s = fex_hot_connect_get_group_slaves(0, 0x01020304, &n, l.data());
+             o = show(n) + "|" + show(l[0], l[1], l[618], l[619]);
+             return s;
+         },
+         100, "700|2827,28013,3084,57005"},
         {"excluded slaves", kOlder, 1115, Image().u16(12, 2).u16(14, 0x1111).u16(16, 0x2222).u16(18, 0x3333),
          Req(12, 1115),
          [](std::string& o) {

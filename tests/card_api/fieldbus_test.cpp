@@ -313,6 +313,36 @@ TEST_F(FieldbusFront, PagedScanHoldsTheMutexAndReleasesItOnFailure) {
     EXPECT_EQ(n, 70);
 }
 
+// The single scan reply carries at most 2039 entries (a 4092-byte reply: u16 count at 12, entries
+// from 14): a count above that is the card's true count of a bus no reply lists whole, so the 2039
+// places are filled with it and the call gives 100; a reply short of 2039 entries under such a
+// count is short (18) and leaves both outputs as they were.
+TEST_F(FieldbusFront, SingleScanReplyUnderACountAboveWhatItCarries) {
+    auto reply = [](uint16_t count, uint16_t entries) {
+        Bytes b = mh::test::data_of<uint16_t>({count});
+        for (uint32_t i = 0; i < entries; ++i) {
+            b.push_back(static_cast<uint8_t>(i));
+            b.push_back(static_cast<uint8_t>(0x80 | (i >> 8)));
+        }
+        return b;
+    };
+    std::vector<uint16_t> list(2040, 0x5A5A);
+    uint16_t n = 0xBEEF;
+    firmware().script_once(1037, CardAnswer{0, reply(2040, 2039)});
+    EXPECT_EQ(fex_start_connect(0, 2, list.data(), &n), 100);
+    EXPECT_EQ(n, 2040);
+    EXPECT_EQ(list[0], 0x8000);
+    EXPECT_EQ(list[2038], 0x87F6);
+    EXPECT_EQ(list[2039], 0x5A5A);
+
+    std::fill(list.begin(), list.end(), 0x5A5A);
+    n = 0xBEEF;
+    firmware().script_once(1037, CardAnswer{0, reply(2040, 2038)});
+    EXPECT_EQ(fex_start_connect(0, 2, list.data(), &n), 18);
+    EXPECT_EQ(n, 0xBEEF);
+    EXPECT_EQ(list[0], 0x5A5A);
+}
+
 // ---- node IO ----
 
 TEST_F(FieldbusFront, NodeLevelsPerFormAndCommandSet) {

@@ -210,6 +210,59 @@ TEST_F(GoldenLog, IrregularLines) {
              kar_get_position(0, 1);
          },
          {}},
+        {"the portal, tangent-follow, watchdog-enable, IO-check and bus error-switch calls are not logged",
+         [] {
+             uint16_t n = 0, list[32] = {}, w[3] = {};
+             double d[4] = {}, l1[32] = {}, l2[32] = {}, l3[32] = {};
+             int32_t value = 0;
+             uint8_t b[3] = {};
+             int16_t mode = 0;
+             const uint16_t axes[2] = {0, 1};
+             const double v[2] = {1, 2};
+             kar_m_move_set_coodinate(0, 1, 2, axes, 5, 6, 7);
+             kar_m_move_get_coodinate_para(0, 1, &n, list, &value, &b[0], &b[1]);
+             kar_m_move_set_z_para(0, 1, 1, 2, 3, 4);
+             kar_m_move_get_z_para(0, 1, &d[0], &d[1], &d[2], &d[3]);
+             kar_m_move_set_xy_para(0, 1, 1, 2, 3, 2, v);
+             kar_m_move_get_xy_para(0, 1, &d[0], &d[1], &d[2], 2, l1);
+             kar_m_move_unit(0, 1, 2, axes, v, v, v, 0);
+             kar_get_m_move_config(0, 1, &n, list, l1, l2, l3, &mode);
+             kar_m_move_axes(0, 1);
+             kar_m_move_get_run_phase(0, 1, &mode);
+             kar_m_move_stop(0, 1, 0);
+             kar_set_tangent_follow(0, 1, 2, 3, 4, 0.5);
+             kar_get_tangent_follow_param(0, 1, &w[0], &w[1], &w[2], &d[0]);
+             kar_disable_follow_move(0, 1);
+             kar_set_watchdog_enable(0, 0.5, 0);
+             kar_get_watchdog_enable(0, &d[0], &b[0]);
+             kar_set_io_check_control(0, 1, 2, 3, 4, 5, 6);
+             kar_get_io_check_control(0, &w[0], &b[0], &w[1], &w[2], &n, &b[1]);
+             kar_stop_io_check_control(0);
+             int16_t sw = 0;
+             fex_set_fieldbus_error_switch(0, 1, 1);
+             fex_get_fieldbus_error_switch(0, 1, &sw);
+         },
+         {}},
+        {"the ellipse's refusals with 2 and the sorting configuration's refusal with 18 are not logged",
+         [] {
+             const uint16_t axes[3] = {0, 1, 2}, same[2] = {1, 1};
+             const double pos[3] = {1, 2, 3};
+             EXPECT_EQ(kar_ellipse_move(0, 15, 2, axes, pos, pos, 1, 1, 0, 0), 2);  // the coordinate system
+             EXPECT_EQ(kar_ellipse_move(0, 1, 3, axes, pos, pos, 1, 1, 0, 0),
+                       2);  // 3 axes without the one-command moves
+             EXPECT_EQ(kar_ellipse_move(0, 1, 2, same, pos, pos, 1, 1, 0, 0), 2);  // an axis twice
+             int32_t at[19] = {};
+             uint16_t io[19] = {};
+             EXPECT_EQ(kar_sorting_set_init_config(0, 19, at, io, 5, 1, 2, at, io, 5, 1, 0, 0, 0), 18);
+             EXPECT_EQ(kar_sorting_set_init_config(0, 2, at, io, 5, 1, 15, at, io, 5, 1, 0, 0, 0), 18);
+         },
+         {}},
+        {"the sorting start logs as TOBSortingStart",
+         [this] {
+             firmware().script(420, {0, {}});
+             kar_sorting_start(0);
+         },
+         {"Dll_Source\\KAR,L:#,TOBSortingStart,return:0\r\n"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

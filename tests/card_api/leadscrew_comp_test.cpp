@@ -147,6 +147,75 @@ TEST_F(LeadscrewComp, UnitTablesWithoutBlockCommands) {
     EXPECT_EQ(kar_set_leadscrew_comp_config_unit(0, 1, 2, 0, 10, pos, neg), 10003);
 }
 
+// 455 / 456 and 459 / 460 replies laid out by hand (data from +12: two spare bytes, u16 count,
+// then the head and the values). A 1252-byte reply carries at most 307 i32 values from +24 (305
+// f32 from +32): a count above that is the card's true count of a table no reply carries whole,
+// so its first values are written with the count and the call gives 100 once both tables were
+// read; a reply short of min(count, 307) values gives 18 (10018 for the negative table) and
+// writes nothing.
+TEST_F(LeadscrewComp, SingleRequestTablesAboveWhatOneReplyCarries) {
+    make_newer();
+    const auto pulses = [](uint16_t count, int32_t start, size_t values, int32_t first) {
+        Data d = Data().zeros(2).u16(count).i32(start).i32(start + 1);
+        for (size_t i = 0; i < values; ++i) d.i32(first + static_cast<int32_t>(i));
+        return d;
+    };
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> positive, negative;  // the negative table is asked once the positive one was read
+        uint16_t status;
+        uint16_t n;          // 0xDEAD: left as it was
+        int32_t p306, p307;  // -1: left as it was
+        int32_t q2, q306;
+    };
+    const Case cases[] = {
+        {"both tables of 308 in full replies", pulses(308, 111, 307, 1000), pulses(308, 222, 307, -1000), 100, 308,
+         1306, -1, -998, -694},
+        {"the negative table of 400 in a full reply", pulses(3, 111, 3, 1000), pulses(400, 222, 307, -1000), 100, 400,
+         -1, -1, -998, -694},
+        {"the positive table of 307 in a full reply", pulses(307, 111, 307, 1000), pulses(3, 222, 3, -1000), 0, 3, 1306,
+         -1, -998, -1},
+        {"a positive reply short of 307 values", pulses(308, 111, 306, 1000), {}, 18, 0xDEAD, -1, -1, -1, -1},
+        {"a negative reply short of 307 values", pulses(3, 111, 3, 1000), pulses(308, 222, 306, -1000), 10018, 0xDEAD,
+         -1, -1, -1, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        answer_once(455, c.positive);
+        if (!c.negative.empty()) answer_once(456, c.negative);
+        std::vector<int32_t> p(400, -1), q(400, -1);
+        uint16_t n = 0xDEAD;
+        int32_t start = -1, len = -1;
+        EXPECT_EQ(kar_get_leadscrew_comp_config(0, 1, &n, &start, &len, p.data(), q.data()), c.status);
+        EXPECT_EQ(n, c.n);
+        EXPECT_EQ(p[306], c.p306);
+        EXPECT_EQ(p[307], c.p307);
+        EXPECT_EQ(q[2], c.q2);
+        EXPECT_EQ(q[306], c.q306);
+        EXPECT_EQ(q[307], -1);
+        EXPECT_EQ(start, c.n == 0xDEAD ? -1 : 222);
+    }
+
+    // The unit tables of a card without the block commands: 305 f32 values from +32.
+    comp_->set_block_commands(false);
+    const auto units = [](uint16_t count, size_t values, float first) {
+        Data d = Data().zeros(2).u16(count).f64(1.5).f64(2.5);
+        for (size_t i = 0; i < values; ++i) d.f32(first + static_cast<float>(i));
+        return d;
+    };
+    answer_once(459, units(306, 305, 0.5f));
+    answer_once(460, units(306, 305, -400.5f));
+    std::vector<double> up(400, 9.0), uq(400, 9.0);
+    uint16_t n = 0;
+    double ustart = 0, ulen = 0;
+    EXPECT_EQ(kar_get_leadscrew_comp_config_unit(0, 1, &n, &ustart, &ulen, up.data(), uq.data()), 100);
+    EXPECT_EQ(n, 306);
+    EXPECT_EQ(up[304], 304.5);
+    EXPECT_EQ(up[305], 9.0);
+    EXPECT_EQ(uq[304], -96.5);
+    EXPECT_EQ(uq[305], 9.0);
+}
+
 // 919 / 920 replies laid out by hand (data from +12: two spare bytes, u16 total, u16 block index,
 // u16 count, f64 startpos, f64 lenpos, then the f32 values). Block b fills the positions from
 // 128 b on; a block of fewer than 128 values leaves the positions after them as they were.

@@ -212,6 +212,25 @@ TEST_F(SpecialMotions, PortalConfigurationReadBack) {
         ASSERT_EQ(kar_get_m_move_config(0, 1, &n, axes, l1, l2, l3, &mode), 0);
         EXPECT_EQ(n, 0);
         EXPECT_EQ(mode, -2);
+        // A count beyond the form's places (32 newer, 8 older) fills them and gives 100, with the
+        // card's count and the mode; a card that answers 100 itself leaves every output as it was.
+        const uint16_t places = f.newer ? 32 : 8;
+        mode = 55;
+        axes[places - 1] = 0xEEEE;
+        firmware().script_once(2006, CardAnswer{0, reply(static_cast<uint16_t>(places + 1), f.lists[2] + 8 * places)});
+        ASSERT_EQ(kar_get_m_move_config(0, 1, &n, axes, l1, l2, l3, &mode), 100);
+        EXPECT_EQ(n, places + 1);
+        EXPECT_EQ(mode, -2);
+        EXPECT_EQ(axes[0], 0x0101);
+        EXPECT_EQ(axes[places - 1], 0xA5A5);
+        n = 77;
+        mode = 55;
+        axes[0] = 0xEEEE;
+        firmware().script_once(2006, CardAnswer{100, reply(3, f.lists[2] + 24)});
+        EXPECT_EQ(kar_get_m_move_config(0, 1, &n, axes, l1, l2, l3, &mode), 100);
+        EXPECT_EQ(n, 77);
+        EXPECT_EQ(mode, 55);
+        EXPECT_EQ(axes[0], 0xEEEE);
     }
 }
 

@@ -222,9 +222,16 @@ sim::Persona older_with_id(uint8_t number, uint32_t hardware_id) {
 }
 
 TEST_F(StartupTest, CardsAreSortedByTheirSwitchNumber) {
-    plug(older_with_id(3, 4001));
-    plug(older_with_id(1, 4002));
+    sim::SimPersonaCard& three = plug(older_with_id(3, 4001));
+    sim::SimPersonaCard& one = plug(older_with_id(1, 4002));
     EXPECT_EQ(kar_board_init(), 2);
+    // The raw register access takes the place in the sorted list: index 0 is card 1, the second
+    // card on the bus, and index 1 card 3.
+    EXPECT_EQ(write_dword_pci_register(0, 0x40, 0x11111111), 0);
+    EXPECT_EQ(write_dword_pci_register(1, 0x40, 0x33333333), 0);
+    EXPECT_EQ(one.pci().mailbox_word(0x40), 0x11111111u);
+    EXPECT_EQ(three.pci().mailbox_word(0x40), 0x33333333u);
+    EXPECT_EQ(read_dword_pci_register(0, 0x40), 0x11111111u);
     EXPECT_EQ(main_card(1).m_dwHardwareId, 4002u);  // the second card on the bus
     EXPECT_EQ(main_card(3).m_dwHardwareId, 4001u);
     EXPECT_EQ(card::g_anCardNoList[0], 1);

@@ -564,6 +564,7 @@ constexpr const char* kRecordArraySkipped = "A missing array is skipped.";
 constexpr const char* kCmdBufMissing = "a missing array the command needs or a missing output gives 18";
 constexpr const char* kSegmentMissing = "so does a missing array or output, as in the command buffer";
 constexpr const char* kSpecialMissing = "Missing outputs give 18.";
+constexpr const char* kRotaryCutMissing = "A missing output ... gives 18, with nothing sent or written";
 constexpr const char* kSkipNullOutputs = "skip null outputs";
 constexpr const char* kThreePointNull = "A null point gives the three-point calculator's 0xFFFF";
 
@@ -649,11 +650,11 @@ constexpr NullRow kNullMayBe[] = {
     {"kar_get_CardInfList", kEveryOutput, kGoesOn, "any pointer may be null"},
     {"kar_get_HCMP_Enable", kEveryOutput, kGoesOn, kSkipNullOutputs},
     {"kar_get_acc_profile", kEveryOutput, kGoesOn, kSkipNullOutputs},
-    {"kar_get_apf_rotary_cut_in", kEveryPointer, 18, kSpecialMissing},
-    {"kar_get_apf_rotary_cut_in_status", kEveryPointer, 18, kSpecialMissing},
-    {"kar_get_apf_rotary_cut_init", kEveryPointer, 18, kSpecialMissing},
-    {"kar_get_apf_rotary_cut_init_status", kEveryPointer, 18, kSpecialMissing},
-    {"kar_get_apf_rotary_cut_out_status", kEveryPointer, 18, kSpecialMissing},
+    {"kar_get_apf_rotary_cut_in", kEveryPointer, 18, kRotaryCutMissing},
+    {"kar_get_apf_rotary_cut_in_status", kEveryPointer, 18, kRotaryCutMissing},
+    {"kar_get_apf_rotary_cut_init", kEveryPointer, 18, kRotaryCutMissing},
+    {"kar_get_apf_rotary_cut_init_status", kEveryPointer, 18, kRotaryCutMissing},
+    {"kar_get_apf_rotary_cut_out_status", kEveryPointer, 18, kRotaryCutMissing},
     {"kar_get_cmp_enable", kEveryOutput, kGoesOn, kSkipNullOutputs},
     {"kar_get_counter_reverse", kEveryOutput, kGoesOn, "reverse may be null"},
     {"kar_get_da_output", "Vout", kGoesOn, "Vout may be null (the value is read and dropped)"},

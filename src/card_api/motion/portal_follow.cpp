@@ -89,7 +89,8 @@ uint16_t kar_get_m_move_config(uint16_t CardNo, uint16_t Crd, uint16_t* axis_num
     if (c == nullptr) return kBadCard;
     if (!crd_in_range(*c, Crd)) return kBadArgument;
     if (!axis_num || !axis_list || !value_list1 || !value_list2 || !value_list3 || !mode) return kTooManyItems;
-    uint16_t m = 0;
+    // The mode as the caller holds it, so that a card answering 100 itself leaves it as it was.
+    uint16_t m = static_cast<uint16_t>(*mode);  // not sent: the caller's value kept
     const uint16_t status = newer_set(*c) ? cardcmd::Motion_GetMMoveConfig(c, Crd, axis_num, &m, axis_list, value_list1,
                                                                            value_list2, value_list3)
                                           : cardcmd::Motion_GetMMoveConfigLegacy(c, Crd, axis_num, &m, axis_list,

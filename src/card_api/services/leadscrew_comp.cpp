@@ -95,8 +95,29 @@ struct TableRead {
     Head lenpos{};
     std::vector<Value> values = std::vector<Value>(65535);
     uint32_t filled = 0;            // the values a single request wrote, from 0 on
+    bool beyond_reply = false;      // a single request: the card counts more values than its reply carries
     std::vector<uint16_t> carried;  // read in blocks: the values each block wrote
 };
+
+// A single-request table read: its status, with the 100 of a count beyond what one reply carries
+// (`most`) taken as a read that went through, `filled` values from 0 on; the call reports it once
+// both tables were read. A card that itself answers 100 has written nothing and fails as any status.
+template <class Head, class Value>
+uint16_t single_read(TableRead<Head, Value>& t, uint32_t most, uint16_t status) {
+    if (status == mh::card::kCardBufferTooSmall && t.n > most) {
+        t.beyond_reply = true;
+        status = 0;
+    }
+    t.filled = std::min<uint32_t>(t.n, most);
+    return status;
+}
+
+// The status of a read of both tables that went through: 100 when a single request's table was
+// cut at what its reply carries.
+template <class Head, class Value>
+uint16_t tables_read(const TableRead<Head, Value>& pos, const TableRead<Head, Value>& neg) {
+    return pos.beyond_reply || neg.beyond_reply ? mh::card::kCardBufferTooSmall : uint16_t{0};
+}
 
 // The values a table read wrote; a position no block carried keeps the caller's value.
 template <class Head, class Value>
@@ -249,14 +270,14 @@ MH_API uint16_t kar_get_leadscrew_comp_config(uint16_t CardNo, uint16_t axis, ui
     TableRead<int32_t, int32_t> pos;
     TableRead<int32_t, int32_t> neg;
     auto read = [&](LeadscrewSide side, TableRead<int32_t, int32_t>& t) {
-        const uint16_t s = Comp_GetLeadscrewPulses(c, side, axis, &t.n, &t.startpos, &t.lenpos, t.values.data());
-        t.filled = std::min<uint32_t>(t.n, mh::cardcmd::kLeadscrewReadMax);
-        return s;
+        return single_read(t, mh::cardcmd::kLeadscrewReadMax,
+                           Comp_GetLeadscrewPulses(c, side, axis, &t.n, &t.startpos, &t.lenpos, t.values.data()));
     };
     const uint16_t status = both_tables([&] { return read(LeadscrewSide::kPositive, pos); },
                                         [&] { return read(LeadscrewSide::kNegative, neg); });
-    if (status == 0) copy_tables(pos, neg, n, startpos, lenpos, positive, negative);
-    return status;
+    if (status != 0) return status;
+    copy_tables(pos, neg, n, startpos, lenpos, positive, negative);
+    return tables_read(pos, neg);
 }
 
 MH_API uint16_t kar_set_leadscrew_comp_config_unit(uint16_t CardNo, uint16_t axis, uint16_t n, double startpos,
@@ -289,15 +310,15 @@ MH_API uint16_t kar_get_leadscrew_comp_config_unit(uint16_t CardNo, uint16_t axi
                                                      &t.carried);
     };
     auto single = [&](TableRead<double, double>& t, LeadscrewSide side) {
-        const uint16_t s = Comp_GetLeadscrewUnits(c, side, axis, &t.n, &t.startpos, &t.lenpos, t.values.data());
-        t.filled = std::min<uint32_t>(t.n, mh::cardcmd::kLeadscrewUnitReadMax);
-        return s;
+        return single_read(t, mh::cardcmd::kLeadscrewUnitReadMax,
+                           Comp_GetLeadscrewUnits(c, side, axis, &t.n, &t.startpos, &t.lenpos, t.values.data()));
     };
     const uint16_t status = blocks_or_single([&] { return blocks(pos, true); }, [&] { return blocks(neg, false); },
                                              [&] { return single(pos, LeadscrewSide::kPositive); },
                                              [&] { return single(neg, LeadscrewSide::kNegative); });
-    if (status == 0) copy_tables(pos, neg, n, startpos, lenpos, positive, negative);
-    return status;
+    if (status != 0) return status;
+    copy_tables(pos, neg, n, startpos, lenpos, positive, negative);
+    return tables_read(pos, neg);
 }
 
 MH_API uint16_t kar_set_leadscrew_comp_datasheet_enable(uint16_t CardNo, uint16_t axis, uint16_t enable,
