@@ -2900,8 +2900,9 @@ MH_API uint16_t kar_arc_move_3points_unit1(uint16_t CardNo, uint16_t Crd, uint16
  * The pitch error tables of an axis, one for positive and one for negative travel, in pulses or
  * user units, the card's table store, and the 2-D compensation grids (by axis, or by table index
  * in the _ex calls) with their angles and enables. Card number above 15: 9. Where one call loads
- * or reads both tables, a failure of the negative table is its status plus 10000 (the positive
- * table is then already on the card). Table reads fill each table with the count the card reports. */
+ * or reads both tables, a failure of the negative table is its status plus 10000, 0xFFFF where
+ * that sum passes 16 bits (the positive table is then already on the card). Table reads fill each table with the count
+ * the card reports. */
 /* Table mode (no store, or the store off): n 0 gives 2; at most 152 values on newer cards and 256
  * on older ones. Store mode: n above the store's capacity gives 2. Holds the card mutex. The
  * store's state is asked first: a card that does not know the query (24), or a query that fails
@@ -3210,7 +3211,8 @@ MH_API uint16_t kar_get_position_range_limit(uint16_t CardNo, uint16_t axis, uin
  * 255 in enable when the card cannot be read; the count-error thresholds read 0xFFFF (pulses) or
  * 4294967296.0 (units) then.
  * The count-error checks answer the card's flag; any failure reads 10000 + its status (10009 for
- * a bad card number, 10002 for a missing pointer, 10003 for a card that does not answer). */
+ * a bad card number, 10002 for a missing pointer, 10003 for a card that does not answer; 0xFFFF
+ * where the sum passes 16 bits). */
 MH_API uint16_t kar_get_arc_zone_limit_axis_status(uint16_t CardNo, uint16_t axis);
 MH_API uint16_t kar_set_arc_zone_limit_enable(uint16_t CardNo, uint16_t enable);
 MH_API uint16_t kar_get_arc_zone_limit_enable(uint16_t CardNo, uint16_t* enable);

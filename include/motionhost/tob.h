@@ -1940,8 +1940,8 @@ MH_API uint16_t tob_set_pulse_encoder_count_error_unit(uint16_t ConnectNo, uint1
 /* Written only when the read succeeds. Returns 0. */
 MH_API uint16_t tob_get_pulse_encoder_count_error_unit(uint16_t ConnectNo, uint16_t axis, double* error);
 /* Returns the controller's count-error state (0: no error), or 10000 + the status of a failed
-   command (10002 for a null pulse_error or encoder_error, with nothing sent); 0 for a bad
-   connection number. */
+   command (10002 for a null pulse_error or encoder_error, with nothing sent; 0xFFFF where the sum
+   passes 16 bits); 0 for a bad connection number. */
 MH_API uint16_t tob_check_pulse_encoder_count_error_unit(uint16_t ConnectNo, uint16_t axis, double* pulse_error,
                                                          double* encoder_error);
 MH_API uint16_t tob_set_encoder_count_error_action_config(uint16_t ConnectNo, uint16_t mode, uint16_t action);

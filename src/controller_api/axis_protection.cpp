@@ -18,6 +18,7 @@
 #include "motionhost/tob.h"
 #include "platform/clock.h"
 #include "platform/numeric.h"
+#include "wire/status.h"
 
 namespace mh::ctrlapi {
 
@@ -162,8 +163,8 @@ MH_API uint16_t tob_check_pulse_encoder_count_error_unit(uint16_t ConnectNo, uin
     uint16_t state = 0;
     const int32_t status =
         ctrlcmd::QXTOB_Axis_CheckEncoderCountError(ConnectNo, axis, &state, pulse_error, encoder_error);
-    // not sent: a status handed back to the caller
-    if (status != kOk) return static_cast<uint16_t>(kCountErrorBase + status);
+    if (status != kOk)
+        return mh::wire::offset_status(kCountErrorBase, static_cast<uint32_t>(status));  // not sent: a status
     return state;
 }
 

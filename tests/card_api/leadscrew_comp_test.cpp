@@ -69,6 +69,9 @@ TEST_F(LeadscrewComp, PulseTablesInTableMode) {
     // The negative table failing with 3 gives 10003.
     firmware().script_once(195, sim::CardAnswer{3, {}});
     EXPECT_EQ(kar_set_leadscrew_comp_config(0, 2, 3, 100, 200, pos, neg), 10003);
+    // A status that 10000 would carry past 16 bits reads 0xFFFF, never a wrapped success.
+    firmware().script_once(195, sim::CardAnswer{55536, {}});
+    EXPECT_EQ(kar_set_leadscrew_comp_config(0, 2, 3, 100, 200, pos, neg), 0xFFFF);
 }
 
 TEST_F(LeadscrewComp, ZeroPointsLeaveTheMutexFree) {

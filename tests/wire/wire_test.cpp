@@ -15,6 +15,7 @@
 #include "registry_rows.h"
 #include "wire/bytes.h"
 #include "wire/row.h"
+#include "wire/status.h"
 
 namespace {
 namespace MH_TEST_UNIT {  // this file's own, also in a unity build
@@ -217,6 +218,16 @@ TEST(RowPacker, PacksArgumentsAtTheirOffsetsWithTheirConversions) {
 // An integer field takes a value within its range, or one of its own width as its bits; the
 // writers fail on anything else and write nothing. low_bits is the named way to keep part of a
 // wider value the host composes.
+// A failure reported as 10000 + its status stays a failure: past 16 bits it reads 0xFFFF, never
+// a small number (55536 + 10000 would wrap to 0, a success).
+TEST(OffsetStatus, NeverWrapsIntoASuccess) {
+    EXPECT_EQ(mh::wire::offset_status(10000, 7), 10007);
+    EXPECT_EQ(mh::wire::offset_status(10000, 55535), 0xFFFF);
+    EXPECT_EQ(mh::wire::offset_status(10000, 55536), 0xFFFF);
+    EXPECT_EQ(mh::wire::offset_status(10000, 0xFFFF), 0xFFFF);
+    EXPECT_EQ(mh::wire::offset_status(10000, 0xFFFFFFFFu), 0xFFFF);
+}
+
 TEST(IntegerFields, FitsFieldEdgesAndLowBits) {
     static_assert(fits_field<uint8_t>(255) && !fits_field<uint8_t>(256) && !fits_field<uint8_t>(-1));
     static_assert(fits_field<uint8_t>(int8_t{-1}));  // its own width: the byte FF

@@ -18,6 +18,7 @@
 #include "card_commands/param_ids.h"
 #include "card_commands/profile_settings.h"
 #include "wire/bytes.h"
+#include "wire/status.h"
 
 using mh::cardapi::param_get_export;
 using mh::cardapi::param_set;
@@ -56,7 +57,7 @@ uint16_t check_count_error(uint16_t CardNo, uint16_t axis, V* Value1, V* Value2,
     if (Value1 == nullptr || Value2 == nullptr) return kCheckFailed + kBadArgument;
     uint16_t flag = 0;
     const uint16_t s = check(c, axis, &flag, Value1, Value2);
-    return s == kOk ? flag : static_cast<uint16_t>(kCheckFailed + s);  // not sent: the call's status
+    return s == kOk ? flag : mh::wire::offset_status(kCheckFailed, s);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "card_commands/param_ids.h"
 #include "platform/numeric.h"
 #include "wire/bytes.h"
+#include "wire/status.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ uint16_t both_tables(Positive&& positive, Negative&& negative) {
     const uint16_t status = positive();
     if (status != 0) return status;
     const uint16_t second = negative();
-    return second == 0 ? 0 : static_cast<uint16_t>(second + kSecondTable);  // not sent: the call's status
+    return second == 0 ? 0 : mh::wire::offset_status(kSecondTable, second);
 }
 
 // The block commands, or on a card that does not know them (24) the single requests.
