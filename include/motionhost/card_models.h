@@ -2051,7 +2051,9 @@ MH_API uint16_t q7339_conti_rectangle_move_unit(uint16_t card_no, uint16_t list,
  * card's runner is already running (nothing else started); 2 for a card number above 15, a null
  * or longer path; 65535 when no thread could be started. The runner ends at the end of the text
  * (the list is then closed), at the first segment the card refuses, when the list stops while it
- * waits for room, or when the card is closed. path holds 256 characters. */
+ * waits for room, or when the card is closed. A room query that fails or answers short counts as
+ * no room, a run-state query that does so as a list still running: the runner asks again 1 ms
+ * later, with no time limit. path holds 256 characters. */
 MH_API uint16_t q7216_nc_program(uint16_t card_no, const char* path);
 /* ==== end of rectangle fills and the G-code runner ==== */
 
