@@ -2031,10 +2031,13 @@ MH_API uint16_t q9623_home_move(uint16_t card_no, uint16_t axis);
  * list's targets; q7339: the axes' command positions), its first side towards Mark_Pos and the
  * opposite corner Target_Pos (both relative to S unless posi_mode is 1). Before each line they
  * wait for room in the list, with no time limit while the card answers: 51 when the list stops
- * meanwhile, the status of a failed room or run-state query. A card number above 15, more than
- * 2 axes, a list number the card does not have or a value that is not a number: 2; an unknown
- * mode: 2; a count below 2 or a rectangle without area: one line to Target_Pos. q7339 runs a
- * spiral of one loop (or none, for a count below 1) and then a line back to S.
+ * meanwhile, the status of a failed room or run-state query. A card number above 15, an axis
+ * count other than 2, a list number the card does not have or a value that is not a number: 2;
+ * an unknown mode: 2; a count below 2 or a rectangle without area: one line to Target_Pos. q7339
+ * runs a spiral of one loop (or none, for a count below 1) and then a line back to S. Every line
+ * of the path is checked before the first room query (q7339: after reading S): a point the line
+ * would refuse (q7216: thousandths beyond the line's 32-bit position field; q7339: not a
+ * number) gives 2 with no line added.
  * Target_Pos holds 2 entries. Mark_Pos holds 2 entries. axis_list holds axis_num entries. */
 MH_API uint16_t q7216_conti_rectangle_move_unit(uint16_t card_no, uint16_t list, uint16_t axis_num,
                                                 const uint16_t* axis_list, const double* Target_Pos,
