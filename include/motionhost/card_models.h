@@ -1432,8 +1432,8 @@ MH_API uint16_t q7216_set_move_vector_curve(uint16_t card_no, uint16_t crd, uint
  * -1 for the limits; on the platform a failed read gives its status, the outputs as they were.
  * q9623_get_config_softlimit sets the five outputs to 0 first; a failed read gives its status with
  * the values read before it.
- * A failed read gives enable 255, source_sel 0, sl_action 255, n_limit -1 and p_limit -1, and the
- * call returns 0. */
+ * q7216_get_config_softlimit off the 0x7339 platform: a failed read gives enable 255, source_sel 0,
+ * sl_action 255, n_limit -1 and p_limit -1, and the call returns 0. */
 MH_API uint16_t q7216_get_config_softlimit(uint16_t card_no, uint16_t axis, uint16_t* enable, uint16_t* source_sel,
                                            uint16_t* sl_action, int32_t* n_limit, int32_t* p_limit);
 MH_API uint16_t q9623_get_config_softlimit(uint16_t card_no, uint16_t axis, uint16_t* enable, uint16_t* source_sel,
@@ -1500,7 +1500,8 @@ MH_API uint16_t q7216_get_CmpLiner_extern(uint16_t card_no, uint16_t axis, int32
  * packet. A card attached over Ethernet gives 24 (its relay renumbers the packets). table holds
  * count entries. */
 MH_API uint16_t q7216_CmpFifoTable(uint16_t card_no, uint16_t axis, int32_t count, const int32_t* table);
-/* CMP pin: the level (0 or 1; 0 when the read fails), 2 for a bad axis on the older set. */
+/* CMP pin: the level (0 or 1: 1 for any byte but 0 the card answers; 0 when the read fails), 2
+ * for a bad axis on the older set. */
 MH_API uint16_t q7216_read_CMP_PIN(uint16_t card_no, uint16_t axis);
 MH_API uint16_t q7216_write_CMP_PIN(uint16_t card_no, uint16_t axis, uint16_t on_off);
 MH_API uint16_t q9623_read_CMP_PIN(uint16_t card_no, uint16_t axis);
@@ -1884,9 +1885,9 @@ MH_API uint16_t q7216_modify_slaveid(uint16_t card_no, int32_t port_num, int32_t
  * and 0x9A1E off the 0x7339 platform have side A only and take 0 and 1. The three values are checked before any is
  * written: a refused one gives 2 and writes nothing. SD: enable 0 stores 0, else sd_mode + 1.
  * The DSTP input bit (0 to 31) maps the axis's DSTP signal to a general input, filter in
- * seconds (stored in whole ms). The pin readers return the level (0 or 1; 0 when the card does
- * not answer) or 9 / 2 for a bad card / axis; SEVON exists for axes 0 to 7 on the older cards
- * (write 2, read 0 above).
+ * seconds (stored in whole ms). The pin readers return the level (0 or 1: 1 for any byte but 0
+ * the card answers; 0 when the card does not answer) or 9 / 2 for a bad card / axis; SEVON exists
+ * for axes 0 to 7 on the older cards (write 2, read 0 above).
  * q7216_get_config_SD_PIN: a failed read gives enable 1, sd_logic 255 and sd_mode 254, and the
  * call returns 0. */
 MH_API uint16_t q7216_set_pulse_outmode(uint16_t card_no, uint16_t axis, uint16_t outmode);
