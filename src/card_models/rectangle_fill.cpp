@@ -123,8 +123,16 @@ void absolute_points(Point2 S, const double* T, const double* M, int16_t posi_mo
 // becomes the one segment to T with the caller's position mode.
 template <class Path>
 uint16_t stream(const Fill& f, const double* T, int16_t posi_mode, Path path, bool closing, Point2 S) {
+    // The first point is checked at once: a line refused whatever its point (a list not open on
+    // these axes) ends the call before the rest of the path is worked out.
     Extent extent;
+    uint16_t first = kStatusOk;
+    bool started = false;
     switch (path([&](Point2 p) {
+        if (!started) {
+            started = true;
+            if ((first = line_check(f, p)) != kStatusOk) return false;
+        }
         extent.add(p);
         return true;
     })) {
@@ -136,6 +144,7 @@ uint16_t stream(const Fill& f, const double* T, int16_t posi_mode, Path path, bo
         case RectangleResult::kPoints:
         case RectangleResult::kStopped: break;
     }
+    if (first != kStatusOk) return first;
     if (closing) extent.add(S);
     if (const uint16_t s = extent.check(f); s != kStatusOk) return s;
     uint16_t status = kStatusOk;
