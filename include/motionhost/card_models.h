@@ -1451,8 +1451,8 @@ MH_API uint16_t q7216_set_move_vector_curve(uint16_t card_no, uint16_t crd, uint
  * -1 for the limits; on the platform a failed read gives its status, the outputs as they were.
  * q9623_get_config_softlimit sets the five outputs to 0 first; a failed read gives its status with
  * the values read before it.
- * A failed read gives enable 255, source_sel 0, sl_action 255, n_limit -1 and p_limit -1, and the
- * call returns 0. */
+ * q7216_get_config_softlimit off the 0x7339 platform: a failed read gives enable 255, source_sel 0,
+ * sl_action 255, n_limit -1 and p_limit -1, and the call returns 0. */
 MH_API uint16_t q7216_get_config_softlimit(uint16_t card_no, uint16_t axis, uint16_t* enable, uint16_t* source_sel,
                                            uint16_t* sl_action, int32_t* n_limit, int32_t* p_limit);
 MH_API uint16_t q9623_get_config_softlimit(uint16_t card_no, uint16_t axis, uint16_t* enable, uint16_t* source_sel,
@@ -1526,7 +1526,8 @@ MH_API uint16_t q7216_get_CmpLiner_extern(uint16_t card_no, uint16_t axis, int32
  * packet. A card attached over Ethernet gives 24 (its relay renumbers the packets). table holds
  * count entries. */
 MH_API uint16_t q7216_CmpFifoTable(uint16_t card_no, uint16_t axis, int32_t count, const int32_t* table);
-/* CMP pin: the level (0 or 1; 0 when the read fails), 2 for a bad axis on the older set. */
+/* CMP pin: the level (0 or 1: 1 for any byte but 0 the card answers; 0 when the read fails), 2
+ * for a bad axis on the older set. */
 MH_API uint16_t q7216_read_CMP_PIN(uint16_t card_no, uint16_t axis);
 MH_API uint16_t q7216_write_CMP_PIN(uint16_t card_no, uint16_t axis, uint16_t on_off);
 MH_API uint16_t q9623_read_CMP_PIN(uint16_t card_no, uint16_t axis);
@@ -1913,9 +1914,9 @@ MH_API uint16_t q7216_modify_slaveid(uint16_t card_no, int32_t port_num, int32_t
  * and 0x9A1E off the 0x7339 platform have side A only and take 0 and 1. The three values are checked before any is
  * written: a refused one gives 2 and writes nothing. SD: enable 0 stores 0, else sd_mode + 1.
  * The DSTP input bit (0 to 31) maps the axis's DSTP signal to a general input, filter in
- * seconds (stored in whole ms). The pin readers return the level (0 or 1; 0 when the card does
- * not answer) or 9 / 2 for a bad card / axis; SEVON exists for axes 0 to 7 on the older cards
- * (write 2, read 0 above).
+ * seconds (stored in whole ms). The pin readers return the level (0 or 1: 1 for any byte but 0
+ * the card answers; 0 when the card does not answer) or 9 / 2 for a bad card / axis; SEVON exists
+ * for axes 0 to 7 on the older cards (write 2, read 0 above).
  * q7216_get_config_SD_PIN: a failed read gives enable 1, sd_logic 255 and sd_mode 254, and the
  * call returns 0. */
 MH_API uint16_t q7216_set_pulse_outmode(uint16_t card_no, uint16_t axis, uint16_t outmode);
@@ -2064,10 +2065,13 @@ MH_API uint16_t q9623_home_move(uint16_t card_no, uint16_t axis);
  * list's targets; q7339: the axes' command positions), its first side towards Mark_Pos and the
  * opposite corner Target_Pos (both relative to S unless posi_mode is 1). Before each line they
  * wait for room in the list, with no time limit while the card answers: 51 when the list stops
- * meanwhile, the status of a failed room or run-state query. A card number above 15, more than
- * 2 axes, a list number the card does not have or a value that is not a number: 2; an unknown
- * mode: 2; a count below 2 or a rectangle without area: one line to Target_Pos. q7339 runs a
- * spiral of one loop (or none, for a count below 1) and then a line back to S.
+ * meanwhile, the status of a failed room or run-state query. A card number above 15, an axis
+ * count other than 2, a list number the card does not have or a value that is not a number: 2;
+ * an unknown mode: 2; a count below 2 or a rectangle without area: one line to Target_Pos. q7339
+ * runs a spiral of one loop (or none, for a count below 1) and then a line back to S. Every line
+ * of the path is checked before the first room query (q7339: after reading S): a point the line
+ * would refuse (q7216: thousandths beyond the line's 32-bit position field; q7339: not a
+ * number) gives 2 with no line added.
  * Target_Pos holds 2 entries. Mark_Pos holds 2 entries. axis_list holds axis_num entries. */
 MH_API uint16_t q7216_conti_rectangle_move_unit(uint16_t card_no, uint16_t list, uint16_t axis_num,
                                                 const uint16_t* axis_list, const double* Target_Pos,
@@ -2084,7 +2088,9 @@ MH_API uint16_t q7339_conti_rectangle_move_unit(uint16_t card_no, uint16_t list,
  * card's runner is already running (nothing else started); 2 for a card number above 15, a null
  * or longer path; 65535 when no thread could be started. The runner ends at the end of the text
  * (the list is then closed), at the first segment the card refuses, when the list stops while it
- * waits for room, or when the card is closed. path holds 256 characters. */
+ * waits for room, or when the card is closed. A room query that fails or answers short counts as
+ * no room, a run-state query that does so as a list still running: the runner asks again 1 ms
+ * later, with no time limit. path holds 256 characters. */
 MH_API uint16_t q7216_nc_program(uint16_t card_no, const char* path);
 /* ==== end of rectangle fills and the G-code runner ==== */
 

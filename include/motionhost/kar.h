@@ -4081,20 +4081,21 @@ MH_API uint16_t kar_get_ezlatch_value_unit(uint16_t CardNo, uint16_t axis, doubl
  * A rectangle filled by straight list segments: a raster of Count passes (rect_mode 0) or an
  * inward spiral of Count loops (rect_mode 1). The rectangle's corner is the list's position, its
  * first side runs towards Mark_Pos and Target_Pos is the opposite corner (both relative to the
- * list's position unless posi_mode is 1). Two axes at most; a count below 2 or a rectangle
- * without area draws one line to Target_Pos. The call waits for room in the list before every
- * line; 51 when the list stops meanwhile. Cards of the newer command set (not the newest
- * platform): 24.
+ * list's position unless posi_mode is 1). Two axes exactly (another AxisNum gives 2 with nothing
+ * sent); a count below 2 or a rectangle without area draws one line to Target_Pos. A path with a
+ * point its lines would refuse gives 2 before any line is added. The call waits for room in the
+ * list before every line; 51 when the list stops meanwhile. Cards of the newer command set (not
+ * the newest platform): 24.
  * Target_Pos holds 2 entries. Mark_Pos holds 2 entries. AxisList holds AxisNum entries. */
 MH_API uint16_t kar_conti_rectangle_move_unit(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
                                               const double* Target_Pos, const double* Mark_Pos, int32_t Count,
                                               uint16_t rect_mode, uint16_t posi_mode, int32_t mark);
 /* The same fill as one move in a list of its own (opened, started, filled, closed); on the older
- * command set 53 while the coordinate system's list still runs. A rect_mode beyond 0..65535, and
- * one other than 0 and 1 with a Count of 2 or more, gives 2 before anything is sent. Not logged. On
- * the 0x7339 platform the look-ahead setting goes first, sent whatever the card answers it; a
- * failing step closes the list once more. Target_Pos holds 2 entries. Mark_Pos holds 2 entries.
- * AxisList holds AxisNum entries. */
+ * command set 53 while the coordinate system's list still runs. A rect_mode beyond 0..65535, one
+ * other than 0 and 1 with a Count of 2 or more, and an AxisNum other than 2, give 2 before
+ * anything is sent. Not logged. On the 0x7339 platform the look-ahead setting goes first, sent
+ * whatever the card answers it; a failing step closes the list once more. Target_Pos holds 2
+ * entries. Mark_Pos holds 2 entries. AxisList holds AxisNum entries. */
 MH_API uint16_t kar_rectangle_move_unit(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
                                         const double* Target_Pos, const double* Mark_Pos, int32_t Count,
                                         int32_t rect_mode, uint16_t posi_mode);

@@ -49,15 +49,24 @@ bool int_form_fits(uint16_t crd, uint16_t n, const double* a, const double* b = 
     return n == 0 || (a != nullptr && (!needs_b || b != nullptr));
 }
 
+// The checks of a line in integer positions, with the scaled values when n is not 0: false when
+// the request would not be built (2, nothing sent).
+template <class Int>
+bool line_int_values(const card::CardContext* ctx, uint16_t crd, uint16_t posi_mode, uint16_t n, uint16_t d,
+                     const double* pos, Rounding rounding, Int* values) {
+    if (!int_form_fits(crd, n, pos)) return false;
+    if (n == 0) return true;
+    return wire::fits_field<uint8_t>(posi_mode) && wire::fits_field<uint8_t>(d) &&
+           scale_values(pos, n, origin_for(ctx, crd, posi_mode == 1), decimal_scale(d), rounding, values);
+}
+
 // A line in integer positions: the layout of 174, 196 and 244 (header fields, positions at 20).
 template <class Int>
 uint16_t line_int(card::CardContext* ctx, uint16_t command, uint16_t crd, uint16_t posi_mode, uint16_t n, int32_t mark,
                   uint16_t d, const double* pos, Rounding rounding) {
-    if (!int_form_fits(crd, n, pos)) return kCardBadArgument;
-    if (n == 0) return kCardOk;
     Int values[card::kContiSlots];
-    if (!scale_values(pos, n, origin_for(ctx, crd, posi_mode == 1), decimal_scale(d), rounding, values))
-        return kCardBadArgument;
+    if (!line_int_values(ctx, crd, posi_mode, n, d, pos, rounding, values)) return kCardBadArgument;
+    if (n == 0) return kCardOk;
     card::Request<> r(command, 20 + sizeof(Int) * n);
     r.u8(6, crd).u8(7, posi_mode).u8(8, n).i32(12, mark).u8(16, d);
     put_values(r, 20, values, n);
@@ -166,6 +175,11 @@ uint16_t Conti_AddWaitInput(card::CardContext* ctx, uint16_t crd, int32_t mark, 
     return run_layout(ctx, Conti_AddWaitInputNarrow_layout, values, {});
 }
 
+bool Conti_AddLineIntFits(const card::CardContext* ctx, uint16_t crd, uint16_t posi_mode, uint16_t n, uint16_t d,
+                          const double* pos) {
+    int32_t values[card::kContiSlots];
+    return line_int_values(ctx, crd, posi_mode, n, d, pos, Rounding::kBiased, values);
+}
 uint16_t Conti_AddLineInt(card::CardContext* ctx, uint16_t crd, uint16_t posi_mode, uint16_t n, int32_t mark,
                           uint16_t d, const double* pos) {
     return line_int<int32_t>(ctx, kCmdContiLineInt, crd, posi_mode, n, mark, d, pos, Rounding::kBiased);

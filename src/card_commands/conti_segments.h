@@ -127,6 +127,10 @@ MH_CARD_SETTER(Conti_AddWaitInputAction, kCmdContiWaitInputAction, 32, kStandard
 // 174, 20 + 4n: 6 crd, 7 posi_mode, 8 n, 12 i32 mark, 16 d, 20 i32[n] biased. n = 0 sends nothing.
 uint16_t Conti_AddLineInt(card::CardContext* ctx, uint16_t crd, uint16_t posi_mode, uint16_t n, int32_t mark,
                           uint16_t d, const double* pos);
+// The checks Conti_AddLineInt makes before its request: true when the line would be sent (or, for
+// n = 0, when nothing is to be sent).
+bool Conti_AddLineIntFits(const card::CardContext* ctx, uint16_t crd, uint16_t posi_mode, uint16_t n, uint16_t d,
+                          const double* pos);
 // 196, 20 + 8n: the same with i64 positions.
 uint16_t Conti_AddLineInt64(card::CardContext* ctx, uint16_t crd, uint16_t posi_mode, uint16_t n, int32_t mark,
                             uint16_t d, const double* pos);

@@ -43,6 +43,10 @@ inline constexpr uint32_t kRetryPauseMs = 1;
 using wire::all_given;
 using wire::arrays_given;
 
+// The level a servo or compare pin reader returns for the card's level byte: 1 for any byte but
+// 0, so the level never reads as one of the 9 / 2 the same word carries for a bad card / axis.
+constexpr uint16_t pin_level(uint8_t byte) { return byte != 0 ? 1 : 0; }
+
 // Stores v where the caller asked for it (a null output is skipped).
 template <class T>
 void put(T* out, T v) {

@@ -1,7 +1,8 @@
 // The servo pins of an axis: SEVON, ERC (also the servo-reset output) and RDY. The older command
 // set reaches them as ordinary card IO bits at fixed distances from the axis number (other
 // distances on the special group); the newer one addresses them by signal kind (505 writes,
-// 506 reads). The readers return the level itself, or 9 / 2 for a bad card / axis, in one word.
+// 506 reads). The readers return the level (0 or 1: any byte but 0 the card answers reads 1), or
+// 9 / 2 for a bad card / axis, in one word.
 #include "card_commands/io.h"
 #include "card_models/axis_common.h"
 #include "card_models/models.h"
@@ -47,7 +48,7 @@ uint16_t read_pin(uint16_t card_no, uint16_t axis, PinBits bits, bool input, uin
     uint8_t level = 0;
     const uint16_t bit = pin_bit(*c, axis, bits);
     const uint16_t s = input ? cc::Io_ReadInbit(c, bit, &level) : cc::Io_ReadOutbit(c, bit, &level);
-    return s == kStatusOk ? level : 0;
+    return s == kStatusOk ? pin_level(level) : 0;
 }
 
 uint16_t write_kind(uint16_t card_no, uint16_t axis, uint16_t level, uint8_t kind) {
@@ -60,7 +61,7 @@ uint16_t read_kind(uint16_t card_no, uint16_t axis, uint8_t kind) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     uint8_t level = 0;
-    return cc::Io_ReadPinSignal(c, kind, axis, &level) == kStatusOk ? level : 0;
+    return cc::Io_ReadPinSignal(c, kind, axis, &level) == kStatusOk ? pin_level(level) : 0;
 }
 
 }  // namespace

@@ -355,8 +355,7 @@ MH_API uint16_t mh::models::q7216_get_io_dstp_mode(uint16_t card_no, uint16_t ax
 MH_API uint16_t mh::models::q7216_set_dstp_time(uint16_t card_no, uint16_t axis, int32_t time) {
     CardContext* c = nullptr;
     if (const uint16_t s = models::check(card_no, axis, &c); s != 0) return s;
-    MSetting_SetParamI32(c, cardcmd::param::kDecStopTime, axis, time);
-    return models::kStatusOk;
+    return MSetting_SetParamI32(c, cardcmd::param::kDecStopTime, axis, time);
 }
 
 MH_API uint16_t mh::models::q7216_get_dstp_time(uint16_t card_no, uint16_t axis, int32_t* time) {

@@ -282,7 +282,7 @@ MH_API uint16_t mh::models::q7216_read_CMP_PIN(uint16_t card_no, uint16_t axis) 
         if (!axis_in(*c, axis)) return kStatusBadArgument;
         const uint16_t bit = cmp_pin_bit(*c, axis);
         uint8_t level = 0;
-        return cc::Io_ReadOutbit(c, bit, &level) == kStatusOk ? level : 0;
+        return cc::Io_ReadOutbit(c, bit, &level) == kStatusOk ? pin_level(level) : 0;
     });
 }
 MH_API uint16_t mh::models::q7216_write_CMP_PIN(uint16_t card_no, uint16_t axis, uint16_t on_off) {
@@ -296,7 +296,7 @@ MH_API uint16_t mh::models::q9623_read_CMP_PIN(uint16_t card_no, uint16_t axis) 
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;  // in the level's word, as the other pin readers
     uint8_t level = 0;
-    return cc::Io_ReadPinSignal(c, kPinKindCmp, axis, &level) == kStatusOk ? level : 0;
+    return cc::Io_ReadPinSignal(c, kPinKindCmp, axis, &level) == kStatusOk ? pin_level(level) : 0;
 }
 MH_API uint16_t mh::models::q9623_write_CMP_PIN(uint16_t card_no, uint16_t axis, uint16_t on_off) {
     return on_card(card_no, [&](CardContext* c) { return cc::Io_WritePinSignal(c, kPinKindCmp, axis, on_off); });

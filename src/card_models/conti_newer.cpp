@@ -167,6 +167,14 @@ uint16_t newer_line(uint16_t card_no, uint16_t crd, uint16_t axis_num, const uin
     return cardcmd::Conti_AddLineUnit(c, k, pm, axis_num, axis_list, mark, pos);
 }
 
+uint16_t newer_line_checks(uint16_t card_no, uint16_t crd, uint16_t axis_num, const uint16_t* axis_list,
+                           const double* pos, uint16_t posi_mode) {
+    const CardContext* c = card_of(card_no);
+    if (c == nullptr) return kStatusNotOpen;
+    const bool f32 = !card::card_on_platform_7339(*c);
+    return cardcmd::Conti_LineUnitFits(crd, posi_mode, axis_num, axis_list, pos, f32) ? kStatusOk : kStatusBadArgument;
+}
+
 uint16_t newer_arc(uint16_t card_no, const NewerArc& a, bool one_command) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;

@@ -22,6 +22,10 @@ uint8_t newer_crd_done(uint16_t card_no, uint16_t crd);
 // A line: one command (59) or a list item (174 in f64 on the 0x7339 platform, else f32).
 uint16_t newer_line(uint16_t card_no, uint16_t crd, uint16_t axis_num, const uint16_t* axis_list, const double* pos,
                     uint16_t posi_mode, int32_t mark, bool one_command);
+// The checks of the list item form of newer_line, without sending: 0 when it would send the line
+// (or send nothing for no axes), else the status it would give.
+uint16_t newer_line_checks(uint16_t card_no, uint16_t crd, uint16_t axis_num, const uint16_t* axis_list,
+                           const double* pos, uint16_t posi_mode);
 
 struct NewerArc {
     uint16_t crd;

@@ -134,21 +134,31 @@ double second_value(const Segment& s, int j, double v, uint16_t posi_mode) {
     return posi_mode == kAbsolute ? v : s.before[j] + v;
 }
 
-// Lines: every given axis must be in the list. `second_in` (optional) gives the second vector.
-template <class Send>
-uint16_t line_call(uint16_t card_no, uint16_t crd, uint16_t axis_num, const uint16_t* axes, const double* pos,
-                   const double* second_in, uint16_t posi_mode, Send send, RangeTest range = RangeTest::kNone) {
-    Segment s;
+// The checks of a line and its target vector: every given axis must be in the list.
+// `second_in` (optional) gives the second vector.
+uint16_t line_targets(uint16_t card_no, uint16_t crd, uint16_t axis_num, const uint16_t* axes, const double* pos,
+                      const double* second_in, uint16_t posi_mode, RangeTest range, Segment& s, double* second) {
     const uint16_t st = second_in != nullptr ? begin_segment(card_no, crd, axis_num, axes, {pos, second_in}, &s, range)
                                              : begin_segment(card_no, crd, axis_num, axes, {pos}, &s, range);
     if (st != kStatusOk) return st;
-    double second[kContiSlots] = {};
     for (uint16_t i = 0; i < axis_num; ++i) {
         const int j = s.slot_of(axes[i]);
         if (j < 0) return kStatusBadArgument;
         move_slot(s, j, pos[i], posi_mode);
         if (second_in != nullptr) second[j] = second_value(s, j, second_in[i], posi_mode);
     }
+    return kStatusOk;
+}
+
+// Lines: the checks and targets of line_targets, then the request.
+template <class Send>
+uint16_t line_call(uint16_t card_no, uint16_t crd, uint16_t axis_num, const uint16_t* axes, const double* pos,
+                   const double* second_in, uint16_t posi_mode, Send send, RangeTest range = RangeTest::kNone) {
+    Segment s;
+    double second[kContiSlots] = {};
+    if (const uint16_t st = line_targets(card_no, crd, axis_num, axes, pos, second_in, posi_mode, range, s, second);
+        st != kStatusOk)
+        return st;
     const uint16_t sent = send(s, second);
     if (sent == kStatusOk) s.commit();
     return sent;
@@ -529,6 +539,17 @@ uint16_t conti_line_io_union(uint16_t card_no, uint16_t crd, uint16_t axis_num, 
                                                              io.axis, io.pos_source, reverse_ms, io.value};
                          return cardcmd::Conti_AddLineIoUnion(s.c, action, mark, kAbsolute, s.n, s.d, s.after);
                      });
+}
+
+uint16_t conti_line_unit_checks(uint16_t card_no, uint16_t crd, uint16_t axis_num, const uint16_t* axis_list,
+                                const double* pos_list, uint16_t posi_mode) {
+    Segment s;
+    double second[kContiSlots] = {};
+    if (const uint16_t st = line_targets(card_no, crd, axis_num, axis_list, pos_list, nullptr, posi_mode,
+                                         RangeTest::kThousandths, s, second);
+        st != kStatusOk)
+        return st;
+    return cardcmd::Conti_AddLineIntFits(s.c, s.crd, kAbsolute, s.n, s.d, s.after) ? kStatusOk : kStatusBadArgument;
 }
 
 }  // namespace mh::models

@@ -75,6 +75,11 @@ std::unique_lock<std::recursive_mutex> lock_list_state(uint16_t card_no);
 // failed. While the card answers there is no time limit; it polls every millisecond.
 uint16_t wait_list_room(card::CardContext* ctx, uint16_t crd);
 
+// The checks q7216_conti_line_unit makes before its request, without sending or storing
+// anything: 0 when it would send the line, else the status it would give.
+uint16_t conti_line_unit_checks(uint16_t card_no, uint16_t crd, uint16_t axis_num, const uint16_t* axis_list,
+                                const double* pos_list, uint16_t posi_mode);
+
 }  // namespace mh::models
 
 namespace mh::models {

@@ -43,8 +43,9 @@ bool scan_nc_program(std::string_view text, const std::function<bool(NcStep&)>& 
 // The runner: reads the program file (a system path, mapped like the library's own files),
 // restarts list 0 of the card on axes 0, 1, 2 and sends the program's steps. It ends when the
 // text runs out (the list is then closed), when the card refuses a segment (the list stays open
-// with what it took), when a wait for room fails or finds the list stopped, or when `token` is
-// stopped; a file that cannot be read ends it before anything is sent.
+// with what it took), when a wait for room finds the list stopped, or when `token` is stopped
+// (a room query that fails counts as no room: the wait goes on); a file that cannot be read ends
+// it before anything is sent.
 void run_nc_program(uint16_t card_no, const std::string& path, const StopToken& token);
 
 // The longest program file the runner reads.

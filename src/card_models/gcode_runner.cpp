@@ -2,8 +2,11 @@
 // worker sends the program's steps to list 0 of the card as the list frees room.
 //
 // Every wait for room asks the worker's stop token each millisecond and ends the run when a
-// stop was requested, when a room or run-state query fails, or when the list stopped (run
-// state 4): a list that never runs again would otherwise hold the worker for ever. The retries
+// stop was requested or when the list stopped (run state 4): a list that never runs again would
+// otherwise hold the worker for ever. A room query that fails or answers short counts as no room
+// (without asking the run state), and a run-state query that does so as a list still running:
+// the worker asks again a millisecond later, so a passing fault on the link does not cut the
+// program short. The retries
 // of an arc whose radius is too short for its chord (61) ask the token too.
 #include <cstring>
 #include <string>
@@ -32,16 +35,19 @@ constexpr uint16_t kRadiusTooShort = 61;
 constexpr uint16_t kStopped = 0xFFFF;
 constexpr size_t kProgramPathMax = 255;  // characters of the program's path
 
-// Waits until list 0 has room for one more segment.
+// Waits until list 0 has room for one more segment. A failed room query reads as no room (the
+// run state is asked only after the card said it has none), a failed run-state query as a list
+// still running.
 uint16_t wait_room(card::CardContext* c, uint16_t mapped, const StopToken& token) {
     for (;;) {
         if (token.stop_requested()) return kStopped;
         uint32_t room = 0;
-        if (const uint16_t s = cardcmd::Conti_QueryRemainSpace(c, mapped, &room); s != kStatusOk) return s;
-        if (room > 0) return kStatusOk;
-        uint8_t state = 0;
-        if (const uint16_t s = cardcmd::Conti_QueryRunState(c, mapped, &state); s != kStatusOk) return s;
-        if (state == kRunStateStopped) return kStatusListStopped;
+        if (cardcmd::Conti_QueryRemainSpace(c, mapped, &room) == kStatusOk) {
+            if (room > 0) return kStatusOk;
+            uint8_t state = 0;
+            if (cardcmd::Conti_QueryRunState(c, mapped, &state) == kStatusOk && state == kRunStateStopped)
+                return kStatusListStopped;
+        }
         if (!token.sleep_ms(1)) return kStopped;
     }
 }

@@ -210,6 +210,26 @@ TEST_F(AxisSignals, SettingsGoToTheirParametersInOrder) {
     c.firmware().script_once(0, CardAnswer{0, {}});
     c.firmware().script_once(0, CardAnswer{5, {}});
     EXPECT_EQ(q7216_config_EZ_PIN(0, 1, 1, 2), 5);
+    // Every single-parameter setter returns the card's refusal of its one write.
+    const struct {
+        const char* what;
+        uint16_t (*call)();
+    } single[] = {
+        {"dstp time", [] { return q7216_set_dstp_time(0, 1, 10); }},
+        {"dec stop time", [] { return q7216_SetDecStopTime(0, 1, 10); }},
+        {"dstp dist", [] { return q7216_set_dstp_dist(0, 1, 10); }},
+        {"outmode", [] { return q7216_set_pulse_outmode(0, 1, 2); }},
+        {"counter", [] { return q7216_counter_config(0, 1, 2); }},
+        {"speaker", [] { return q7216_set_speaker_logic(0, 1); }},
+        {"trigger", [] { return q7216_triger_chunnel(0, 1); }},
+    };
+    for (const auto& t : single) {
+        SCOPED_TRACE(t.what);
+        c.firmware().clear_requests();
+        fail(c, 0, 7);
+        EXPECT_EQ(t.call(), 7);
+        EXPECT_EQ(sent(c, 0).size(), 1u);
+    }
 
     // Card-wide EMG: index 0, and 2 for a bad card.
     ASSERT_EQ(q7216_config_EMG_PIN(0, 1, 0), 0);
@@ -538,6 +558,22 @@ TEST_F(AxisSignals, OlderPinsAreCardBits) {
         EXPECT_EQ(q7216_read_RDY_PIN(0, 2), 0);
         fail(c, 66, 3);
         EXPECT_EQ(q7216_read_RDY_PIN(0, 3), 0);  // a failed read reads 0
+        // The level is 0 or 1 whatever byte the card answers: never a 2 or 9 of a bad axis / card.
+        const struct {
+            uint8_t byte;
+            uint16_t level;
+        } bytes[] = {{0, 0}, {1, 1}, {2, 1}, {9, 1}, {0x80, 1}, {0xFF, 1}};
+        for (const auto& b : bytes) {
+            SCOPED_TRACE(static_cast<int>(b.byte));
+            c.firmware().script_once(66, CardAnswer{0, {b.byte}});
+            EXPECT_EQ(q7216_read_RDY_PIN(0, 3), b.level);
+            c.firmware().script_once(64, CardAnswer{0, {b.byte}});
+            EXPECT_EQ(q7216_read_SEVON_PIN(0, 2), b.level);
+            c.firmware().script_once(64, CardAnswer{0, {b.byte}});
+            EXPECT_EQ(q7216_read_ERC_PIN(0, 1), b.level);
+            c.firmware().script_once(64, CardAnswer{0, {b.byte}});
+            EXPECT_EQ(q7216_read_CMP_PIN(0, 1), b.level);
+        }
     }
     // Bad card and axis come back as values; SEVON exists for axes 0 to 7.
     EXPECT_EQ(q7216_read_RDY_PIN(16, 0), 9);
@@ -574,8 +610,8 @@ TEST_F(AxisSignals, NewerPinsByKind) {
     EXPECT_EQ(q9623_read_RDY_PIN(0, 2), 0);
     EXPECT_EQ(q9623_write_SEVON_PIN(16, 2, 1), 9);
 
-    // Command 506 answers the level as a byte at +12; the reader passes it on as it is. The
-    // request: length 8, kind at +6, the axis at +7.
+    // Command 506 answers the level as a byte at +12; any byte but 0 reads 1. The request:
+    // length 8, kind at +6, the axis at +7.
     const struct {
         uint16_t (*read)(uint16_t, uint16_t);
         uint8_t kind;
@@ -585,12 +621,18 @@ TEST_F(AxisSignals, NewerPinsByKind) {
         SCOPED_TRACE(static_cast<int>(r.kind));
         c.firmware().script_once(506, CardAnswer{0, {0xA7, 0x5C, 0x3B, 0x19}});
         c.firmware().clear_requests();
-        EXPECT_EQ(r.read(0, 0x1D), 0xA7);
+        EXPECT_EQ(r.read(0, 0x1D), 1);
         const Bytes req = last(c, 506);
         ASSERT_EQ(req.size(), 8u);
         EXPECT_EQ(le16(req, 0), 8);
         EXPECT_EQ(req[6], r.kind);
         EXPECT_EQ(req[7], 0x1D);
+        for (const uint8_t byte : {2, 9}) {
+            c.firmware().script_once(506, CardAnswer{0, {byte}});
+            EXPECT_EQ(r.read(0, 0x1D), 1) << static_cast<int>(byte);
+        }
+        c.firmware().script_once(506, CardAnswer{0, {0}});
+        EXPECT_EQ(r.read(0, 0x1D), 0);
         // A bad card comes back as 9 in the level's word, before anything is sent.
         c.firmware().clear_requests();
         EXPECT_EQ(r.read(16, 2), 9);

@@ -149,6 +149,37 @@ TEST_F(GcodeRunner, StoppedListEndsTheWait) {
     EXPECT_FALSE(list_->list(kList).closed);
 }
 
+// A room or run-state query that fails or answers short is asked again: the line still goes
+// out and the list is closed at the end of the text.
+TEST_F(GcodeRunner, FailedRoomQueryIsAskedAgain) {
+    constexpr uint16_t kRoomCmd = 167;
+    const CardAnswer no_room{0, {0, 0, 0, 0}};
+    struct Case {
+        const char* name;
+        std::vector<std::pair<uint16_t, CardAnswer>> once;  // answers before the card's own
+    };
+    const Case cases[] = {
+        {"room refused", {{kRoomCmd, CardAnswer{7, {}}}}},
+        {"room short", {{kRoomCmd, CardAnswer{0, {1}}}}},
+        {"room refused twice", {{kRoomCmd, CardAnswer{7, {}}}, {kRoomCmd, CardAnswer{7, {}}}}},
+        {"run state refused", {{kRoomCmd, no_room}, {kRunStateCmd, CardAnswer{7, {}}}}},
+        {"run state short", {{kRoomCmd, no_room}, {kRunStateCmd, CardAnswer{0, {}}}}},
+    };
+    const std::string name = program("retry.nc", "G1 X3\r");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        firmware().clear_requests();
+        for (const auto& [command, answer] : c.once) firmware().script_once(command, answer);
+        ASSERT_EQ(kar_nc_program(kCard, name.c_str()), 0);
+        ASSERT_TRUE(worker_ended());
+        ASSERT_EQ(items().size(), 1u);
+        EXPECT_EQ(items()[0].command, kLineCmd);
+        EXPECT_EQ(items()[0].values[0], 3000);
+        EXPECT_TRUE(list_->list(kList).closed);
+        EXPECT_GE(count_of(kRoomCmd), 2u);
+    }
+}
+
 TEST_F(GcodeRunner, StopEndsAWaitingWorkerAndOneRunnerPerCard) {
     list_->set_room(kList, 0);
     firmware().on_command(kRunStateCmd, [](std::span<const uint8_t>) { return CardAnswer{0, {1}}; });  // runs

@@ -160,6 +160,84 @@ TEST_F(RectangleFill, RefusalsSendNothing) {
     EXPECT_TRUE(firmware().requests().empty());
 }
 
+// Every point of the path is checked before the first request: a path that leaves the 32-bit
+// position field of the line (thousandths above 2147483647) anywhere adds nothing, not even a
+// room query, and gives 2. The list keeps the line that came before.
+TEST_F(RectangleFill, PathBeyondThePositionFieldSendsNothing) {
+    struct Case {
+        const char* name;
+        double S[2], T[2], M[2];
+        int32_t count;
+        int16_t mode;
+    };
+    const Case cases[] = {
+        // The first line, to P = (2147000, 10), fits; the second, towards T, does not.
+        {"raster, T beyond the field", {2147000, 0}, {2148000, 10}, {2147000, 10}, 3, 0},
+        {"spiral, T beyond the field", {2147000, 0}, {2148000, 10}, {2147000, 10}, 3, 1},
+        // S, M and T fit; the corner P = (2147500, 1000) does not.
+        {"raster, a corner beyond the field", {2146500, 0}, {2146500, 2000}, {2146501, 1}, 3, 0},
+        {"raster, the fourth corner beyond", {-2146500, 0}, {-2146500, 2000}, {-2146499, 1}, 2, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        open_at(0, 0);
+        ASSERT_EQ(q7216_conti_line_unit(kCard, 0, 2, kXY, c.S, 1, 0), 0);
+        clear_requests();
+        EXPECT_EQ(q7216_conti_rectangle_move_unit(kCard, 0, 2, kXY, c.T, c.M, c.count, c.mode, 1, 1), 2);
+        EXPECT_TRUE(firmware().requests().empty());
+        expect_path(lines(), {{c.S[0], c.S[1]}});
+        ASSERT_EQ(q7216_conti_reset_list(kCard, 0), 0);
+    }
+}
+
+// A rectangle takes two axes: fewer (or more) give 2 before anything is sent or read, on both
+// command sets.
+TEST_F(RectangleFill, AxisCountOtherThanTwoSendsNothing) {
+    const double T[] = {10, 4}, M[] = {10, 0};
+    const uint16_t three[] = {0, 1, 2};
+    const uint16_t counts[] = {0, 1, 3};
+    open_at(0, 0);
+    for (const uint16_t n : counts) {
+        for (const int16_t mode : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << "q7216, axis_num " << n << ", mode " << mode);
+            EXPECT_EQ(q7216_conti_rectangle_move_unit(kCard, 0, n, three, T, M, 3, mode, 1, 0), 2);
+            EXPECT_TRUE(firmware().requests().empty());
+        }
+    }
+    plug(CardKind::kPlatform7339, 4);
+    list_ = std::make_unique<mh::sim::ListModel>();
+    list_->attach(firmware());
+    ctx().m_byCrdNum = 4;
+    ASSERT_EQ(qxtob_conti_open_list(kCard, 0, 2, kXY), 0);
+    clear_requests();
+    for (const uint16_t n : counts) {
+        for (const int16_t mode : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << "q7339, axis_num " << n << ", mode " << mode);
+            EXPECT_EQ(q7339_conti_rectangle_move_unit(kCard, 0, n, three, T, M, 3, mode, 1, 5), 2);
+            EXPECT_TRUE(firmware().requests().empty());
+        }
+    }
+    EXPECT_TRUE(list_->list(0).items.empty());
+}
+
+// The platform's lines are f64: a path point that is not a number (here B, from a first side so
+// steep that its slope squared overflows) gives 2 after the start is read and before any room
+// query or line.
+TEST_F(RectangleFill, PlatformPathThatIsNotANumberSendsNoLine) {
+    plug(CardKind::kPlatform7339, 4);
+    list_ = std::make_unique<mh::sim::ListModel>();
+    list_->attach(firmware());
+    ctx().m_byCrdNum = 4;
+    set_position(0, 0);
+    set_position(1, 0);
+    ASSERT_EQ(qxtob_conti_open_list(kCard, 0, 2, kXY), 0);
+    clear_requests();
+    const double T[] = {1e10, 5}, M[] = {2, 1e300};
+    EXPECT_EQ(q7339_conti_rectangle_move_unit(kCard, 0, 2, kXY, T, M, 3, 0, 1, 0), 2);
+    for (const uint16_t id : commands()) EXPECT_EQ(id, 11);  // the start only
+    EXPECT_TRUE(list_->list(0).items.empty());
+}
+
 TEST_F(RectangleFill, PlatformSpiralOfOneLoopClosesAtTheStart) {
     plug(CardKind::kPlatform7339, 4);
     list_ = std::make_unique<mh::sim::ListModel>();
@@ -229,6 +307,9 @@ TEST_F(RectangleFill, OneMoveListOnTheOlderSet) {
     clear_requests();
     EXPECT_EQ(kar_rectangle_move_unit(kCard, 0, 2, kXY, T, M, 2, 2, 1), 2);
     EXPECT_EQ(kar_rectangle_move_unit(kCard, 0, 2, kXY, T, M, 3, -1, 1), 2);
+    // So is an axis count other than two.
+    EXPECT_EQ(kar_rectangle_move_unit(kCard, 0, 1, kXY, T, M, 2, 0, 1), 2);
+    EXPECT_EQ(kar_rectangle_move_unit(kCard, 0, 0, kXY, T, M, 2, 0, 1), 2);
     EXPECT_TRUE(firmware().requests().empty());
 
     // While the list still runs: 53, nothing sent.
@@ -255,6 +336,7 @@ TEST_F(RectangleFill, OneMoveListOnThePlatformClosesAfterAFailure) {
     EXPECT_TRUE(lookahead);
     clear_requests();
     EXPECT_EQ(kar_rectangle_move_unit(kCard, 0, 2, kXY, T, M, 2, 0x10000, 1), 2);  // no mode, nothing sent
+    EXPECT_EQ(kar_rectangle_move_unit(kCard, 0, 1, kXY, T, M, 2, 0, 1), 2);        // one axis, nothing sent
     EXPECT_TRUE(firmware().requests().empty());
     firmware().script_once(kLineCmd, {7, {}});
     ASSERT_EQ(q7216_conti_reset_list(kCard, 0), 0);

@@ -17,6 +17,8 @@ namespace {
 constexpr uint8_t kLookaheadCentre = 0;
 // Below two passes the fill draws one line and does not read its mode.
 constexpr int32_t kPassesForMode = 2;
+// The fill takes two axes.
+constexpr uint16_t kRectangleAxes = 2;
 
 }  // namespace
 
@@ -27,10 +29,11 @@ MH_API uint16_t kar_rectangle_move_unit(uint16_t CardNo, uint16_t Crd, uint16_t 
     if (c == nullptr) return kBadCard;
     if (!all_given(AxisList, Target_Pos, Mark_Pos)) return kBadArgument;
     if (!mh::models::crd_masked_ok(*c, Crd)) return kBadArgument;
-    // A mode beyond the segment's 16 bits, and one the fill would refuse only after the list was
-    // opened and started, are refused first.
+    // A mode beyond the segment's 16 bits, and a mode or axis count the fill would refuse only
+    // after the list was opened and started, are refused first.
     const std::optional<uint16_t> mode = checked_field<uint16_t>(rect_mode);
     if (!mode || (Count >= kPassesForMode && !mh::calc::rectangle_mode_known(*mode))) return kBadArgument;
+    if (AxisNum != kRectangleAxes) return kBadArgument;
     const auto fill = [&] {
         return conti_rectangle_move_unit(CardNo, Crd, AxisNum, AxisList, Target_Pos, Mark_Pos, Count, *mode, posi_mode,
                                          0);
