@@ -8,7 +8,7 @@
 namespace mh::wire {
 
 constexpr uint16_t offset_status(uint16_t base, uint32_t status) {
-    return static_cast<uint16_t>(std::min<uint32_t>(uint32_t{base} + status, 0xFFFF));
+    return static_cast<uint16_t>(std::min<uint64_t>(uint64_t{base} + status, 0xFFFF));
 }
 
 }  // namespace mh::wire
