@@ -694,11 +694,15 @@ MH_API uint16_t q7216_arc_move(uint16_t card_no, const uint16_t* axis, const int
  * axis, end and centre hold 2 entries. */
 MH_API uint16_t q7216_rel_arc_move(uint16_t card_no, const uint16_t* axis, const int32_t* end, const int32_t* centre,
                                    uint16_t arc_dir);
-/* A line in pulses on a coordinate system, opened and started.
+/* A line in pulses on a coordinate system, opened and started. Every value is checked before the
+ * vector speed is read: a coordinate system, count or axis the call refuses, or a posi_mode beyond
+ * its byte, gives 2 and nothing is sent.
  * axis_list and dist hold count entries. */
 MH_API uint16_t q7216_line_multicoor(uint16_t card_no, uint16_t crd, uint16_t count, const uint16_t* axis_list,
                                      const int32_t* dist, uint16_t posi_mode);
-/* An arc in units (at most three axes carried).
+/* An arc in units (at most three axes carried). Every value is checked before the vector speed is
+ * read: an end or centre whose thousandths are not finite or do not fit 64 bits, or an arc_dir or
+ * posi_mode beyond its byte, gives 2 and nothing is sent.
  * axis_list, end and centre hold count entries. */
 MH_API uint16_t q7216_arc_move_multicoor_new(uint16_t card_no, uint16_t crd, uint16_t count, const uint16_t* axis_list,
                                              const double* end, const double* centre, uint16_t arc_dir,
@@ -941,12 +945,15 @@ MH_API double q7216_conti_get_total_length(uint16_t card_no);
 MH_API double q7216_conti_get_remain_length(uint16_t card_no);
 MH_API uint16_t q7216_conti_add_outbit(uint16_t card_no);
 MH_API uint16_t q7216_conti_clear_all_outbit(uint16_t card_no);
-/* A vector speed that cannot be read counts as set (its failure value is not 0). A count of 0
- * gives 2 with nothing sent.
+/* A vector speed that cannot be read counts as set (its failure value is not 0). A count of 0, an
+ * axis above 127 or a line its request cannot carry gives 2 with nothing sent (the vector speed is
+ * read after these checks).
  * axis_list and values hold count entries. */
 MH_API uint16_t q7216_conti_extern_lines(uint16_t card_no, uint16_t count, const uint16_t* axis_list,
                                          const int32_t* values, uint16_t posi_mode, int32_t mark);
-/* A vector speed that cannot be read counts as set (its failure value is not 0).
+/* A vector speed that cannot be read counts as set (its failure value is not 0). An axis above 127
+ * or an arc_dir beyond its byte gives 2 with nothing sent (the vector speed is read after these
+ * checks).
  * axis, end and centre hold 2 entries. */
 MH_API uint16_t q7216_conti_extern_arc(uint16_t card_no, const uint16_t* axis, const int32_t* end,
                                        const int32_t* centre, uint16_t arc_dir, uint16_t posi_mode, int32_t mark);
@@ -1700,7 +1707,15 @@ MH_API uint16_t q7216_get_latch_stop_time(uint16_t card_no, uint16_t axis, int32
  * `ta`. 53 while the coordinate system's list still runs. Before the first request: a speed that
  * is not finite or beyond an f32, a `ta` below 0, a `ta` or `s_time` that is not finite or beyond
  * 32-bit whole milliseconds, or a radius beyond 32 bits in the card's position decimals give 2
- * and nothing is sent; an `s_time` of 0 or less is sent as 0 ms.
+ * and nothing is sent; an `s_time` of 0 or less is sent as 0 ms. So do an axis the card does not
+ * have or one given twice, a target, centre or middle value that is not finite or whose thousandths
+ * lie above 0xFFFFFFFF, and an arc_dir beyond its byte. crd must name one of the 16 list rows the
+ * host keeps: its low four bits below the card's count of coordinate systems and the number as
+ * mapped (older cards map 0 to 3 onto rows 2 to 5, 128 and 129 onto 4 and 5) below 16, so 0x10 or
+ * 0x11 give 2 with nothing sent though their low four bits would pass. The integers the segment
+ * sends are taken against the list's origin, which the card's answer to the open decides (and, in
+ * relative mode, the positions read then): one that leaves 32 bits there gives 2 after the list
+ * was opened and started, and the list is closed once more.
  * axis_list and target hold axis_num entries (at most 6 for the line). */
 MH_API uint16_t q7216_line_unit1(uint16_t card_no, uint16_t crd, uint16_t axis_num, const uint16_t* axis_list,
                                  const double* target, uint16_t posi_mode, double speed, double ta, double s_time);
@@ -1729,7 +1744,9 @@ MH_API uint16_t q7216_arc_move_3points_unit1(uint16_t card_no, uint16_t crd, uin
  * above 254. Only the line stops at a refused profile (the profile's parameters are each written
  * whatever the card answered the ones before); the arcs go on after it. The speed, `ta`, `s_time`
  * and radius are checked as in the single moves above, before the first request (2, nothing sent;
- * an `s_time` of 0 or less is sent as 0 ms). axis_list and target hold axis_num entries. */
+ * an `s_time` of 0 or less is sent as 0 ms); so are an axis given twice, a target, centre or middle
+ * value that is not finite or whose thousandths lie above 0xFFFFFFFF, and an arc_dir beyond its
+ * byte. axis_list and target hold axis_num entries. */
 MH_API uint16_t q7216_conti_line_unit1(uint16_t card_no, uint16_t list, uint16_t axis_num, const uint16_t* axis_list,
                                        const double* target, uint16_t posi_mode, int32_t mark, double speed, double ta,
                                        double s_time);
@@ -1771,10 +1788,10 @@ MH_API uint16_t helix_move(uint16_t card_no, const int32_t* end, const int32_t* 
 /* A plane spiral of 2 x max(turns, 1) - 1 half circles from start to end in the first two axes,
  * the other axes moving in proportion, added to list crd; the list is started when it ran out
  * of room while stopped. Card above 15: 9; crd 16 or above, fewer than 2 axes, more than 128
- * axes outside bus-axis mode: 2. The first refused segment's status. A room that cannot be read
- * counts as none: the run state is then asked after the first half circle. Each half circle is one
- * list segment sent in turn: a large turns makes as many requests.
- * axis_list, start and end hold axis_num entries. */
+ * axes outside bus-axis mode: 2; so do a start or end value that is not finite, an axis above 255
+ * and an arc_dir beyond its byte, before the room is asked. The first refused segment's status. A room that cannot be
+ * read counts as none: the run state is then asked after the first half circle. Each half circle is one list segment
+ * sent in turn: a large turns makes as many requests. axis_list, start and end hold axis_num entries. */
 MH_API uint16_t qxtob_conti_helix_move_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
                                             const uint16_t* axis_list, const double* start, const double* end,
                                             uint16_t arc_dir, int32_t turns, uint16_t unused, int32_t mark);

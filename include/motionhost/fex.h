@@ -666,8 +666,11 @@ MH_API uint16_t fex_home_move(uint16_t CardNo, uint16_t axis);
  * on when the mode is refused; its seventh argument is not used. Every value is checked before
  * the mode is sent: a position that is not finite, or a profile value the card's route cannot
  * carry (as kar_set_home_profile_unit or kar_set_home_profile_unit_acc checks it), gives 2 with
- * nothing sent. On the older command set the profile is held as kar_set_home_profile_unit holds
- * it there (a maximum above 4,000,000 is cut). */
+ * nothing sent; so do an axis above 255 (the offset's command carries it in a byte) and a mode
+ * beyond the field kar_set_homemode sends it in. An axis below 256 that the card does not have is
+ * refused by the mode's own check, which on the newer command set follows the axis-type read
+ * kar_set_homemode makes: fex_set_home_profile gives 2 after that read. On the older command set the profile is held as
+ * kar_set_home_profile_unit holds it there (a maximum above 4,000,000 is cut). */
 MH_API uint16_t fex_set_home_profile(uint16_t CardNo, uint16_t axis, uint16_t home_mode, double Low_Vel,
                                      double High_Vel, double Tacc, double Tdec, double position);
 MH_API uint16_t fex_set_home_profile_acc(uint16_t CardNo, uint16_t axis, uint16_t home_mode, double Low_Vel,

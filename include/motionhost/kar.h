@@ -161,7 +161,8 @@ MH_API uint16_t kar_vmove(uint16_t CardNo, uint16_t axis, uint16_t dir);
  * and refuse speeds whose thousandths, and a distance, position, rate or time whose whole part,
  * do not fit 32 bits with 2, checked before the first request. kar_pmove_extern,
  * kar_pmove_extern_acc and kar_t_pmove_extern give 2 for any distance, position, speed or time
- * that is not finite, with nothing sent. The busy check of kar_pmove_extern_acc and
+ * that is not finite, with nothing sent; kar_pmove_extern_acc and kar_t_pmove_extern give 2 for a
+ * posi_mode beyond its byte before their busy check. The busy check of kar_pmove_extern_acc and
  * kar_t_pmove_extern counts a done test that cannot be read as moving and looks again 1 ms
  * later; their nothing-to-move test counts a position that cannot be read as 0.
  * kar_pmove_extern_unit and kar_pmove_extern_acc_unit send s_para as given and keep its whole
@@ -774,7 +775,9 @@ MH_API uint16_t kar_set_gear_follow_profile(uint16_t CardNo, uint16_t axis, uint
 /* ratio is set to 0 before the exchange and keeps it when its read fails; enable and master_axis
  * are written only when both the ratio and the profile were read, else the first failure is
  * returned.
- * A failed read returns its status with ratio 0.0. */
+ * A failed read returns its status with ratio 0.0. An axis the profile's back-end refuses (one the
+ * card does not have, outside bus-axis mode; above 255 on the older command set) gives 2 before
+ * the ratio is read: nothing is sent and no output is written. */
 MH_API uint16_t kar_get_gear_follow_profile(uint16_t CardNo, uint16_t axis, uint16_t* enable, uint16_t* master_axis,
                                             double* ratio);
 MH_API uint16_t kar_set_gear_follow_ratio(uint16_t CardNo, uint16_t axis, double ratio);
@@ -2842,7 +2845,10 @@ MH_API uint16_t kar_arc_move_3points_unit(uint16_t CardNo, uint16_t Crd, uint16_
 MH_API uint16_t kar_circle_move_center_unit(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
                                             const double* Target_Pos, const double* Cen_Pos, uint16_t Arc_Dir,
                                             int32_t Circle, uint16_t posi_mode);
-/* A full circle through three points, as a one-segment list on every card.
+/* A full circle through three points, as a one-segment list on every card. A Crd of 16 or more
+ * (the list's open takes the number itself) or a segment value that does not fit its field (a
+ * point that is not finite, an axis or posi_mode beyond its byte) gives 2 with nothing sent, not
+ * even the look-ahead setting.
  * AxisList, Target_Pos and Mid_Pos hold AxisNum entries. */
 MH_API uint16_t kar_circle_move_3point_unit(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
                                             const double* Target_Pos, const double* Mid_Pos, int32_t Circle,
@@ -3123,7 +3129,7 @@ MH_API uint16_t kar_set_interlock_config(uint16_t CardNo, const uint16_t* AxisLi
 /* AxisList holds 2 entries. SourceList holds 2 entries. kar_get_safety_param: a failed read gives
  * Mode 255 and Value -1, and the call returns 0. kar_set_safety_param: the mode, the value and
  * the stop of the axis are each sent whatever the earlier writes answered; returns the first
- * failure. */
+ * failure. An axis the card does not have (which the stop refuses) gives 2 with nothing sent. */
 MH_API uint16_t kar_get_interlock_config(uint16_t CardNo, uint16_t* AxisList, uint16_t* SourceList, int32_t* Distance,
                                          uint16_t* StopMode);
 MH_API uint16_t kar_set_interlock_enable(uint16_t CardNo, uint16_t enable);
@@ -3989,7 +3995,13 @@ MH_API uint16_t kar_get_el_ret_deviation(uint16_t CardNo, uint16_t axis, uint16_
  * that take whole units, as vel_mode on bus axes of type 3, and as 1000 on other axes. A vel_mode
  * that is not finite gives 2 and sends nothing. Older command set: each setting is sent whatever
  * the earlier writes answered (on the 0x7339 platform the first failure ends the call); the
- * newer one stops at the first failure. Returns the first failure.
+ * newer one stops at the first failure. Returns the first failure. A mode beyond its field (a
+ * byte on the older command set; mode + 1 in 16 bits on the newer) or, on the newer command set, an
+ * EZ_count (the position source) beyond its byte gives 2 and sends nothing. On the newer command
+ * set the speed needs the axis type, which is asked first: the axis is checked after that read, as
+ * the newer back-end checks it, so an axis the card does not have (not in bus-axis mode) gives 2
+ * after one read; and a card that refuses the 16-bit mode gets the 8-bit one, where a mode + 1
+ * above 255 gives 2 after that refusal.
  * kar_get_homemode: a failed read gives home_dir 1, vel_mode 4294967.295 or 4294967295.0, mode
  * 65534 and EZ_count 255, and the call returns 0. */
 MH_API uint16_t kar_set_homemode(uint16_t CardNo, uint16_t axis, uint16_t home_dir, double vel_mode, uint16_t mode,
@@ -4091,11 +4103,13 @@ MH_API uint16_t kar_conti_rectangle_move_unit(uint16_t CardNo, uint16_t Crd, uin
                                               const double* Target_Pos, const double* Mark_Pos, int32_t Count,
                                               uint16_t rect_mode, uint16_t posi_mode, int32_t mark);
 /* The same fill as one move in a list of its own (opened, started, filled, closed); on the older
- * command set 53 while the coordinate system's list still runs. A rect_mode beyond 0..65535, one
- * other than 0 and 1 with a Count of 2 or more, and an AxisNum other than 2, give 2 before
- * anything is sent. Not logged. On the 0x7339 platform the look-ahead setting goes first, sent
- * whatever the card answers it; a failing step closes the list once more. Target_Pos holds 2
- * entries. Mark_Pos holds 2 entries. AxisList holds AxisNum entries. */
+ * command set 53 while the coordinate system's list still runs. A rect_mode beyond 0..65535, and
+ * one other than 0 and 1 with a Count of 2 or more, gives 2 before anything is sent; so do an
+ * AxisNum other than 2, a Target_Pos or Mark_Pos value that is not finite, and on the 0x7339
+ * platform a Crd of 16 or more (the list's open takes the number itself). Not logged. On
+ * the 0x7339 platform the look-ahead setting goes first, sent whatever the card answers it; a
+ * failing step closes the list once more. Target_Pos holds 2 entries. Mark_Pos holds 2 entries.
+ * AxisList holds AxisNum entries. */
 MH_API uint16_t kar_rectangle_move_unit(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
                                         const double* Target_Pos, const double* Mark_Pos, int32_t Count,
                                         int32_t rect_mode, uint16_t posi_mode);
@@ -4346,7 +4360,8 @@ MH_API uint16_t kar_helix_move_unit(uint16_t CardNo, uint16_t Crd, uint16_t Axis
                                     uint16_t mode);
 /* The plane spiral of qxtob_conti_helix_move_unit (card_models.h) added to the list: a room that
  * cannot be read counts as none, so the run state is then asked after the first half circle.
- * Each half circle is one list segment sent in turn: a large Circle makes as many requests.
+ * Each half circle is one list segment sent in turn: a large Circle makes as many requests. Its
+ * checks come before the room is asked (an Arc_Dir beyond its byte: 2, nothing sent).
  * AxisList, StratPos and TargetPos hold AxisNum entries. */
 MH_API uint16_t kar_conti_helix_move_unit(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
                                           const double* StratPos, const double* TargetPos, uint16_t Arc_Dir,

@@ -1093,7 +1093,10 @@ MH_API uint16_t tob_read_vector_speed_unit(uint16_t ConnectNo, uint16_t Crd, dou
 MH_API uint16_t tob_change_speed_unit(uint16_t ConnectNo, uint16_t axis, double new_vel, double Taccdec);
 MH_API uint16_t tob_reset_target_position_unit(uint16_t ConnectNo, uint16_t axis, double new_pos);
 MH_API uint16_t tob_update_target_position_unit(uint16_t ConnectNo, uint16_t axis, double new_pos);
-/* A point-to-point move with a sine speed profile of the given speed and acceleration. */
+/* A point-to-point move with a sine speed profile of the given speed and acceleration. What the
+ * move itself would refuse (a posi_mode other than 0 and 1, a distance its form cannot carry, an
+ * axis past the controller's own with no extension unit) gives 2 before the busy check, with
+ * nothing sent. */
 MH_API uint16_t tob_pmove_sin_unit(uint16_t ConnectNo, uint16_t axis, double Dist, uint16_t posi_mode, double MaxVel,
                                    double MaxAcc);
 /* Look-ahead of a coordinate system's list. The getter returns 0 and marks failed reads with
@@ -1398,6 +1401,7 @@ MH_API uint16_t tob_nurbs_move_unit(uint16_t ConnectNo, uint16_t Crd, const uint
    Each half circle is one list segment sent in turn and the call never waits for room: a large
    Circle makes as many requests, and the call ends at the first segment the controller refuses.
    A room that cannot be read counts as none: the run state is then asked after every half circle.
+   An Arc_Dir beyond its byte gives 2 before the room is asked, with nothing sent.
    AxisList holds AxisNum entries. StartPos holds AxisNum entries. TargetPos holds AxisNum entries. */
 MH_API uint16_t tob_conti_helix_move_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
                                           const double* StartPos, const double* TargetPos, uint16_t Arc_Dir,

@@ -44,11 +44,19 @@ uint16_t open_list(card::CardContext* ctx, uint16_t command, uint16_t max_axes, 
 
 }  // namespace
 
+bool Motion_LineMulticoorFits(uint16_t crd, uint16_t relative, uint16_t n, uint16_t list_flag, const int32_t* values,
+                              const uint16_t* axes) {
+    if (n == 0) return true;
+    const size_t length = 19 + 5 * static_cast<size_t>(n);
+    if (length > kRequestLimit || n > UINT8_MAX || values == nullptr || axes == nullptr) return false;
+    return bytes_fit({crd, relative, list_flag}) && axes_fit(axes, n);
+}
+
 uint16_t Motion_LineMulticoor(card::CardContext* ctx, uint16_t crd, uint16_t relative, uint16_t n, uint16_t list_flag,
                               int32_t mark, const int32_t* values, const uint16_t* axes) {
     if (n == 0) return kCardOk;
+    if (!Motion_LineMulticoorFits(crd, relative, n, list_flag, values, axes)) return kCardBadArgument;
     const size_t length = 19 + 5 * static_cast<size_t>(n);
-    if (length > kRequestLimit || n > UINT8_MAX || values == nullptr || axes == nullptr) return kCardBadArgument;
     card::Request<> r(kCmdLineMulticoor, length);
     r.u8(6, crd).u8(7, relative).u8(8, n).u8(9, list_flag).i32(12, mark);
     put_values(r, 16, values, n);
@@ -122,11 +130,21 @@ uint16_t Motion_ArcMoveMulticoorScaled(card::CardContext* ctx, const ArcMulticoo
     return send_checked(ctx, r);
 }
 
+bool Motion_ArcMoveMulticoorNewFits(uint16_t crd, uint16_t posi_mode, uint16_t arc_dir, uint16_t n,
+                                    const uint16_t* axes, const double* centres, const double* ends, uint16_t d) {
+    if (n > kArcNewAxesMax || (n > 0 && (axes == nullptr || centres == nullptr || ends == nullptr))) return false;
+    if (!bytes_fit({crd, posi_mode, arc_dir, n}) || !axes_fit(axes, n)) return false;
+    const double scale = decimal_scale(d);
+    int64_t c[kArcNewAxesMax] = {};
+    int64_t e[kArcNewAxesMax] = {};
+    return scale_values(centres, n, nullptr, scale, Rounding::kTruncated, c) &&
+           scale_values(ends, n, nullptr, scale, Rounding::kTruncated, e);
+}
+
 uint16_t Motion_ArcMoveMulticoorNew(card::CardContext* ctx, uint16_t crd, uint16_t posi_mode, uint16_t arc_dir,
                                     uint16_t n, const uint16_t* axes, const double* centres, const double* ends,
                                     uint16_t d) {
-    if (n > kArcNewAxesMax || (n > 0 && (axes == nullptr || centres == nullptr || ends == nullptr)))
-        return kCardBadArgument;
+    if (!Motion_ArcMoveMulticoorNewFits(crd, posi_mode, arc_dir, n, axes, centres, ends, d)) return kCardBadArgument;
     const double scale = decimal_scale(d);
     int64_t c[kArcNewAxesMax] = {};
     int64_t e[kArcNewAxesMax] = {};

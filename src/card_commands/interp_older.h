@@ -35,6 +35,10 @@ inline constexpr uint16_t kArcNewAxesMax = 3;            // 60, 64-byte form
 // axis bytes. n = 0 sends nothing; a request past the exchange limit gives 2.
 uint16_t Motion_LineMulticoor(card::CardContext* ctx, uint16_t crd, uint16_t relative, uint16_t n, uint16_t list_flag,
                               int32_t mark, const int32_t* values, const uint16_t* axes);
+// True when every value of that line fits its field (the request is then sent as asked); a line
+// of no axes fits. A call that reads or sends something before the line asks it first.
+bool Motion_LineMulticoorFits(uint16_t crd, uint16_t relative, uint16_t n, uint16_t list_flag, const int32_t* values,
+                              const uint16_t* axes);
 // 59, 23 + 5n: 6 crd, 7 relative flag, 8 n, 9 list flag, 10 d, 12 mark, 16 i32 0, 20 i32[n]
 // scaled, then the n axis bytes.
 uint16_t Motion_LineMulticoorScaled(card::CardContext* ctx, uint16_t crd, uint16_t relative, uint16_t n,
@@ -80,6 +84,11 @@ bool Motion_ArcMoveMulticoorScaledFits(const ArcMulticoorScaled& a);
 uint16_t Motion_ArcMoveMulticoorNew(card::CardContext* ctx, uint16_t crd, uint16_t posi_mode, uint16_t arc_dir,
                                     uint16_t n, const uint16_t* axes, const double* centres, const double* ends,
                                     uint16_t d);
+// True when every value of that arc fits its field: at most 3 axes, the arrays given, the bytes in
+// bytes and every scaled value inside 64 bits. A call that sends something before the arc asks it
+// first.
+bool Motion_ArcMoveMulticoorNewFits(uint16_t crd, uint16_t posi_mode, uint16_t arc_dir, uint16_t n,
+                                    const uint16_t* axes, const double* centres, const double* ends, uint16_t d);
 
 // 43 / 161 / 261, 9 + n: 6 crd, 7 n, 8 u8[n] axes. More than 32 (43) or 128 axes gives 2.
 uint16_t Conti_OpenList(card::CardContext* ctx, uint16_t crd, uint16_t n, const uint16_t* axes);

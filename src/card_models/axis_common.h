@@ -89,6 +89,11 @@ inline bool axis_in(const card::CardContext& c, uint32_t axis, uint32_t table_si
     return axis < c.m_byAxisNum && axis < table_size;
 }
 
+// The gear-follow back-ends' axis test (skipped in bus-axis mode) with the axis's field: a byte in
+// the older command's request, 16 bits in the wide one's. For a caller that sends something before
+// the back-end, so that an axis it would refuse sends nothing.
+bool gear_follow_axis_takes(const card::CardContext& c, uint16_t axis, bool wide);
+
 // Older command set: type not 0x9647 and information kind 3 (the platform is not consulted).
 inline bool older_set(const card::CardContext& c) { return !card::card_newer_by_type_or_info(c); }
 

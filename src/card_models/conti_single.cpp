@@ -13,6 +13,7 @@
 #include "card_models/axis_common.h"
 #include "card_models/conti_corner.h"
 #include "card_models/models.h"
+#include "wire/bytes.h"
 
 namespace mh::models {
 
@@ -102,11 +103,15 @@ double length2(const Vec& v) {
 
 bool vector_speed_set(CardContext* c) { return std::trunc(card::MSetting_GetVectorMaxVel(c, kCrd0)) != 0.0; }
 
-// The card, the caller's arrays, the vector speed of coordinate system 0 and the mode: 9, 2, or 0.
-uint16_t segment_gate(uint16_t card_no, bool arrays_given, CardContext** c) {
+// The card, the caller's arrays, the values the segment's request takes (`takes`, asked only
+// once the arrays are there), the mode, then the vector speed of coordinate system 0: 9, 2, or 0.
+// Everything the caller gave is checked before the vector speed is read.
+template <class Takes>
+uint16_t segment_gate(uint16_t card_no, bool arrays_given, Takes takes, CardContext** c) {
     *c = card_of(card_no);
     if (*c == nullptr) return kStatusNotOpen;
-    if (!arrays_given || !vector_speed_set(*c) || (*c)->m_wContiExtMode > kModePass) return kStatusBadArgument;
+    if (!arrays_given || !takes() || (*c)->m_wContiExtMode > kModePass) return kStatusBadArgument;
+    if (!vector_speed_set(*c)) return kStatusBadArgument;
     return kStatusOk;
 }
 
@@ -287,11 +292,16 @@ MH_API uint16_t mh::models::q7216_conti_clear_all_outbit(uint16_t card_no) {
 MH_API uint16_t mh::models::q7216_conti_extern_lines(uint16_t card_no, uint16_t count, const uint16_t* axis_list,
                                                      const int32_t* values, uint16_t posi_mode, int32_t mark) {
     CardContext* c = nullptr;
-    if (const uint16_t s = models::segment_gate(card_no, all_given(axis_list, values), &c); s != kStatusOk) return s;
-    if (count == 0) return kStatusBadArgument;
-    for (uint16_t i = 0; i < count; ++i)
-        if (axis_list[i] >= models::kCornerAxes) return kStatusBadArgument;
     const uint8_t relative = posi_mode == 0 ? 1 : 0;
+    // A line of no axes, an axis beyond the host's tables or a line its request cannot carry.
+    const auto takes = [&] {
+        if (count == 0 || !cardcmd::Motion_LineMulticoorFits(models::kCrd0, relative, count, models::kListFlagNone,
+                                                             values, axis_list))
+            return false;
+        return std::all_of(axis_list, axis_list + count, [](uint16_t a) { return a < models::kCornerAxes; });
+    };
+    if (const uint16_t s = models::segment_gate(card_no, all_given(axis_list, values), takes, &c); s != kStatusOk)
+        return s;
     const auto send = [&] {
         return cardcmd::Motion_LineMulticoor(c, models::kCrd0, relative, count, models::kListFlagNone, mark, values,
                                              axis_list) == kStatusOk
@@ -326,8 +336,12 @@ MH_API uint16_t mh::models::q7216_conti_extern_arc(uint16_t card_no, const uint1
                                                    const int32_t* centre, uint16_t arc_dir, uint16_t posi_mode,
                                                    int32_t mark) {
     CardContext* c = nullptr;
-    if (const uint16_t s = models::segment_gate(card_no, all_given(axis, end, centre), &c); s != kStatusOk) return s;
-    if (axis[0] >= models::kCornerAxes || axis[1] >= models::kCornerAxes) return kStatusBadArgument;
+    // Both axes inside the host's tables, the direction in its byte.
+    const auto takes = [&] {
+        return axis[0] < models::kCornerAxes && axis[1] < models::kCornerAxes && wire::fits_field<uint8_t>(arc_dir);
+    };
+    if (const uint16_t s = models::segment_gate(card_no, all_given(axis, end, centre), takes, &c); s != kStatusOk)
+        return s;
     const uint8_t relative = posi_mode == 0 ? 1 : 0;
     const auto send = [&] {
         return cardcmd::Motion_ArcMove(c, models::kCrd0, relative, axis[0], axis[1], mark, end[0], end[1], centre[0],

@@ -363,11 +363,14 @@ MH_API uint16_t mh::models::q7216_line_multicoor(uint16_t card_no, uint16_t crd,
                                                  const uint16_t* axis_list, const int32_t* dist, uint16_t posi_mode) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
-    if (!models::multicoor_ok(*c, crd, count, axis_list) || dist == nullptr) return kStatusBadArgument;
+    const uint16_t relative = posi_mode;
+    // Every value is checked before the vector speed is read.
+    if (!models::multicoor_ok(*c, crd, count, axis_list) || dist == nullptr ||
+        !cardcmd::Motion_LineMulticoorFits(crd, relative, count, models::kListFlag, dist, axis_list))
+        return kStatusBadArgument;
     if (!models::vector_speed_set(c, crd)) return kStatusBadArgument;
     const auto k = crd;
     if (const uint16_t s = cardcmd::Conti_OpenList(c, k, count, axis_list); s != kStatusOk) return s;
-    const uint16_t relative = posi_mode;
     if (const uint16_t s = cardcmd::Motion_LineMulticoor(c, k, relative, count, models::kListFlag, 0, dist, axis_list);
         s != kStatusOk)
         return s;
@@ -383,11 +386,15 @@ MH_API uint16_t mh::models::q7216_arc_move_multicoor_new(uint16_t card_no, uint1
     if (c == nullptr) return kStatusNotOpen;
     if (!models::multicoor_ok(*c, crd, count, axis_list) || end == nullptr || centre == nullptr)
         return kStatusBadArgument;
+    // The request carries three axes at most; every value it carries is checked before the vector
+    // speed is read.
+    const uint16_t carried = std::min<uint16_t>(count, cardcmd::kArcNewAxesMax);
+    if (!cardcmd::Motion_ArcMoveMulticoorNewFits(crd, posi_mode, arc_dir, carried, axis_list, centre, end,
+                                                 models::kDecimals))
+        return kStatusBadArgument;
     if (!models::vector_speed_set(c, crd)) return kStatusBadArgument;
     const auto k = crd;
     cardcmd::Conti_OpenList(c, k, count, axis_list);
-    // The request carries three axes at most.
-    const uint16_t carried = std::min<uint16_t>(count, cardcmd::kArcNewAxesMax);
     models::FirstFailure first;
     first.take(cardcmd::Motion_ArcMoveMulticoorNew(c, k, posi_mode, arc_dir, carried, axis_list, centre, end,
                                                    models::kDecimals));

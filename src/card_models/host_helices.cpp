@@ -10,6 +10,7 @@
 #include "card_models/list_room.h"
 #include "card_models/models.h"
 #include "platform/numeric.h"
+#include "wire/bytes.h"
 
 namespace mh::models {
 namespace {
@@ -120,7 +121,10 @@ MH_API uint16_t mh::models::qxtob_conti_helix_move_unit(uint16_t card_no, uint16
     if (c->m_byBusAxisMode == 0 && axis_num > models::kMaxListAxes) return kStatusBadArgument;
     if (axis_num < 2 || axis_list == nullptr || start == nullptr || end == nullptr) return kStatusBadArgument;
     for (uint16_t k = 0; k < axis_num; ++k)
-        if (!std::isfinite(start[k]) || !std::isfinite(end[k])) return kStatusBadArgument;
+        if (!std::isfinite(start[k]) || !std::isfinite(end[k]) || !wire::fits_field<uint8_t>(axis_list[k]))
+            return kStatusBadArgument;
+    // The direction travels in a byte of every half circle: checked before the room query.
+    if (!wire::fits_field<uint8_t>(arc_dir)) return kStatusBadArgument;
     const bool newer = models::spiral_on_newer(*c);
     const bool platform = card::card_on_platform_7339(*c);
     const auto room = [&] {

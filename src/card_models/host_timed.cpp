@@ -128,6 +128,31 @@ bool timed_values_fit(uint16_t card_no, double speed, double ta, double s_time, 
            (radius == nullptr || older_radius_fits(*c, *radius));
 }
 
+// The segments' range test of a caller's value: its thousandths not above 0xFFFFFFFF.
+constexpr double kSegmentRangeTop = 4294967295.0;
+
+// What the list's open and the segment would refuse of the caller's own values, asked before the
+// first request: an axis given twice, a value of `arrays` that is not finite or whose thousandths
+// lie above the segments' range, a direction beyond its byte, and with `on_card` (the single
+// moves, whose list is opened for the given axes) an axis the card does not have. The integers the
+// segment finally sends are taken against the list's origin, which the card's answer to the open
+// (and, in relative mode, the positions read then) decides: the segment checks those itself.
+bool caller_values_fit(uint16_t card_no, uint16_t n, const uint16_t* axes, std::initializer_list<const double*> arrays,
+                       uint16_t arc_dir, bool on_card) {
+    const card::CardContext* c = card_of(card_no);
+    if (c == nullptr || n == 0) return true;  // the call's own checks answer
+    if (!wire::fits_field<uint8_t>(arc_dir)) return false;
+    for (uint16_t i = 0; i < n; ++i) {
+        if (on_card && !axis_in(*c, axes[i])) return false;
+        for (uint16_t k = 0; k < i; ++k)
+            if (axes[k] == axes[i]) return false;
+    }
+    for (const double* a : arrays)
+        for (uint16_t i = 0; i < n; ++i)
+            if (!std::isfinite(a[i]) || std::trunc(a[i] * 1000.0) > kSegmentRangeTop) return false;
+    return true;
+}
+
 // Checks, ramp, profile, then the one-segment list with the S-curve time after its start.
 template <class Length, class Segment>
 uint16_t host_timed_move(uint16_t card_no, uint16_t crd, uint16_t n, const uint16_t* axes, double speed, double ta,
@@ -208,14 +233,16 @@ uint16_t list_segment(uint16_t card_no, uint16_t list, double speed, double ramp
 }
 
 // An arc added to an open list: the checks, its start on the list, the ramp from its length.
+// `other` is the centre or the middle point (for the radius arc the target again); `arc_dir` the
+// direction the segment sends (0 where it has none).
 template <class Length, class Segment>
 uint16_t list_arc(uint16_t card_no, uint16_t list, uint16_t n, const uint16_t* axes, const double* target,
-                  const void* other, uint16_t posi_mode, double speed, double ta, double s_time, Length length,
-                  Segment segment, const double* radius = nullptr) {
+                  const double* other, uint16_t arc_dir, uint16_t posi_mode, double speed, double ta, double s_time,
+                  Length length, Segment segment, const double* radius = nullptr) {
     if (const uint16_t s = list_checks(card_no, list, n, axes, target, other); s != kStatusOk) return s;
     if (!timed_values_fit(card_no, speed, ta, s_time, radius)) return kStatusBadArgument;
     // An arc lies in the plane of its first two axes: its length reads two entries of each array.
-    if (n < 2) return kStatusBadArgument;
+    if (n < 2 || !caller_values_fit(card_no, n, axes, {target, other}, arc_dir, false)) return kStatusBadArgument;
     const Start from = list_start_of(card_no, list, n, axes, posi_mode, kArcLengthAxes);
     return list_segment(card_no, list, speed, list_ramp(speed, ta, length(from)), s_time, false, segment);
 }
@@ -233,6 +260,7 @@ MH_API uint16_t mh::models::q7216_line_unit1(uint16_t card_no, uint16_t crd, uin
     if (models::card_of(card_no) == nullptr) return models::kStatusNotOpen;
     if (axis_num > models::kStartAxes || (axis_num > 0 && (axis_list == nullptr || target == nullptr)))
         return kStatusBadArgument;
+    if (!models::caller_values_fit(card_no, axis_num, axis_list, {target}, 0, true)) return kStatusBadArgument;
     const auto length = [&] {
         return models::single_length(card_no, axis_num, axis_list, posi_mode, models::kStartAxes,
                                      [&](const models::Start& from) -> std::optional<double> {
@@ -249,6 +277,8 @@ MH_API uint16_t mh::models::q7216_arc_move_center_unit1(uint16_t card_no, uint16
                                                         const double* centre, uint16_t arc_dir, int32_t turns,
                                                         uint16_t posi_mode, double speed, double ta, double s_time) {
     if (const uint16_t s = models::arc_checks(card_no, axis_num, axis_list, target, centre); s != kStatusOk) return s;
+    if (!models::caller_values_fit(card_no, axis_num, axis_list, {target, centre}, arc_dir, true))
+        return kStatusBadArgument;
     const auto length = [&]() -> std::optional<double> {
         if (turns < 0) return std::nullopt;  // Ta as given, no position read
         return models::single_length(
@@ -267,6 +297,7 @@ MH_API uint16_t mh::models::q7216_arc_move_radius_unit1(uint16_t card_no, uint16
                                                         uint16_t arc_dir, int32_t turns, uint16_t posi_mode,
                                                         double speed, double ta, double s_time) {
     if (const uint16_t s = models::arc_checks(card_no, axis_num, axis_list, target, target); s != kStatusOk) return s;
+    if (!models::caller_values_fit(card_no, axis_num, axis_list, {target}, arc_dir, true)) return kStatusBadArgument;
     const auto length = [&] {
         return models::single_length(
             card_no, axis_num, axis_list, posi_mode, models::kArcLengthAxes, [&](const models::Start& from) {
@@ -287,6 +318,7 @@ MH_API uint16_t mh::models::q7216_arc_move_3points_unit1(uint16_t card_no, uint1
                                                          const double* middle, int32_t turns, uint16_t posi_mode,
                                                          double speed, double ta, double s_time) {
     if (const uint16_t s = models::arc_checks(card_no, axis_num, axis_list, target, middle); s != kStatusOk) return s;
+    if (!models::caller_values_fit(card_no, axis_num, axis_list, {target, middle}, 0, true)) return kStatusBadArgument;
     const auto length = [&] {
         return models::single_length(card_no, axis_num, axis_list, posi_mode, models::kArcLengthAxes,
                                      [&](const models::Start& from) {
@@ -310,7 +342,9 @@ MH_API uint16_t mh::models::q7216_conti_line_unit1(uint16_t card_no, uint16_t li
         for (uint16_t i = 0; i < axis_num; ++i)
             if (axis_list[i] > models::kSegmentAxisMax) return kStatusBadArgument;
     }
-    if (!models::timed_values_fit(card_no, speed, ta, s_time)) return kStatusBadArgument;
+    if (!models::timed_values_fit(card_no, speed, ta, s_time) ||
+        !models::caller_values_fit(card_no, axis_num, axis_list, {target}, 0, false))
+        return kStatusBadArgument;
     const models::Start from = models::list_start_of(card_no, list, axis_num, axis_list, posi_mode, models::kStartAxes);
     const double ramp = calc::GetTaccdec(speed, ta, models::line_length(from, target, axis_num));
     return models::list_segment(card_no, list, speed, ramp, s_time, true, [&] {
@@ -324,7 +358,7 @@ MH_API uint16_t mh::models::q7216_conti_arc_move_center_unit1(uint16_t card_no, 
                                                               uint16_t posi_mode, int32_t mark, double speed, double ta,
                                                               double s_time) {
     return models::list_arc(
-        card_no, list, axis_num, axis_list, target, centre, posi_mode, speed, ta, s_time,
+        card_no, list, axis_num, axis_list, target, centre, arc_dir, posi_mode, speed, ta, s_time,
         [&](const models::Start& from) {
             return models::centre_arc_length(from, axis_num, target, centre, arc_dir, turns);
         },
@@ -340,7 +374,7 @@ MH_API uint16_t mh::models::q7216_conti_arc_move_radius_unit1(uint16_t card_no, 
                                                               uint16_t posi_mode, int32_t mark, double speed, double ta,
                                                               double s_time) {
     return models::list_arc(
-        card_no, list, axis_num, axis_list, target, target, posi_mode, speed, ta, s_time,
+        card_no, list, axis_num, axis_list, target, target, arc_dir, posi_mode, speed, ta, s_time,
         [&](const models::Start& from) {
             return models::radius_arc_length(from, axis_num, target, radius, arc_dir, turns);
         },
@@ -356,7 +390,7 @@ MH_API uint16_t mh::models::q7216_conti_arc_move_3points_unit1(uint16_t card_no,
                                                                const double* middle, int32_t turns, uint16_t posi_mode,
                                                                int32_t mark, double speed, double ta, double s_time) {
     return models::list_arc(
-        card_no, list, axis_num, axis_list, target, middle, posi_mode, speed, ta, s_time,
+        card_no, list, axis_num, axis_list, target, middle, 0, posi_mode, speed, ta, s_time,
         [&](const models::Start& from) { return models::three_point_length(from, axis_num, target, middle, turns); },
         [&] {
             return models::q7216_conti_arc_move_3points_unit(card_no, list, axis_num, axis_list, target, middle, turns,

@@ -285,6 +285,10 @@ MH_API uint16_t mh::models::q9623_set_gear_follow_profile(uint16_t card_no, uint
     });
 }
 
+bool mh::models::gear_follow_axis_takes(const CardContext& c, uint16_t axis, bool wide) {
+    return gear_follow_axis_ok(c, axis) && (wide || mh::wire::fits_field<uint8_t>(axis));
+}
+
 MH_API uint16_t mh::models::q7216_get_gear_follow_profile(uint16_t card_no, uint16_t axis, uint16_t* enable,
                                                           uint16_t* master_axis) {
     return get_gear_follow(card_no, axis, enable, master_axis, [&](CardContext* c) {

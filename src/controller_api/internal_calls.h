@@ -184,6 +184,10 @@ uint16_t get_modbus_4x(uint16_t ConnectNo, uint16_t start, uint16_t inum, uint16
 
 // moves.cpp
 uint16_t pmove_unit(uint16_t ConnectNo, uint16_t axis, double Dist, uint16_t posi_mode);
+// Whether pmove_unit takes these arguments (a position mode of 0 or 1, a distance its form can
+// carry, an extension axis only with the extension present): asked by a caller that sends
+// something first.
+bool pmove_unit_takes(uint16_t ConnectNo, uint16_t axis, double Dist, uint16_t posi_mode);
 
 // profiles.cpp
 uint16_t set_vector_profile_unit(uint16_t ConnectNo, uint16_t Crd, double Min_Vel, double Max_Vel, double Tacc,

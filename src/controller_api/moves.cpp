@@ -91,12 +91,17 @@ bool pmove_dist_fits(uint16_t connect_no, uint16_t axis, double Dist) {
 
 // --- point-to-point and velocity moves with the current profile ----------------------------------
 
+bool pmove_unit_takes(uint16_t ConnectNo, uint16_t axis, double Dist, uint16_t posi_mode) {
+    const bool extension = extension_axis_of(ConnectNo, axis).has_value();
+    return (posi_mode == kPosiRelative || posi_mode == kPosiAbsolute) && all_finite({Dist}) &&
+           ext_values_fit(ConnectNo, axis, {Dist}) && pmove_dist_fits(ConnectNo, axis, Dist) &&
+           (!extension || ctrlcmd::ext_present(ConnectNo));
+}
+
 uint16_t pmove_unit(uint16_t ConnectNo, uint16_t axis, double Dist, uint16_t posi_mode) {
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
-    else if ((posi_mode != kPosiRelative && posi_mode != kPosiAbsolute) || !all_finite({Dist}) ||
-             !ext_values_fit(ConnectNo, axis, {Dist}) || !pmove_dist_fits(ConnectNo, axis, Dist))
-        status = kBadArgument;
+    else if (!pmove_unit_takes(ConnectNo, axis, Dist, posi_mode)) status = kBadArgument;
     else if ((status = check_done_gate(ConnectNo, axis, kAxisBusy)) != kOk) {
     } else if (const auto ext = extension_axis_of(ConnectNo, axis))
         status = ctrlcmd::ext_pmove(ConnectNo, *ext, Dist, posi_mode);

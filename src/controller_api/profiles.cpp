@@ -29,7 +29,6 @@ constexpr double kSpeedClampAbove = 4294967.0;
 constexpr double kSpeedClamp = 4000000.0;
 constexpr uint32_t kPlanModeSine = 1;
 // The point-to-point modes the sine move passes on: 0 relative, 1 absolute.
-constexpr uint16_t kLastPosiMode = 1;
 
 // One of the four profiles: its commands and what its index and acceleration values mean.
 struct ProfileKind {
@@ -434,7 +433,7 @@ MH_API uint16_t tob_pmove_sin_unit(uint16_t ConnectNo, uint16_t axis, double Dis
     uint64_t acc = 0;
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
-    } else if (posi_mode > kLastPosiMode || !all_finite({Dist}) || !ext_values_fit(ConnectNo, axis, {Dist}) ||
+    } else if (!pmove_unit_takes(ConnectNo, axis, Dist, posi_mode) ||
                !mh::platform::checked_trunc<uint32_t>(std::fabs(MaxVel) * 1000.0, &vel) ||
                !mh::platform::checked_trunc<uint64_t>(std::fabs(MaxAcc) * 1000.0, &acc)) {
         status = kBadArgument;

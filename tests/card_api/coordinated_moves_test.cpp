@@ -361,6 +361,15 @@ TEST_F(CoordinatedMoves, CircleByThreePointsSetsLookaheadAndLogsABadCard) {
     capture_.clear();
     EXPECT_EQ(kar_circle_move_3point_unit(16, 1, 2, kAxes2, target, mid, 0, 0), 9);
     EXPECT_EQ(log().front().find("kar_circle_move_3point_unit:CardNo:16"), std::string("Dll_Source\\KAR,L:#,").size());
+    // A number the list's open refuses, or a segment value beyond its field: not even the
+    // look-ahead setting is sent.
+    const double not_a_number[] = {std::nan(""), 0.5};
+    clear_requests();
+    EXPECT_EQ(kar_circle_move_3point_unit(kCard, 16, 2, kAxes2, target, mid, 0, 0), 2);
+    EXPECT_EQ(kar_circle_move_3point_unit(kCard, 257, 2, kAxes2, target, mid, 0, 0), 2);
+    EXPECT_EQ(kar_circle_move_3point_unit(kCard, 1, 2, kAxes2, target, not_a_number, 0, 0), 2);
+    EXPECT_EQ(kar_circle_move_3point_unit(kCard, 1, 2, kAxes2, target, mid, 0, 256), 2);
+    EXPECT_TRUE(commands().empty());
 }
 
 TEST_F(CoordinatedMoves, EllipseChecksByRoute) {

@@ -459,6 +459,41 @@ TEST_F(Homing, FieldbusChainsStopAtTheFirstFailure) {
     EXPECT_EQ(fex_get_home_profile_acc(kBadCardNo, 1, &mode, &low, &high, &tacc, &tdec, &pos), 9);
 }
 
+// An axis beyond the offset command's byte, or a mode beyond the field kar_set_homemode sends it
+// in, is refused before the mode is sent (the _acc form would otherwise go on past the refused
+// mode); on the newer command set kar_set_homemode checks the mode and the position source before
+// it asks the axis type. Nothing is sent.
+TEST_F(Homing, FieldsAreCheckedBeforeTheFirstRequest) {
+    struct Case {
+        const char* name;
+        bool newer;
+        std::function<uint16_t()> call;
+    };
+    const Case cases[] = {
+        {"whole setting, axis 257, newer", true,
+         [] { return fex_set_home_profile(kCard, 257, 4, 10, 200, 0.1, 0.1, 12.5); }},
+        {"drive form, axis 257, newer", true,
+         [] { return fex_set_home_profile_acc(kCard, 257, 4, 10, 200, 500, 0, 1.0); }},
+        {"drive form, axis 257, older", false,
+         [] { return fex_set_home_profile_acc(kCard, 257, 4, 10, 200, 500, 0, 1.0); }},
+        {"drive form, mode 256, older", false,
+         [] { return fex_set_home_profile_acc(kCard, 1, 256, 10, 200, 500, 0, 1.0); }},
+        {"drive form, mode 65535, newer", true,
+         [] { return fex_set_home_profile_acc(kCard, 1, 65535, 10, 200, 500, 0, 1.0); }},
+        {"home mode, mode 65535, newer", true, [] { return kar_set_homemode(kCard, 1, 1, 12.5, 65535, 0); }},
+        {"home mode, position source 256, newer", true, [] { return kar_set_homemode(kCard, 1, 1, 12.5, 2, 256); }},
+        {"home mode, mode 256, older", false, [] { return kar_set_homemode(kCard, 1, 1, 12.5, 256, 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.newer) make_newer();
+        else make_older();
+        firmware().clear_requests();
+        EXPECT_EQ(c.call(), 2);
+        EXPECT_TRUE(requests().empty());
+    }
+}
+
 // The whole-setting reader asks the mode setting for the mode alone: on each command set only the
 // mode's parameter is read (id at 6 of the parameter read), none of direction, speed or index count.
 TEST_F(Homing, FieldbusReaderReadsOnlyTheModeParameter) {

@@ -174,6 +174,15 @@ TEST_F(PointMoves, BusyRefusalWithItsDiagnosticLine) {
     settle(3);
 }
 
+// A posi_mode beyond the byte of the 36-byte move is refused before the busy check and the
+// position read: nothing is sent.
+TEST_F(PointMoves, PosiModeBeyondItsByteSendsNothing) {
+    firmware().clear_requests();
+    EXPECT_EQ(kar_pmove_extern_acc(0, 1, 10, 0, 100, 10, 10, 0, 0, 257), 2);
+    EXPECT_EQ(kar_t_pmove_extern(0, 1, 5, 10, 0, 100, 0, 0.1, 0.1, 257), 2);
+    EXPECT_TRUE(requests().empty());
+}
+
 // The soft landing and the checked soft start judge every value before the busy check's
 // request: with the axis held busy, a value they refuse gives 2, where a busy refusal (4, with
 // its Err4 line) would show that the card was asked first.

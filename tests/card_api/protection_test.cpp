@@ -94,6 +94,9 @@ TEST_F(Protection, SafetyParameterStopsTheAxisEvenWhenRefused) {
     firmware().clear_requests();
     EXPECT_EQ(kar_set_safety_param(16, 3, 1, 500), 9);
     EXPECT_EQ(kar_set_safety_param(kCard, 3, 256, 500), 2);
+    // An axis the stop refuses: past the card's axes, and past the stop's byte.
+    EXPECT_EQ(kar_set_safety_param(kCard, 257, 1, 500), 2);
+    EXPECT_EQ(kar_set_safety_param(kCard, 200, 1, 500), 2);
     EXPECT_TRUE(requests().empty());
 }
 

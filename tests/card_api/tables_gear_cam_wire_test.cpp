@@ -356,6 +356,22 @@ TEST_F(TablesGearCamWire, GearFollowRefusalsAreLogged) {
     EXPECT_TRUE(requests().empty());
 }
 
+// An axis the profile's back-end refuses is refused before the ratio is read: nothing is sent,
+// no output written, and the one line is the call's own.
+TEST_F(TablesGearCamWire, GearFollowReaderChecksTheAxisBeforeTheRatio) {
+    set_output_enable(OutputEnable::kAbsent);
+    output_.clear();
+    uint16_t enable = 7, master = 7;
+    double ratio = 7;
+    EXPECT_EQ(kar_get_gear_follow_profile(kCard, 257, &enable, &master, &ratio), 2);
+    EXPECT_EQ(kar_get_gear_follow_profile(kCard, 100, &enable, &master, &ratio), 2);
+    EXPECT_TRUE(requests().empty());
+    EXPECT_EQ(enable, 7);
+    EXPECT_EQ(master, 7);
+    EXPECT_EQ(ratio, 7);
+    EXPECT_EQ(output_.normalised().size(), 2u);
+}
+
 // The spline point move: one request of 104 bytes, every value at its offset.
 TEST_F(TablesGearCamWire, SplinePointMoveRequest) {
     answer_once(675);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -214,6 +215,34 @@ TEST_F(ContiSingle, ArcsTakeTheCornerFromTheirTangents) {
     EXPECT_EQ(q7216_conti_extern_arc(kCard, far, end, centre, 1, 0, 5), 2);
     const int32_t on_centre[] = {0, 0};
     EXPECT_EQ(q7216_conti_extern_arc(kCard, axes, end, on_centre, 1, 0, 5), 6);  // zero start tangent
+}
+
+// What the segment's request cannot carry (an axis byte, the direction byte, a line of no axes) is
+// refused before the vector speed is read: nothing is sent.
+TEST_F(ContiSingle, ValuesAreCheckedBeforeTheVectorSpeedRead) {
+    const uint16_t axes[] = {0, 1};
+    const uint16_t wide[] = {256, 1};
+    const int32_t end[] = {1, 1};
+    const int32_t centre[] = {0, 1};
+    struct Case {
+        const char* name;
+        std::function<uint16_t()> call;
+    };
+    const Case cases[] = {
+        {"arc, axis 256", [&] { return q7216_conti_extern_arc(kCard, wide, end, centre, 1, 1, 4); }},
+        {"arc, arc_dir 256", [&] { return q7216_conti_extern_arc(kCard, axes, end, centre, 256, 1, 4); }},
+        {"lines, axis 256", [&] { return q7216_conti_extern_lines(kCard, 2, wide, end, 1, 4); }},
+        {"lines, count 0", [&] { return q7216_conti_extern_lines(kCard, 0, axes, end, 1, 4); }},
+    };
+    for (const uint16_t mode : {0, 1}) {
+        ASSERT_EQ(q7216_conti_set_mode(kCard, mode, 100, 30, 0), 0);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + ", mode " + std::to_string(mode));
+            clear_requests();
+            EXPECT_EQ(c.call(), 2);
+            EXPECT_EQ(commands(), Ids{});
+        }
+    }
 }
 
 TEST_F(ContiSingle, SmallListCalls) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "card_models/crd_common.h"
@@ -181,6 +182,35 @@ TEST_F(Crd, MulticoorMoves) {
     const Bytes arc = request_of(60);
     ASSERT_EQ(arc.size(), 84u);
     EXPECT_EQ(arc[68] | arc[69] << 8, 2000);
+}
+
+// A value the line or the arc cannot carry is refused before the vector speed is read, so the
+// list is never opened (nor, for the arc, started) for a call that gives 2.
+TEST_F(Crd, MulticoorMovesCheckEveryValueFirst) {
+    set_vector_speed(1, 100);
+    const uint16_t axes[] = {1, 3};
+    const int32_t dist[] = {10, -20};
+    const double end[] = {1, 2};
+    const double centre[] = {0.5, 0.5};
+    const double huge[] = {1e16, 2};  // 1e19 thousandths: beyond 64 bits
+    const double nan[] = {std::nan(""), 0.5};
+    struct Case {
+        const char* name;
+        std::function<uint16_t()> call;
+    };
+    const Case cases[] = {
+        {"line, posi_mode 256", [&] { return q7216_line_multicoor(kCard, 1, 2, axes, dist, 256); }},
+        {"arc, end 1e16", [&] { return q7216_arc_move_multicoor_new(kCard, 1, 2, axes, huge, centre, 1, 1); }},
+        {"arc, NaN centre", [&] { return q7216_arc_move_multicoor_new(kCard, 1, 2, axes, end, nan, 1, 1); }},
+        {"arc, arc_dir 256", [&] { return q7216_arc_move_multicoor_new(kCard, 1, 2, axes, end, centre, 256, 1); }},
+        {"arc, posi_mode 256", [&] { return q7216_arc_move_multicoor_new(kCard, 1, 2, axes, end, centre, 1, 256); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clear_requests();
+        EXPECT_EQ(c.call(), 2);
+        EXPECT_EQ(commands(), Ids{});
+    }
 }
 
 // The coordinate-system readers on replies laid out by hand. Command 141 (crd byte at 6, length

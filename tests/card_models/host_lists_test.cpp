@@ -377,6 +377,10 @@ TEST_F(HostLists, SpiralRefusals) {
     EXPECT_EQ(qxtob_conti_helix_move_unit(kCard, 0, 3, kAxes3, nullptr, end, 0, 3, 0, 0), 2);
     const double not_a_number[3] = {0, std::nan(""), 0};
     EXPECT_EQ(qxtob_conti_helix_move_unit(kCard, 0, 3, kAxes3, start, not_a_number, 0, 3, 0, 0), 2);
+    // The direction and the axes travel in bytes of every half circle: refused before the room.
+    EXPECT_EQ(qxtob_conti_helix_move_unit(kCard, 0, 3, kAxes3, start, end, 256, 3, 0, 0), 2);
+    const uint16_t wide[3] = {0, 256, 2};
+    EXPECT_EQ(qxtob_conti_helix_move_unit(kCard, 0, 3, wide, start, end, 0, 3, 0, 0), 2);
     EXPECT_TRUE(commands().empty());
     // The most turns there are: the first half circle is refused (no list is open), nothing wraps.
     firmware().script_once(175, sim::CardAnswer{5, {}});

@@ -156,6 +156,57 @@ TEST_F(HostTimedMoves, Refusals) {
     EXPECT_TRUE(firmware().requests().empty());
 }
 
+// What the list's open or the segment would refuse of the caller's own values (a value that is
+// not finite or whose thousandths lie above the segments' range, an axis the card does not have,
+// a direction beyond its byte), and a crd whose low four bits pass but which names no host list
+// row: 2 before the first request, so no profile is written and no list opened.
+TEST_F(HostTimedMoves, CallerValuesAreCheckedBeforeTheFirstRequest) {
+    const double ok[] = {1, 1};
+    const double nan[] = {std::nan(""), 0};
+    const double inf[] = {INFINITY, 0};
+    const double beyond[] = {5e6, 0};  // 5e9 thousandths
+    const uint16_t axis300[] = {300, 1};
+    const uint16_t twice[] = {1, 1};
+    struct Case {
+        const char* name;
+        std::function<uint16_t()> call;
+    };
+    const Case cases[] = {
+        {"line, NaN target", [&] { return q7216_line_unit1(kCard, 0, 2, kAxes2, nan, 0, 100, 0.1, 0.05); }},
+        {"line, target 5e6", [&] { return q7216_line_unit1(kCard, 0, 2, kAxes2, beyond, 1, 100, 0.1, 0.05); }},
+        {"line, axis 300", [&] { return q7216_line_unit1(kCard, 0, 2, axis300, ok, 0, 100, 0.1, 0.05); }},
+        {"line, an axis twice", [&] { return q7216_line_unit1(kCard, 0, 2, twice, ok, 0, 100, 0.1, 0.05); }},
+        {"line, crd 0x10", [&] { return q7216_line_unit1(kCard, 0x10, 2, kAxes2, ok, 0, 100, 0.1, 0.05); }},
+        {"line, crd 0x11", [&] { return q7216_line_unit1(kCard, 0x11, 2, kAxes2, ok, 0, 100, 0.1, 0.05); }},
+        {"centre arc, infinite centre",
+         [&] { return q7216_arc_move_center_unit1(kCard, 0, 2, kAxes2, ok, inf, 0, 0, 0, 100, 0.1, 0); }},
+        {"centre arc, arc_dir 256",
+         [&] { return q7216_arc_move_center_unit1(kCard, 0, 2, kAxes2, ok, ok, 256, 0, 0, 100, 0.1, 0); }},
+        {"radius arc, infinite target",
+         [&] { return q7216_arc_move_radius_unit1(kCard, 0, 2, kAxes2, inf, 10, 0, 0, 0, 100, 0.1, 0); }},
+        {"radius arc, arc_dir 256",
+         [&] { return q7216_arc_move_radius_unit1(kCard, 0, 2, kAxes2, ok, 10, 256, 0, 0, 100, 0.1, 0); }},
+        {"three points, NaN middle",
+         [&] { return q7216_arc_move_3points_unit1(kCard, 0, 2, kAxes2, ok, nan, 0, 0, 100, 0.1, 0); }},
+        {"list line, NaN target",
+         [&] { return q7216_conti_line_unit1(kCard, 0, 2, kAxes2, nan, 1, 7, 100, 0.1, 0.05); }},
+        {"list line, target 5e6",
+         [&] { return q7216_conti_line_unit1(kCard, 0, 2, kAxes2, beyond, 0, 7, 100, 0.1, 0.05); }},
+        {"list centre arc, arc_dir 256",
+         [&] { return q7216_conti_arc_move_center_unit1(kCard, 0, 2, kAxes2, ok, ok, 256, 0, 0, 0, 100, 0.1, 0); }},
+        {"list radius arc, infinite target",
+         [&] { return q7216_conti_arc_move_radius_unit1(kCard, 0, 2, kAxes2, inf, 10, 0, 0, 0, 0, 100, 0.1, 0); }},
+        {"list three points, NaN middle",
+         [&] { return q7216_conti_arc_move_3points_unit1(kCard, 0, 2, kAxes2, ok, nan, 0, 0, 0, 100, 0.1, 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clear_requests();
+        EXPECT_EQ(c.call(), 2);
+        EXPECT_TRUE(firmware().requests().empty());
+    }
+}
+
 TEST_F(HostTimedMoves, CardInterfaceFormsOnlyOnTheOlderSet) {
     mh::test::DebugCapture capture;
     mh::card::g_nDebugOutputEnable = 1;

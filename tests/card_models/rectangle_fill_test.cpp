@@ -337,6 +337,15 @@ TEST_F(RectangleFill, OneMoveListOnThePlatformClosesAfterAFailure) {
     clear_requests();
     EXPECT_EQ(kar_rectangle_move_unit(kCard, 0, 2, kXY, T, M, 2, 0x10000, 1), 2);  // no mode, nothing sent
     EXPECT_EQ(kar_rectangle_move_unit(kCard, 0, 1, kXY, T, M, 2, 0, 1), 2);        // one axis, nothing sent
+    // A number the list's open refuses though its low four bits pass, more axes than the fill
+    // draws, a corner that is not finite: refused before the look-ahead setting.
+    const uint16_t three[] = {0, 1, 2};
+    const double not_a_number[] = {std::nan(""), 4};
+    EXPECT_EQ(kar_rectangle_move_unit(kCard, 0x10, 2, kXY, T, M, 2, 0, 1), 2);
+    EXPECT_EQ(kar_rectangle_move_unit(kCard, 0x100, 2, kXY, T, M, 2, 0, 1), 2);
+    EXPECT_EQ(kar_rectangle_move_unit(kCard, 0, 3, three, T, M, 2, 0, 1), 2);
+    EXPECT_EQ(kar_rectangle_move_unit(kCard, 0, 2, kXY, not_a_number, M, 2, 0, 1), 2);
+    EXPECT_EQ(kar_rectangle_move_unit(kCard, 0, 2, kXY, T, not_a_number, 2, 0, 1), 2);
     EXPECT_TRUE(firmware().requests().empty());
     firmware().script_once(kLineCmd, {7, {}});
     ASSERT_EQ(q7216_conti_reset_list(kCard, 0), 0);

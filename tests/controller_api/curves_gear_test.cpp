@@ -146,6 +146,7 @@ TEST_F(CurvesGear, HelixRestartsAStoppedListOnceItIsFull) {
     EXPECT_EQ(tob_conti_helix_move_unit(kConn, 0, 1, one, start, target, 0, 2, 0, 5), 2);
     EXPECT_EQ(tob_conti_helix_move_unit(kConn, 16, 3, kAxes, start, target, 0, 2, 0, 5), 2);
     EXPECT_EQ(tob_conti_helix_move_unit(255, 0, 3, kAxes, start, target, 0, 2, 0, 5), 9);
+    EXPECT_EQ(tob_conti_helix_move_unit(kConn, 0, 3, kAxes, start, target, 256, 2, 0, 5), 2);  // before the room
     EXPECT_TRUE(requests(ctl.sim).empty());
 }
 

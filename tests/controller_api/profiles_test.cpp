@@ -344,6 +344,11 @@ TEST_F(ProfileTest, SineMoveSequence) {
         EXPECT_EQ(tob_pmove_sin_unit(kConn, 2, 10.0, posi_mode, 20.0, 300.0), 2);
         EXPECT_TRUE(command_ids(ctl.sim).empty());
     }
+    // So is an axis past the controller's own when no extension unit answers: the move itself
+    // would refuse it, and no profile is written for it.
+    ctl.sim.clear_requests();
+    EXPECT_EQ(tob_pmove_sin_unit(kConn, 257, 10.0, 0, 20.0, 300.0), 2);
+    EXPECT_TRUE(requests(ctl.sim).empty());
 }
 
 TEST_F(ProfileTest, LimitsAndLookahead) {

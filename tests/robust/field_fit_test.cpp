@@ -8,8 +8,9 @@
 //     its field. The test fails, unless the export stands in kJudged with the reason its header
 //     gives (the argument selects nothing on the wire in that call, or the header names the bits
 //     that travel); a call that refuses it (2) after a request went out fails: a value is checked
-//     before the first request (unless it stands in kRefusedAfterRead, whose header says the 2
-//     answers what the card gave, and the benign call was refused after as many requests);
+//     before the first request (unless the benign call, too, gives 2 after as many requests, or
+//     the export stands in kCheckedAfterRead with its header's words: a read tells what the value
+//     may be);
 //   - a double argument at NaN and +infinity: a call that sends a request with it fails, unless
 //     the header says the argument passes them ("passes NaN and infinities.");
 //   - a double (not a float) at +-1e300 and +-3.5e38: the call gives 2 and sends nothing, or sends the value
@@ -454,81 +455,29 @@ const SlowRow* slow_by_design(const char* name, const char* param) {
 
 constexpr int64_t kRefused = 2;  // the status of an argument that does not fit
 
-// Arguments still refused only after a first request went out; each is to be checked before it.
-struct LateRow {
-    const char* name;
-    const char* param;
-};
-// clang-format off
-constexpr LateRow kCheckedLate[] = {
-    {"fex_get_ad_mode_ex", "Channel"},
-    {"fex_get_da_mode_ex", "Channel"},
-    {"fex_set_ad_mode_ex", "Channel"},
-    {"fex_set_da_mode_ex", "Channel"},
-    {"fex_set_home_profile", "axis"},
-    {"fex_set_home_profile_acc", "axis"},
-    {"fex_set_home_profile_acc", "home_mode"},
-    {"kar_check_done_multicoor_extern", "Crd"},
-    {"kar_circle_move_3point_unit", "Crd"},
-    {"kar_conti_get_wait_flag", "Crd"},
-    {"kar_conti_helix_move_unit", "Arc_Dir"},
-    {"kar_get_axis_follow_trajectory_displacement", "crd"},
-    {"kar_get_feedforward_profile", "Axis"},
-    {"kar_get_gear_follow_profile", "axis"},
-    {"kar_get_leadscrew_comp_datasheet_enable", "axis"},
-    {"kar_get_modulo_profile", "axis"},
-    {"kar_get_pmove_change_pos_speed_inbit", "axis"},
-    {"kar_get_pos_calibrate_config", "axis"},
-    {"kar_get_pwm_onoff_duty", "PwmNo"},
-    {"kar_pmove_extern_acc", "posi_mode"},
-    {"kar_rectangle_move_unit", "Crd"},
-    {"kar_set_home_profile_unit_acc", "axis"},
-    {"kar_set_homemode", "axis"},
-    {"kar_set_safety_param", "axis"},
-    {"kar_t_pmove_extern", "posi_mode"},
-    {"kar_trace_get_config_object", "object_index"},
-    {"q7216_conti_extern_arc", "arc_dir"},
-    {"q7216_get_leadscrew_comp_datasheet_enable", "axis"},
-    {"qxtob_conti_helix_move_unit", "arc_dir"},
-    {"tob_conti_helix_move_unit", "Arc_Dir"},
-    {"tob_get_modulo_profile", "axis"},
-    {"tob_pmove_sin_unit", "axis"},
-};
-// clang-format on
-
-// Arguments a call refuses (2) only after a request went out, by its header's words: the 2 is the
-// call's verdict on what the card answered, which no check of the argument could give first.
-struct RefusedAfterReadRow {
+// Arguments refused after a first read by their header's words: the call reads before it can
+// tell what the value may be, or keeps a read the card's own order puts before its axis check.
+struct AfterReadRow {
     const char* name;
     const char* param;
     const char* words;  // the header's words
 };
 
-// The per-unit latch queries: the accept-everything card answers a count above 1 to every one.
-constexpr const char* kLatchUnitCount =
-    "a card that answers a count above 1 gives 2 after the query, whatever the arguments";
-
-// clang-format off
-constexpr RefusedAfterReadRow kRefusedAfterRead[] = {
-    {"kar_ltc_get_number", "axis", kLatchUnitCount},
-    {"kar_ltc_get_source", "axis", kLatchUnitCount},
-    {"kar_ltc_get_value_unit", "axis", kLatchUnitCount},
-    {"kar_softltc_get_number", "axis", kLatchUnitCount},
-    {"kar_softltc_get_source", "axis", kLatchUnitCount},
-    {"kar_softltc_get_value_unit", "axis", kLatchUnitCount},
+constexpr const char* kModeChannelAfterState = "a mode channel above the ones named, give 2 after the state read";
+constexpr AfterReadRow kCheckedAfterRead[] = {
+    {"fex_get_ad_mode_ex", "Channel", kModeChannelAfterState},
+    {"fex_get_da_mode_ex", "Channel", kModeChannelAfterState},
+    {"fex_set_ad_mode_ex", "Channel", kModeChannelAfterState},
+    {"fex_set_da_mode_ex", "Channel", kModeChannelAfterState},
+    {"kar_set_homemode", "axis",
+     "the axis is checked after that read, as the newer back-end checks it, so an axis the card does not have (not in "
+     "bus-axis mode) gives 2 after one read"},
 };
-// clang-format on
 
-bool refused_after_read(const char* name, const char* param) {
-    for (const RefusedAfterReadRow& r : kRefusedAfterRead)
-        if (std::strcmp(r.name, name) == 0 && std::strcmp(r.param, param) == 0) return true;
-    return false;
-}
-
-bool checked_late(const char* name, const char* param) {
-    for (const LateRow& r : kCheckedLate)
-        if (std::strcmp(r.name, name) == 0 && std::strcmp(r.param, param) == 0) return true;
-    return false;
+const AfterReadRow* checked_after_read(const char* name, const char* param) {
+    for (const AfterReadRow& r : kCheckedAfterRead)
+        if (std::strcmp(r.name, name) == 0 && std::strcmp(r.param, param) == 0) return &r;
+    return nullptr;
 }
 
 const JudgedRow* judged(const char* name, const char* param) {
@@ -1344,9 +1293,11 @@ TEST_P(FieldFit, NoArgumentIsCutOrTakenWhenItDoesNotFit) {
                     ADD_FAILURE() << what << ", the same requests as with the benign value (one more changes them): "
                                   << "cut to its field";
                 // A value that does not fit is refused before the first request, not after a part
-                // of the call went out.
-                else if (o.result == kRefused && o.requests > 0 && !ends_as_benign && row == nullptr &&
-                         !checked_late(e.name, p.name) && !(refused_after_read(e.name, p.name) && as_refused))
+                // of the call went out. A call that fails as the benign call fails, after as many
+                // requests, was refused by what the peer answered (a reply counting more than the
+                // call's record), not for the argument.
+                else if (o.result == kRefused && o.requests > 0 && !ends_as_benign && row == nullptr && !as_refused &&
+                         checked_after_read(e.name, p.name) == nullptr)
                     ADD_FAILURE() << what << ": sent before it refused the value";
                 break;
             case Change::kNaN:
@@ -1417,7 +1368,7 @@ TEST(FieldFitTable, RowsQuoteTheirHeaders) {
     };
     for (const JudgedRow& r : kJudged) check(r.name, r.param, r.words);
     for (const SlowRow& r : kSlowByDesign) check(r.name, r.param, r.words);
-    for (const RefusedAfterReadRow& r : kRefusedAfterRead) check(r.name, r.param, r.words);
+    for (const AfterReadRow& r : kCheckedAfterRead) check(r.name, r.param, r.words);
 }
 
 std::string entry_name(const testing::TestParamInfo<size_t>& info) { return entries()[info.param].name; }

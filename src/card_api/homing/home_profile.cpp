@@ -241,6 +241,12 @@ bool drive_profile_fits(double low, double high, double acc) {
            mh::platform::fits_after_trunc<int32_t>(acc);
 }
 
+// The axis travels in a byte of the position offset's command, the mode in its own field: a
+// whole setting that could not send one of them sends nothing.
+bool whole_setting_fits(const CardContext& c, uint16_t axis, uint16_t home_mode) {
+    return mh::wire::fits_field<uint8_t>(axis) && mh::cardapi::home_mode_fits(c, home_mode);
+}
+
 }  // namespace
 
 // Every value is checked before the mode goes out: a profile or a position offset that cannot
@@ -249,7 +255,9 @@ uint16_t fex_set_home_profile(uint16_t CardNo, uint16_t axis, uint16_t home_mode
                               double Tacc, double Tdec, double position) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    if (!home_profile_fits(*c, axis, Low_Vel, High_Vel, Tacc, Tdec) || !std::isfinite(position)) return kBadArgument;
+    if (!home_profile_fits(*c, axis, Low_Vel, High_Vel, Tacc, Tdec) || !std::isfinite(position) ||
+        !whole_setting_fits(*c, axis, home_mode))
+        return kBadArgument;
     uint16_t s = set_homemode(CardNo, axis, 0, 1.0, home_mode, 0);
     if (s == kOk) s = set_home_profile_unit(CardNo, axis, Low_Vel, High_Vel, Tacc, Tdec);
     if (s == kOk) s = set_home_position_unit(CardNo, axis, 1, position);
@@ -259,8 +267,11 @@ uint16_t fex_set_home_profile(uint16_t CardNo, uint16_t axis, uint16_t home_mode
 // The mode is set as the plain form does, but its refusal does not stop the drive's profile.
 uint16_t fex_set_home_profile_acc(uint16_t CardNo, uint16_t axis, uint16_t home_mode, double Low_Vel, double High_Vel,
                                   double Acc, double /*unused*/, double position) {
-    if (card_ctx(CardNo) == nullptr) return kBadCard;
-    if (!drive_profile_fits(Low_Vel, High_Vel, Acc) || !std::isfinite(position)) return kBadArgument;
+    const CardContext* c = card_ctx(CardNo);
+    if (c == nullptr) return kBadCard;
+    if (!drive_profile_fits(Low_Vel, High_Vel, Acc) || !std::isfinite(position) ||
+        !whole_setting_fits(*c, axis, home_mode))
+        return kBadArgument;
     set_homemode(CardNo, axis, 0, 1.0, home_mode, 0);
     uint16_t s = set_home_profile_unit_acc(CardNo, axis, Low_Vel, High_Vel, Acc);
     if (s == kOk) s = set_home_position_unit(CardNo, axis, 1, position);

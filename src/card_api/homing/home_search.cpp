@@ -16,6 +16,7 @@
 #include "card_commands/param_ids.h"
 #include "card_commands/safety.h"
 #include "platform/clock.h"
+#include "wire/bytes.h"
 
 using mh::cardapi::bus_axis_run_mode;
 using mh::cardapi::bus_axis_type;
@@ -51,14 +52,24 @@ bool axis_in_range(const CardContext& c, uint16_t axis) { return axis <= kAxisNu
 }  // namespace
 
 namespace mh::cardapi {
+// The home mode travels as mode + 1 (on the older command set only the modes below 13, else as
+// given): in a byte on the older command set, in 16 bits on the newer one.
+bool home_mode_fits(const CardContext& c, uint16_t mode) {
+    return newer_set(c) ? mh::wire::fits_field<uint16_t>(uint32_t{mode} + 1) : mh::wire::fits_field<uint8_t>(mode);
+}
+
 // The home mode as written; the whole-setting names of home_profile.cpp call it too.
 uint16_t set_homemode(uint16_t CardNo, uint16_t axis, uint16_t home_dir, double vel_mode, uint16_t mode,
                       uint16_t EZ_count) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (!all_finite({vel_mode})) return kBadArgument;
-        if (newer_set(c))
+        if (newer_set(c)) {
+            // The mode and the position source are checked against their fields before the axis
+            // type is asked for the speed; the axis itself is checked after it, as the back-end does.
+            if (!home_mode_fits(c, mode) || !mh::wire::fits_field<uint8_t>(EZ_count)) return kBadArgument;
             return models::q9623_config_home_mode(CardNo, axis, home_dir,
                                                   prepared_home_speed(CardNo, c, axis, vel_mode), mode, EZ_count);
+        }
         return models::q7216_config_home_mode(CardNo, axis, home_dir, vel_mode, mode, EZ_count);
     });
     KAR_LOG(status, "kar_set_homemode:CardNo:%d,axis:%d,home_dir:%d,vel_mode:%f,mode:%d,EZ_count:%d", CardNo, axis,

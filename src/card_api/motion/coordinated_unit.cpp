@@ -350,11 +350,14 @@ MH_API uint16_t kar_circle_move_3point_unit(uint16_t CardNo, uint16_t Crd, uint1
                                             uint16_t posi_mode) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) {
         if (!all_given(AxisList, Target_Pos, Mid_Pos)) return kBadArgument;
+        const cardcmd::ContiArcUnit segment =
+            arc(Crd, AxisNum, AxisList, kCirclePoints, 0, posi_mode, 0.0, Circle, Target_Pos, Mid_Pos);
+        // A coordinate system the list's open refuses, or a segment value that does not fit its
+        // field, sends nothing, not even the look-ahead setting.
+        if (Crd >= mh::card::kMaxCrd || c.m_byCrdNum > mh::card::kMaxCrd || !cardcmd::Conti_ArcUnitFits(segment, false))
+            return kBadArgument;
         mh::card::MSetting_SetParamU8(&c, cardcmd::param::kLookaheadEnable, Crd, 0);  // its answer is not used
-        return one_segment_list(CardNo, Crd, AxisNum, AxisList, [&] {
-            return cardcmd::Motion_MoveArc(
-                &c, arc(Crd, AxisNum, AxisList, kCirclePoints, 0, posi_mode, 0.0, Circle, Target_Pos, Mid_Pos));
-        });
+        return one_segment_list(CardNo, Crd, AxisNum, AxisList, [&] { return cardcmd::Motion_MoveArc(&c, segment); });
     });
     log_points("kar_circle_move_3point_unit", status, CardNo, Crd, AxisNum, AxisList, Target_Pos, Mid_Pos, Circle,
                posi_mode);

@@ -301,7 +301,8 @@ uint16_t kar_pmove_extern_acc(uint16_t CardNo, uint16_t axis, double dist, doubl
         clamp_speeds(Min_Vel, Max_Vel, stop_Vel);
         const PmvProfile p{Min_Vel, Max_Vel, stop_Vel, Acc, Dec};
         PmoveInts w{};
-        if (pmove_ints(dist, p, s_curve_ms(s_para), &w)) status = refuse_if_busy(CardNo, axis);
+        if (pmove_ints(dist, p, s_curve_ms(s_para), &w) && mh::wire::fits_field<uint8_t>(posi_mode))
+            status = refuse_if_busy(CardNo, axis);
         if (status == kOk) {
             // Nothing to move: no request, no cache, no log line.
             if (no_move(posi_mode, dist, get_position(CardNo, axis))) return kOk;
@@ -413,7 +414,7 @@ uint16_t kar_t_pmove_extern(uint16_t CardNo, uint16_t axis, double MidPos, doubl
         drop_flat_ramps(Min_Vel, stop_Vel, Max_Vel, a == 0, d == 0);
         const int32_t mid = to.trunc(MidPos), target = to.trunc(TargetPos);
         const int32_t v0 = to.thousandths(Min_Vel), v1 = to.thousandths(Max_Vel), v2 = to.thousandths(stop_Vel);
-        if (!to.ok()) return kBadArgument;
+        if (!to.ok() || !mh::wire::fits_field<uint8_t>(posi_mode)) return kBadArgument;
         if (const uint16_t busy = refuse_if_busy(CardNo, axis); busy != kOk) return busy;
         if (no_move(posi_mode, TargetPos, get_position(CardNo, axis))) return kOk;
         const uint16_t sent = cardcmd::Motion_TPmoveExternLegacy(&c, axis, mid, target, v0, v1, v2, a, d, posi_mode);

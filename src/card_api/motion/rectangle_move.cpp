@@ -17,8 +17,7 @@ namespace {
 constexpr uint8_t kLookaheadCentre = 0;
 // Below two passes the fill draws one line and does not read its mode.
 constexpr int32_t kPassesForMode = 2;
-// The fill takes two axes.
-constexpr uint16_t kRectangleAxes = 2;
+constexpr uint16_t kRectangleAxes = 2;  // the fill draws in the plane of two axes
 
 }  // namespace
 
@@ -33,12 +32,17 @@ MH_API uint16_t kar_rectangle_move_unit(uint16_t CardNo, uint16_t Crd, uint16_t 
     // after the list was opened and started, are refused first.
     const std::optional<uint16_t> mode = checked_field<uint16_t>(rect_mode);
     if (!mode || (Count >= kPassesForMode && !mh::calc::rectangle_mode_known(*mode))) return kBadArgument;
-    if (AxisNum != kRectangleAxes) return kBadArgument;
+    // So are an axis count other than the fill's two and a corner point that is not finite.
+    if (AxisNum != kRectangleAxes || !all_finite({Target_Pos[0], Target_Pos[1], Mark_Pos[0], Mark_Pos[1]}))
+        return kBadArgument;
     const auto fill = [&] {
         return conti_rectangle_move_unit(CardNo, Crd, AxisNum, AxisList, Target_Pos, Mark_Pos, Count, *mode, posi_mode,
                                          0);
     };
     if (on_platform_7339(*c)) {
+        // The list's open takes the number itself below 16: one it refuses sends nothing, not even
+        // the look-ahead setting.
+        if (Crd >= mh::card::kMaxCrd) return kBadArgument;
         mh::card::MSetting_SetParamU8(c, cardcmd::param::kLookaheadEnable, Crd,
                                       kLookaheadCentre);  // its answer is not used
         uint16_t s = models::qxtob_conti_open_list(CardNo, Crd, AxisNum, AxisList);

@@ -8,6 +8,7 @@
 
 #include "card_api/export_prelude.h"
 #include "card_commands/safety.h"
+#include "card_models/axis_common.h"
 
 namespace {
 
@@ -104,6 +105,9 @@ uint16_t kar_get_io_limit_config(uint16_t CardNo, uint16_t axis, uint8_t* Settin
 }
 
 uint16_t kar_set_safety_param(uint16_t CardNo, uint16_t axis, uint16_t Mode, int32_t Value) {
+    // An axis the stop would refuse (one the card does not have, 256 and above included) is
+    // refused before the writes: nothing is written or stopped.
+    if (const CardContext* c = card_ctx(CardNo); c != nullptr && !mh::models::axis_in(*c, axis)) return kBadArgument;
     bool sent = false;
     const uint16_t status = models::write_safety_param(CardNo, axis, Mode, Value, &sent);
     // A refused argument or card number wrote nothing, so nothing is stopped.

@@ -8,6 +8,7 @@
 #include "card_commands/io.h"
 #include "card_commands/pack_records.h"
 #include "card_commands/param_ids.h"
+#include "card_models/axis_common.h"
 #include "card_models/conti_pack.h"
 #include "card_models/crd_common.h"
 #include "platform/numeric.h"
@@ -73,7 +74,9 @@ uint16_t kar_get_gear_follow_profile(uint16_t CardNo, uint16_t axis, uint16_t* e
                                      double* ratio) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    if (enable == nullptr || master_axis == nullptr || ratio == nullptr) {
+    // An axis the profile's back-end refuses is refused before the ratio is read.
+    if (enable == nullptr || master_axis == nullptr || ratio == nullptr ||
+        !mh::models::gear_follow_axis_takes(*c, axis, newer_set(*c))) {
         KAR_LOG(kBadArgument, "kar_get_gear_follow_profile:CardNo:%d,axis:%d,enable:%d,master_axis:%d,ratio:%f", CardNo,
                 axis, log_out(enable), log_out(master_axis), log_out(ratio));
         return kBadArgument;

@@ -75,10 +75,11 @@ uint16_t nurbs(uint16_t c, uint16_t Crd, const uint16_t* AxisList, const double*
     return conti_line_unit(c, Crd, kPlaneAxes, AxisList, last, posi_mode, mark);
 }
 
+// The direction travels in a byte of every half circle: checked here, before the room is asked.
 bool helix_checks(uint16_t c, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList, const double* StartPos,
-                  const double* TargetPos) {
+                  const double* TargetPos, uint16_t Arc_Dir) {
     return crd_ok(c, Crd) && AxisNum >= kPlaneAxes && AxisNum <= kMaxListAxes && AxisList != nullptr &&
-           array_finite(AxisNum, StartPos) && array_finite(AxisNum, TargetPos);
+           array_finite(AxisNum, StartPos) && array_finite(AxisNum, TargetPos) && wire::fits_field<uint8_t>(Arc_Dir);
 }
 
 uint16_t helix(uint16_t c, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList, const double* StartPos,
@@ -153,7 +154,7 @@ uint16_t conti_helix_move_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNu
     int32_t circle_logged = Circle;
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
-    } else if (!helix_checks(ConnectNo, Crd, AxisNum, AxisList, StartPos, TargetPos)) {
+    } else if (!helix_checks(ConnectNo, Crd, AxisNum, AxisList, StartPos, TargetPos, Arc_Dir)) {
         status = kBadArgument;
     } else {
         circle_logged = Circle > 0 ? Circle : 1;
