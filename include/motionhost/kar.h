@@ -35,11 +35,13 @@ MH_API uint16_t write_dword_pci_register(uint16_t index, uint16_t offset, uint32
 MH_API uint32_t read_dword_pci_register(uint16_t index, uint16_t offset);
 
 /* Debug log of the card calls. mode 1 logs every call, 0 failing calls only, 2 nothing; the mode
- * is kept in "c:\CardConfig.ini". A file name without a path separator is placed beside the
- * executable. Reads at most 255 characters of file_name (and the byte after them). Returns 2 for a
- * null name (nothing changes), and for a name of 256 characters or more or one that makes a path of
- * 288 characters or more beside the executable: the mode is then set and kept in the INI file all
- * the same, and the log file stays the one before. file_name holds 255 characters. */
+ * is kept in "c:\CardConfig.ini" (OutputEnable of [DebugConfig]), which the start-ups read again:
+ * a kept 2 there logs nothing, not even failures, and kar_get_debug_mode then reads 2. A file
+ * name without a path separator is placed beside the executable. Reads at most 255 characters of
+ * file_name (and the byte after them). Returns 2 for a null name (nothing changes), and for a
+ * name of 256 characters or more or one that makes a path of 288 characters or more beside the
+ * executable: the mode is then set and kept in the INI file all the same, and the log file stays
+ * the one before. file_name holds 255 characters. */
 MH_API uint16_t kar_set_debug_mode(uint16_t mode, const char* file_name);
 /* The mode and the log file's path with its terminator. file_name holds 288 characters. 2 for a
  * null pointer. */
