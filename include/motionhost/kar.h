@@ -3400,10 +3400,12 @@ MH_API uint16_t kar_set_pci_int(uint16_t CardNo);
 /* ---- files, firmware and error descriptions ----
  * Host file names are mapped like every system path (a bare name is taken from the program's
  * directory) and may be 260 characters long once mapped; card file names at most 16 characters.
- * Statuses: 2 host file missing, 6 short read or write, 12 package check, 13 name too long,
- * 14 package made for another card, 15 card file larger than the buffer, 18 a card reply too
- * short for what it states (an upload size, a chunk's bytes). The host file is read before the
- * card file name is checked; packages (types 3 and 204) go under their own names. */
+ * Statuses: 2 host file missing (a download) or one that cannot be created (an upload: after the
+ * transfer, also when a folder of its path is missing, as no folder is made), 6 short read or
+ * write, 12 package check, 13 name too long, 14 package made for another card, 15 card file
+ * larger than the buffer, 18 a card reply too short for what it states (an upload size, a
+ * chunk's bytes). The host file is read before the card file name is checked; packages (types 3
+ * and 204) go under their own names. */
 /* HostFile holds 260 characters. CardFile holds 16 characters. */
 MH_API uint16_t kar_download_file(uint16_t CardNo, const char* HostFile, const char* CardFile, uint16_t FileType);
 /* Type 201 (bus mapping file) makes a newer card read its bus configuration again.
@@ -3415,6 +3417,7 @@ MH_API uint16_t kar_download_memfile(uint16_t CardNo, const uint8_t* Buffer, int
  * 65534 chunks (18). More bytes than announced give 15, a chunk without bytes 18; the host file is
  * written only after a whole upload. A chunk reply short of the bytes it states ends the transfer
  * on the card with a last-chunk request; the call then returns 18, or that request's own failure.
+ * A HostFile whose folder is missing gives 2 once the upload is done; no folder is made.
  * HostFile holds 260 characters. CardFile holds 2950 characters. */
 MH_API uint16_t kar_upload_file(uint16_t CardNo, const char* HostFile, const char* CardFile, uint16_t FileType);
 /* FileSize receives the bytes received. A chunk reply short of the bytes it states ends the
