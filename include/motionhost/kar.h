@@ -114,7 +114,10 @@ MH_API uint16_t kar_get_eth_init_para(uint16_t* count, char* const* texts);
 
 /* Call timing (DebugTimeMode=1 in [DebugConfig]): appends every timed call's longest duration
  * in microseconds and the time it was reached to "function_times.csv" in the current directory;
- * returns 0. */
+ * returns 0. When that file cannot be opened nothing is written: the call prints a one-line
+ * message in Chinese saying the file cannot be opened (22 bytes of UTF-8 with its newline) to
+ * standard output and returns what the print returned (22, the bytes printed; negative when
+ * the print fails), never 0. */
 MH_API int32_t kar_printall_time(void);
 /* Zeroes the timing records; returns 0. */
 MH_API uint16_t kar_clear_time(void);
