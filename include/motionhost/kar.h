@@ -3926,7 +3926,8 @@ MH_API uint16_t kar_get_el_ret_deviation(uint16_t CardNo, uint16_t axis, uint16_
  * the earlier writes answered (on the 0x7339 platform the first failure ends the call); the
  * newer one stops at the first failure. Returns the first failure.
  * kar_get_homemode: a failed read gives home_dir 1, vel_mode 4294967.295 or 4294967295.0, mode
- * 65534 and EZ_count 255, and the call returns 0. */
+ * 65534 and EZ_count 255 on the newer command set, and home_dir 0, vel_mode 1.0, mode 255 and
+ * EZ_count 65535 on the older command set, and the call returns 0. */
 MH_API uint16_t kar_set_homemode(uint16_t CardNo, uint16_t axis, uint16_t home_dir, double vel_mode, uint16_t mode,
                                  uint16_t EZ_count);
 MH_API uint16_t kar_get_homemode(uint16_t CardNo, uint16_t axis, uint16_t* home_dir, double* vel_mode, uint16_t* mode,
