@@ -1907,7 +1907,8 @@ MH_API uint16_t q7216_download_firmware(uint16_t card_no, const char* file_name)
    upload comes chunk by chunk, one request each, until the card marks a chunk the last; a card
    that never does is given up after 65534 chunks (18). A chunk reply short of the bytes it states
    ends the transfer on the card with a last-chunk request; the call then returns 18, or that
-   request's own failure.
+   request's own failure. A host_file that cannot be created (a folder of its path missing among
+   them: none is made) gives 2 after the upload.
  * host_file holds 260 characters. */
 MH_API uint16_t q7216_upload_configfile(uint16_t card_no, uint16_t port_type, const char* host_file);
 /* host_file holds 260 characters. */

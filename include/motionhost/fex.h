@@ -625,7 +625,8 @@ MH_API uint16_t fex_udp_send_data(uint16_t CardNo, uint16_t PortNum, uint16_t Se
  * chunk, one request each, until the card marks a chunk the last; a card that never does is given
  * up after 65534 chunks (18). A chunk reply short of the bytes it states ends the transfer on the
  * card with a last-chunk request; the call then returns 18, or that request's own failure, and no
- * card is restarted.
+ * card is restarted. A HostFile that cannot be created (a folder of its path missing among them:
+ * none is made) gives 2 after the transfer, and no card is restarted.
  * HostFile holds 260 characters. */
 MH_API uint16_t fex_upload_configfile(uint16_t CardNo, uint16_t PortType, const char* HostFile);
 /* HostFile holds 260 characters. */
@@ -642,7 +643,8 @@ MH_API uint16_t fex_foe_download_file(uint16_t CardNo, uint16_t PortNum, int32_t
  * chunk by chunk, one request each, until the card marks a chunk the last; a card that never
  * does is given up after 65534 chunks (18). A chunk reply short of the bytes it states ends the
  * transfer on the card with a last-chunk request; the call then returns 18, or that request's
- * own failure.
+ * own failure. A HostFile that cannot be created (a folder of its path missing among them: none
+ * is made) gives 2 after the transfer.
  * HostFile holds 260 characters. SlaveFile holds 64 characters. */
 MH_API uint16_t fex_foe_upload_file(uint16_t CardNo, uint16_t PortNum, int32_t NodeNum, int32_t Param,
                                     const char* HostFile, const char* SlaveFile);

@@ -41,11 +41,13 @@ MH_API uint16_t write_dword_pci_register(uint16_t index, uint16_t offset, uint32
 MH_API uint32_t read_dword_pci_register(uint16_t index, uint16_t offset);
 
 /* Debug log of the card calls. mode 1 logs every call, 0 failing calls only, 2 nothing; the mode
- * is kept in "c:\CardConfig.ini". A file name without a path separator is placed beside the
- * executable. Reads at most 255 characters of file_name (and the byte after them). Returns 2 for a
- * null name (nothing changes), and for a name of 256 characters or more or one that makes a path of
- * 288 characters or more beside the executable: the mode is then set and kept in the INI file all
- * the same, and the log file stays the one before. file_name holds 255 characters. */
+ * is kept in "c:\CardConfig.ini" (OutputEnable of [DebugConfig]), which the start-ups read again:
+ * a kept 2 there logs nothing, not even failures, and kar_get_debug_mode then reads 2. A file
+ * name without a path separator is placed beside the executable. Reads at most 255 characters of
+ * file_name (and the byte after them). Returns 2 for a null name (nothing changes), and for a
+ * name of 256 characters or more or one that makes a path of 288 characters or more beside the
+ * executable: the mode is then set and kept in the INI file all the same, and the log file stays
+ * the one before. file_name holds 255 characters. */
 MH_API uint16_t kar_set_debug_mode(uint16_t mode, const char* file_name);
 /* The mode and the log file's path with its terminator. file_name holds 288 characters. 2 for a
  * null pointer. */
@@ -120,7 +122,10 @@ MH_API uint16_t kar_get_eth_init_para(uint16_t* count, char* const* texts);
 
 /* Call timing (DebugTimeMode=1 in [DebugConfig]): appends every timed call's longest duration
  * in microseconds and the time it was reached to "function_times.csv" in the current directory;
- * returns 0. */
+ * returns 0. When that file cannot be opened nothing is written: the call prints a one-line
+ * message in Chinese saying the file cannot be opened (22 bytes of UTF-8 with its newline) to
+ * standard output and returns what the print returned (22, the bytes printed; negative when
+ * the print fails), never 0. */
 MH_API int32_t kar_printall_time(void);
 /* Zeroes the timing records; returns 0. */
 MH_API uint16_t kar_clear_time(void);
@@ -3476,10 +3481,12 @@ MH_API uint16_t kar_set_pci_int(uint16_t CardNo);
 /* ---- files, firmware and error descriptions ----
  * Host file names are mapped like every system path (a bare name is taken from the program's
  * directory) and may be 260 characters long once mapped; card file names at most 16 characters.
- * Statuses: 2 host file missing, 6 short read or write, 12 package check, 13 name too long,
- * 14 package made for another card, 15 card file larger than the buffer, 18 a card reply too
- * short for what it states (an upload size, a chunk's bytes). The host file is read before the
- * card file name is checked; packages (types 3 and 204) go under their own names. */
+ * Statuses: 2 host file missing (a download) or one that cannot be created (an upload: after the
+ * transfer, also when a folder of its path is missing, as no folder is made), 6 short read or
+ * write, 12 package check, 13 name too long, 14 package made for another card, 15 card file
+ * larger than the buffer, 18 a card reply too short for what it states (an upload size, a
+ * chunk's bytes). The host file is read before the card file name is checked; packages (types 3
+ * and 204) go under their own names. */
 /* HostFile holds 260 characters. CardFile holds 16 characters. */
 MH_API uint16_t kar_download_file(uint16_t CardNo, const char* HostFile, const char* CardFile, uint16_t FileType);
 /* Type 201 (bus mapping file) makes a newer card read its bus configuration again.
@@ -3491,6 +3498,7 @@ MH_API uint16_t kar_download_memfile(uint16_t CardNo, const uint8_t* Buffer, int
  * 65534 chunks (18). More bytes than announced give 15, a chunk without bytes 18; the host file is
  * written only after a whole upload. A chunk reply short of the bytes it states ends the transfer
  * on the card with a last-chunk request; the call then returns 18, or that request's own failure.
+ * A HostFile whose folder is missing gives 2 once the upload is done; no folder is made.
  * HostFile holds 260 characters. CardFile holds 2950 characters. */
 MH_API uint16_t kar_upload_file(uint16_t CardNo, const char* HostFile, const char* CardFile, uint16_t FileType);
 /* FileSize receives the bytes received. A chunk reply short of the bytes it states ends the
@@ -4003,7 +4011,8 @@ MH_API uint16_t kar_get_el_ret_deviation(uint16_t CardNo, uint16_t axis, uint16_
  * after one read; and a card that refuses the 16-bit mode gets the 8-bit one, where a mode + 1
  * above 255 gives 2 after that refusal.
  * kar_get_homemode: a failed read gives home_dir 1, vel_mode 4294967.295 or 4294967295.0, mode
- * 65534 and EZ_count 255, and the call returns 0. */
+ * 65534 and EZ_count 255 on the newer command set, and home_dir 0, vel_mode 1.0, mode 255 and
+ * EZ_count 65535 on the older command set, and the call returns 0. */
 MH_API uint16_t kar_set_homemode(uint16_t CardNo, uint16_t axis, uint16_t home_dir, double vel_mode, uint16_t mode,
                                  uint16_t EZ_count);
 MH_API uint16_t kar_get_homemode(uint16_t CardNo, uint16_t axis, uint16_t* home_dir, double* vel_mode, uint16_t* mode,

@@ -16,6 +16,7 @@ namespace mh::card {
 
 std::atomic<int32_t> g_nDebugOutputEnable{0};
 std::atomic<int32_t> g_nDebugLogErrors{0};
+std::atomic<bool> g_bDebugLogNothing{false};
 std::atomic<int32_t> g_nDebugLockMode{0};
 std::atomic<int32_t> g_nDebugTimeMode{0};
 // The cap holds its default until a start-up reads the configuration, so a log turned on before
@@ -86,6 +87,7 @@ std::string debug_log_copy_path(const std::string& log_path) {
 void reset_debug_log_state() {
     g_nDebugOutputEnable = 0;
     g_nDebugLogErrors = 0;
+    g_bDebugLogNothing = false;
     g_nDebugLockMode = 0;
     g_nDebugTimeMode = 0;
     g_nDebugFileSize = kDebugFileSizeMin;
@@ -116,6 +118,9 @@ int32_t load_debug_config() {
     g_nDebugLockMode = lock_mode;
     g_nDebugTimeMode = time_mode;
     g_nDebugFileSize = std::max(file_size, kDebugFileSizeMin);
+    // 2 is "log nothing": the switches read 0 and the log itself is shut, so that no call writes a
+    // line, not even one whose rule logs a failure with the switches off.
+    g_bDebugLogNothing = output_enable == kOutputNothing;
     if (output_enable == kOutputNothing) {
         g_nDebugOutputEnable = 0;
         g_nDebugLogErrors = 0;
@@ -125,8 +130,14 @@ int32_t load_debug_config() {
     return file_size;
 }
 
+void load_output_enable_only() {
+    const int32_t output_enable = platform::ini::get_int(kConfigC, kSection, "OutputEnable", 0);
+    g_bDebugLogNothing = output_enable == kOutputNothing;
+    g_nDebugOutputEnable = output_enable != 0 && output_enable != kOutputNothing ? 1 : 0;
+}
+
 int32_t write_card_log(const char* format, ...) {
-    if (g_nDebugOutputEnable.load() == kOutputNothing) return kOutputNothing;
+    if (g_nDebugOutputEnable.load() == kOutputNothing || g_bDebugLogNothing.load()) return kOutputNothing;
     static thread_local char text[kDebugLineBufferSize];
     va_list args;
     va_start(args, format);
@@ -144,6 +155,7 @@ uint16_t set_debug_mode(uint16_t mode, const char* file_name) {
     // The mode is taken and kept in the INI file first, whatever the name; a name that cannot
     // become the log path then gives 2 and leaves the path as it was.
     g_nDebugOutputEnable = mode;
+    g_bDebugLogNothing = false;  // the mode given rules now (2 among them)
     if (platform::ini::get_int(kConfigC, kSection, "OutputEnable", kOutputEnableAbsent) == kOutputEnableAbsent) {
         platform::touch_file(kConfigC);
     }
@@ -166,7 +178,9 @@ uint16_t set_debug_mode(uint16_t mode, const char* file_name) {
 
 uint16_t get_debug_mode(uint16_t* mode, char* file_name) {
     if (file_name == nullptr || mode == nullptr) return 2;
-    *mode = static_cast<uint16_t>(g_nDebugOutputEnable.load());
+    // The file's 2 reads back as 2: nothing is logged, whatever the switches hold.
+    *mode = g_bDebugLogNothing.load() ? static_cast<uint16_t>(kOutputNothing)
+                                      : static_cast<uint16_t>(g_nDebugOutputEnable.load());
     const std::string path = debug_log_path();
     std::memcpy(file_name, path.c_str(), path.size() + 1);
     return 0;

@@ -21,6 +21,9 @@ inline constexpr size_t kDebugLogNameLimit = 256;
 extern std::atomic<int32_t> g_nDebugOutputEnable;
 // 1 log calls whose status is not 0.
 extern std::atomic<int32_t> g_nDebugLogErrors;
+// Set when a start-up read OutputEnable 2 from the configuration file: write_card_log then writes
+// nothing, whatever rule a call follows (both switches above read 0). kar_set_debug_mode clears it.
+extern std::atomic<bool> g_bDebugLogNothing;
 extern std::atomic<int32_t> g_nDebugLockMode;
 // 1: the timed card calls record their durations.
 extern std::atomic<int32_t> g_nDebugTimeMode;
@@ -29,6 +32,10 @@ extern std::atomic<int32_t> g_nDebugFileSize;
 // Reads the configuration and sets the switches; returns FileSize as read (before raising it to
 // the minimum).
 int32_t load_debug_config();
+// The one-card start-up's reading: OutputEnable alone from "c:\CardConfig.ini" (absent reads 0).
+// 2 writes nothing; any other value but 0 logs every call; 0 not every call. The failures switch
+// stays as it was.
+void load_output_enable_only();
 
 // The rule of every logging card call.
 inline bool card_log_wanted(uint32_t status) {
@@ -38,8 +45,8 @@ inline bool card_log_wanted(uint32_t status) {
 
 // Formats one line (cut to 40960 bytes), sends it to the debugger output and appends it with a
 // time stamp to the log file, rotating the file first when it is over the cap. Returns
-// g_nDebugLockMode; 2 at once when the mode is 2; 0 when the log cannot be restarted after a
-// rotation.
+// g_nDebugLockMode; 2 at once when the mode is 2 or the configuration file said 2; 0 when the log
+// cannot be restarted after a rotation.
 int32_t write_card_log(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // The source text the back-ends' own card-log lines start with (a fixed name, never a build path).
@@ -70,7 +77,7 @@ std::string debug_log_copy_path(const std::string& log_path);
 // path stays as it was.
 uint16_t set_debug_mode(uint16_t mode, const char* file_name);
 // The mode and the log file's path (file_name holds kDebugLogPathSize characters); 2 for a null
-// pointer.
+// pointer. After a start-up read OutputEnable 2 from the file the mode reads 2.
 uint16_t get_debug_mode(uint16_t* mode, char* file_name);
 // Back to the load state (switches 0, path "c:\DebugLog.txt"); for tests.
 void reset_debug_log_state();

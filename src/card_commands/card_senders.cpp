@@ -321,13 +321,13 @@ uint16_t card_query_id_i32_record(CardContext* ctx, uint16_t id, int32_t* values
 // ---- blocks ----
 
 uint16_t card_query_id_u16_words(CardContext* ctx, uint16_t id, uint16_t arg, uint16_t* words, uint32_t capacity_words,
-                                 uint32_t* word_count) {
+                                 uint32_t* word_count, uint16_t short_status) {
     if (words == nullptr && capacity_words != 0) return kCardBadArgument;
     constexpr size_t kWordsOverhead = 14;
     Request<> request(id, 8);
     request.u16(kArgOffset, arg);
     struct Words {
-        bool unknown = false;  // shorter than the form's own overhead
+        bool unknown = false;  // shorter than the form's own overhead: short
         bool too_small = false;
         std::vector<uint8_t> bytes;
     };
@@ -341,7 +341,7 @@ uint16_t card_query_id_u16_words(CardContext* ctx, uint16_t id, uint16_t arg, ui
         return w;
     });
     if (status != kCardOk) return status;
-    if (got.unknown) return kCardUnknownCommand;
+    if (got.unknown) return short_status;
     if (got.too_small) return kCardBufferTooSmall;
     if (!got.bytes.empty()) std::memcpy(words, got.bytes.data(), got.bytes.size());
     if (word_count != nullptr) *word_count = static_cast<uint32_t>(got.bytes.size() / 2);

@@ -98,10 +98,11 @@ uint16_t card_query_id_u16_i32_i32_record(CardContext* ctx, uint16_t id, int32_t
 uint16_t card_query_id_i32_record(CardContext* ctx, uint16_t id, int32_t* values, RecordWords n);
 
 // ---- generic queries: blocks ----
-// Reply data of (reply length - 14) bytes from 12; a reply shorter than 14 gives 24. A block
-// larger than `capacity_words` words gives 100. `word_count` gets the number of 16-bit words.
+// Reply data of (reply length - 14) bytes from 12; a reply shorter than 14 is short
+// (`short_status`: 18 unless the caller reads it otherwise) and copies nothing. A block larger
+// than `capacity_words` words gives 100. `word_count` gets the number of 16-bit words.
 uint16_t card_query_id_u16_words(CardContext* ctx, uint16_t id, uint16_t arg, uint16_t* words, uint32_t capacity_words,
-                                 uint32_t* word_count);
+                                 uint32_t* word_count, uint16_t short_status = kCardBadReplyLength);
 // One u16 per entry of the card's bus-axis map from 12; `byte_count` gets the bytes copied.
 uint16_t card_query_id_u16_axis_words(CardContext* ctx, uint16_t id, uint16_t arg, uint16_t* words,
                                       uint32_t capacity_words, uint32_t* byte_count);

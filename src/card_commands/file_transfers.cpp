@@ -66,9 +66,10 @@ uint16_t read_host_file(const char* host_name, std::vector<uint8_t>& out) {
     return kCardOk;
 }
 
-// 2 the file cannot be created; 6 it could not be written whole.
-uint16_t write_host_file(const std::string& path, const uint8_t* data, size_t n) {
-    if (!platform::ensure_parent_dirs(path)) return kCardBadArgument;
+// 2 the file cannot be created (a folder it names is missing: none is made); 6 it could not be
+// written whole. `host_name` is the name as the caller gave it, `path` its mapped form.
+uint16_t write_host_file(const char* host_name, const std::string& path, const uint8_t* data, size_t n) {
+    if (!platform::parent_folder_present(host_name)) return kCardBadArgument;
     if (!platform::replace_file(path, n ? data : reinterpret_cast<const uint8_t*>(""), n))
         return platform::file_exists(path) ? kTransferNoMemory : kCardBadArgument;
     return kCardOk;
@@ -272,7 +273,7 @@ uint16_t card_upload_configfile(CardContext* ctx, const char* host_path, const c
     if (size > card::kUploadMaxBytes) return kTransferNoMemory;
     std::vector<uint8_t> buffer(size);
     if (const uint16_t s = card::card_upload_chunks(ctx, kCmdConfigUpload, buffer.data(), size); s != kCardOk) return s;
-    return write_host_file(path, buffer.data(), buffer.size());
+    return write_host_file(host_path, path, buffer.data(), buffer.size());
 }
 
 uint16_t card_upload_file_by_cmd(CardContext* ctx, uint16_t command, const char* host_path, const char* name,
@@ -297,7 +298,7 @@ uint16_t card_upload_file_by_cmd(CardContext* ctx, uint16_t command, const char*
     uint32_t received = 0;
     const uint16_t s = card::card_upload_chunks_long(ctx, command, buffer.data(), size, &received, file_type);
     if (s != kCardOk) return s;
-    return write_host_file(path, buffer.data(), received);
+    return write_host_file(host_path, path, buffer.data(), received);
 }
 
 uint16_t card_upload_file(CardContext* ctx, const char* host_path, const char* name, uint8_t file_type) {

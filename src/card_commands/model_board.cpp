@@ -21,7 +21,8 @@ uint16_t Card_GetBusAxisCount(CardContext* ctx, char* out, uint32_t capacity, ui
 }
 
 uint16_t Card_GetBusAxisMode(CardContext* ctx, uint16_t (&words)[kBusAxisModeWords], uint32_t* count) {
-    return card::card_query_id_u16_words(ctx, kCmdBusAxisMode, 0, words, kBusAxisModeWords, count);
+    return card::card_query_id_u16_words(ctx, kCmdBusAxisMode, 0, words, kBusAxisModeWords, count,
+                                         card::kCardUnknownCommand);
 }
 
 uint16_t Card_GetWord699(CardContext* ctx, uint32_t* value) { return card::card_query_id_u32(ctx, kCmdWord699, value); }

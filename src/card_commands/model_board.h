@@ -26,6 +26,8 @@ uint16_t Card_CoolReset(card::CardContext* ctx);
 uint16_t Card_OriginalReset(card::CardContext* ctx);
 uint16_t Card_SetOriginalResetMode(card::CardContext* ctx, uint16_t mode);
 uint16_t Card_GetBusAxisCount(card::CardContext* ctx, char* out, uint32_t capacity, uint32_t* available);
+// The bus-axis query of the start-up: 24 for a card that does not know it, and for a reply too
+// short to carry any word (the start-up reads both as a card without bus-axis mode).
 uint16_t Card_GetBusAxisMode(card::CardContext* ctx, uint16_t (&words)[kBusAxisModeWords], uint32_t* count);
 uint16_t Card_GetWord699(card::CardContext* ctx, uint32_t* value);
 // The release version text (210), at most `capacity` characters.

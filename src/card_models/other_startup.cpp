@@ -18,7 +18,6 @@
 #include "link/log.h"
 #include "link/status.h"
 #include "motionhost/kar.h"
-#include "platform/ini.h"
 
 namespace mh::models {
 namespace {
@@ -124,8 +123,7 @@ MH_API int16_t mh::models::q7216_one_board_init(uint16_t card_no) {
 }
 
 int16_t mh::models::board_init_onecard(uint16_t card_no) {
-    const int32_t output = platform::ini::get_int("c:\\CardConfig.ini", "DebugConfig", "OutputEnable", 0);
-    card::g_nDebugOutputEnable = output != 0 ? 1 : 0;
+    card::load_output_enable_only();
     int16_t result = 0;
     if (card::g_nBoardInitCount == 0) result = models::q7216_one_board_init(card_no);
     if (!models::open_card_mutex()) return -1;

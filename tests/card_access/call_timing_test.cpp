@@ -70,6 +70,21 @@ TEST_F(CallTiming, EmptyTableHasAHeaderAndZeroRows) {
     EXPECT_EQ(csv(), expected + expected.substr(expected.find('\n') + 1));
 }
 
+// A table that cannot be opened (here a folder holds its name): the message goes to standard
+// output and the call returns what printing it returned, its 22 bytes, never 0.
+TEST_F(CallTiming, TableThatCannotBeOpenedReturnsThePrintedMessagesLength) {
+    fs::create_directories(dir_ / kTimingCsvName);
+    testing::internal::CaptureStdout();
+    const int32_t result = kar_printall_time();
+    [[maybe_unused]] const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(result, 22);
+#ifndef _WIN32  // there the library's runtime keeps a standard output of its own
+    EXPECT_EQ(printed, "无法打开文件。\n");
+#endif
+    EXPECT_TRUE(fs::is_directory(dir_ / kTimingCsvName));
+    fs::remove(dir_ / kTimingCsvName);
+}
+
 TEST_F(CallTiming, ALongerCallRaisesItsMaximumAndStampsItsTime) {
     const uint64_t start = timing_start() - 5'000'000;  // 5 ms ago
     timing_record(TimedCall::kPmoveUnit, start);

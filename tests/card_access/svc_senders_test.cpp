@@ -355,8 +355,20 @@ TEST_F(CardSenders, WordQueries) {
     answer(604, {1, 0});  // reply length 14: no data
     EXPECT_EQ(card_query_id_u16_words(card(), 604, 0, words, 4, &n), kCardOk);
     EXPECT_EQ(n, 0u);
-    answer(604, {});  // reply length 12
-    EXPECT_EQ(card_query_id_u16_words(card(), 604, 0, words, 4, &n), kCardUnknownCommand);
+    // Replies of length 12 and 13 are short of the words' own 14 bytes: 18, nothing copied, the
+    // count as it was (the start-up's bus-axis query reads them as a card without the command).
+    for (const std::vector<uint8_t>& hollow : {std::vector<uint8_t>{}, std::vector<uint8_t>{0x5A}}) {
+        SCOPED_TRACE(hollow.size());
+        words[0] = 0xEEEE;
+        n = 77;
+        answer(604, hollow);
+        EXPECT_EQ(card_query_id_u16_words(card(), 604, 0, words, 4, &n), kCardBadReplyLength);
+        EXPECT_EQ(words[0], 0xEEEE);
+        EXPECT_EQ(n, 77u);
+        answer(604, hollow);
+        EXPECT_EQ(card_query_id_u16_words(card(), 604, 0, words, 4, &n, kCardUnknownCommand), kCardUnknownCommand);
+        EXPECT_EQ(n, 77u);
+    }
     answer(604, {1, 0, 2, 0, 3, 0, 9, 9});  // 6 bytes of data, 2 trailing
     EXPECT_EQ(card_query_id_u16_words(card(), 604, 0, words, 4, &n), kCardOk);
     EXPECT_EQ(n, 3u);

@@ -1563,6 +1563,43 @@ TEST_F(RepliesByHand, ShortRepliesLeaveTheCallersValues) {
           0, "start=41378 stop=46004"},
          12,
          "start=9 stop=9"},
+        // Word replies carry (length - 14) bytes of words: a reply of 12 or 13 bytes is short
+        // like any other.
+        {{"change-position state: word 0, then the f64 in words 1 to 4, two closing bytes", Kind::kNewer, 297,
+          Data().u16(0xA1B2).f64(-6.75).zeros(2), Packet(8, 297).u16(6, 3),
+          [](Shown& s) {
+              uint16_t num = 9;
+              double pos = 9;
+              const uint16_t r = kar_get_pmove_change_pos_speed_state(kCard, 3, &num, &pos);
+              s("num", num), s("pos", pos);
+              return r;
+          },
+          0, "num=41394 pos=-6.75"},
+         12,
+         "num=9 pos=9"},
+        {{"normal direction: axis and mode words, two closing bytes", Kind::kNewer, 595,
+          Data().u16(0x0C0D).u16(0x0E0F).zeros(2), Packet(8, 595).u16(6, 1),
+          [](Shown& s) {
+              uint16_t axis = 9, mode = 9;
+              const uint16_t r = kar_get_normal_direction_control(kCard, 1, &axis, &mode);
+              s("axis", axis), s("mode", mode);
+              return r;
+          },
+          0, "axis=3085 mode=3599"},
+         6,
+         "axis=9 mode=9"},
+        {{"stop axes: two bytes carry no word yet", Kind::kNewer, 408, Data().u16(0x0105).u16(0x0106).u16(0xEEEE),
+          Packet(8, 408).u16(6, 8),
+          [](Shown& s) {
+              uint16_t n = 9, axes[128];
+              for (uint16_t& a : axes) a = 9;
+              const uint16_t r = kar_get_latch_stop_axis(kCard, 8, &n, axes);
+              s("n", n), s("a0", axes[0]), s("a1", axes[1]);
+              return r;
+          },
+          0, "n=2 a0=261 a1=262"},
+         2,
+         "n=9 a0=9 a1=9"},
         {{"done flag by command: an axis beyond the done registers", Kind::kOlder, 3, Data().u8(1),
           Packet(8, 3).u8(6, 31),
           [this](Shown& s) {

@@ -119,6 +119,71 @@ TEST_F(CardFrame, LogVariantsTruthTable) {
     }
 }
 
+// OutputEnable 2 read from the configuration file logs nothing, whatever rule a call follows: the
+// rules that log a failure with the switches off write no line either, and the mode reads 2. A
+// mode given to kar_set_debug_mode afterwards rules again.
+TEST_F(CardFrame, FileOutputEnableTwoWritesNoLineOfAnyRule) {
+    struct Case {
+        const char* ini;
+        uint16_t status;
+        uint16_t mode;  // as kar_get_debug_mode reads it
+        bool standard, enabled, failure, enabled_or_failed;
+    };
+    const Case cases[] = {
+        {"", 0, 0, false, false, false, false},
+        {"", 2, 0, true, false, true, true},
+        {"OutputEnable=0\r\n", 0xFFFF, 0, true, false, true, true},
+        {"OutputEnable=1\r\n", 2, 1, true, true, true, true},
+        {"OutputEnable=2\r\n", 0, 2, false, false, false, false},
+        {"OutputEnable=2\r\n", 2, 2, false, false, false, false},
+        {"OutputEnable=2\r\n", 0xFFFF, 2, false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "ini [" << c.ini << "] status " << c.status);
+        write_config(c.ini);
+        mh::card::load_debug_config();
+        uint16_t mode = 77;
+        char path[288] = {};
+        ASSERT_EQ(kar_get_debug_mode(&mode, path), 0);
+        EXPECT_EQ(mode, c.mode);
+        output_.clear();
+        KAR_LOG(c.status, "standard");
+        KAR_LOG_WHEN_ENABLED(c.status, "enabled");
+        KAR_LOG_ON_FAILURE(c.status, "failure");
+        KAR_LOG_ENABLED_OR_FAIL(c.status, "enabled_or_failed");
+        MH_CARD_CALL_LOG(c.status, "backend");
+        std::string seen;
+        for (const std::string& l : output_.normalised()) seen += l;
+        const std::string ret = ",return:" + std::to_string(static_cast<int16_t>(c.status)) + "\r\n";
+        EXPECT_EQ(seen.find("standard" + ret) != std::string::npos, c.standard);
+        EXPECT_EQ(seen.find("L:#,enabled" + ret) != std::string::npos, c.enabled);
+        EXPECT_EQ(seen.find("failure" + ret) != std::string::npos, c.failure);
+        EXPECT_EQ(seen.find("enabled_or_failed" + ret) != std::string::npos, c.enabled_or_failed);
+        EXPECT_EQ(seen.find("backend,return:") != std::string::npos, c.standard);  // status printed unsigned
+    }
+
+    // An export whose line is written when OutputEnable is on or the call failed.
+    const auto failing_pwm_mode = [&] {
+        firmware().script_once(0, {1234, {}});
+        output_.clear();
+        EXPECT_EQ(kar_set_pwm_mode(0, 1, 3, 4), 1234);
+        return output_.normalised();
+    };
+    const fs::path log = fs::path(mh::test::drive_c()) / "DebugLog.txt";
+    std::error_code ec;
+    fs::remove(log, ec);
+    write_config("OutputEnable=2\r\n");
+    mh::card::load_debug_config();
+    EXPECT_TRUE(failing_pwm_mode().empty());
+    EXPECT_FALSE(fs::exists(log));
+    ASSERT_EQ(kar_set_debug_mode(0, "c:\\DebugLog.txt"), 0);
+    EXPECT_EQ(failing_pwm_mode(),
+              std::vector<std::string>{
+                  "Dll_Source\\KAR,L:#,kar_set_pwm_mode:CardNo:0,pwm_no:1,startmode:3,stopmode:4,return:1234\r\n"});
+    fs::remove(log, ec);
+    write_config("");
+}
+
 TEST_F(CardFrame, LogLineNumbersRiseWithTheCallSites) {
     mh::test::set_output_enable(OutputEnable::kOne);
     KAR_LOG(0, "first");

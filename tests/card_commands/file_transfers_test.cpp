@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -213,6 +215,50 @@ TEST_F(FileTransferTest, RoundTripThroughHostFiles) {
     const std::string cfg = scratch_dir() + "/cfg_out.bin";
     ASSERT_EQ(cc::card_upload_configfile(card(), cfg.c_str(), "CANBUS_0"), 0);
     EXPECT_EQ(read_scratch(cfg), data);
+}
+
+// An upload into a host file whose folder is missing makes no folder: 2 once the transfer is
+// done, nothing written. At the root of drive c: the file is made (the drive's folder stands for
+// the drive).
+TEST_F(FileTransferTest, UploadIntoAMissingFolderGives2AfterTheTransfer) {
+    const auto data = pattern(300, 5);
+    store_.put_file(7, "data.bin", data);
+    store_.put_config("CANBUS_0", data);
+    const std::string missing = scratch_dir() + "/no_such_folder";
+    std::error_code ec;
+    std::filesystem::remove_all(missing, ec);
+    const std::string drive_c_missing = drive_c() + "/no_such_folder";
+    std::filesystem::remove_all(drive_c_missing, ec);
+    struct Case {
+        const char* what;
+        std::string host;
+        uint16_t command;
+        std::function<uint16_t(const char*)> upload;
+    };
+    const std::vector<Case> cases = {
+        {"file, absolute path", missing + "/x.bin", cc::kCmdFileUpload,
+         [&](const char* h) { return cc::card_upload_file(card(), h, "data.bin", 7); }},
+        {"file, drive c:", "c:\\no_such_folder\\x.bin", cc::kCmdFileUpload,
+         [&](const char* h) { return cc::card_upload_file(card(), h, "data.bin", 7); }},
+        {"configuration file", missing + "/cfg.bin", cc::kCmdConfigUpload,
+         [&](const char* h) { return cc::card_upload_configfile(card(), h, "CANBUS_0"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        firmware().clear_requests();
+        EXPECT_EQ(c.upload(c.host.c_str()), 2);
+        // The whole file came over first: the header and the chunks up to the last one.
+        size_t sent = 0;
+        for (const auto& r : requests()) sent += r.command == c.command ? 1 : 0;
+        EXPECT_GE(sent, 2u);
+        EXPECT_FALSE(std::filesystem::exists(missing));
+        EXPECT_FALSE(std::filesystem::exists(drive_c_missing));
+    }
+    const std::string at_root = drive_c() + "/upload_at_root.bin";
+    std::filesystem::remove(at_root, ec);
+    ASSERT_EQ(cc::card_upload_file(card(), "c:\\upload_at_root.bin", "data.bin", 7), 0);
+    EXPECT_EQ(read_scratch(at_root), data);
+    std::filesystem::remove(at_root, ec);
 }
 
 TEST_F(FileTransferTest, MissingHostFileAndOverlongPath) {

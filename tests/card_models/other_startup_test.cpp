@@ -1,5 +1,6 @@
 // The Ethernet, one-card and fieldbus start-ups.
 #include <bit>
+#include <cstdio>
 
 #include "card_access/card_status.h"
 #include "controller/controller_sim.h"
@@ -228,6 +229,43 @@ TEST_F(StartupTest, OneCardStartUpStartsOnlyTheCardWithTheNumber) {
     EXPECT_EQ(card::g_nBoardInitCount, 0);  // not counted as a start-up
     EXPECT_EQ(card::g_apCardDevice[0], nullptr);
     EXPECT_NE(card::g_apCardDevice[1], nullptr);
+}
+
+// The one-card start-up reads OutputEnable alone: 2 logs nothing at all (the mode reads 2), any
+// other value but 0 every call.
+TEST_F(StartupTest, OneCardStartUpReadsTheLogSwitchAlone) {
+    struct Case {
+        const char* ini;  // body of [DebugConfig], nullptr for no file
+        uint16_t mode;
+        bool writes;  // a line handed to the log is written
+    };
+    const Case cases[] = {
+        {nullptr, 0, true},
+        {"OutputEnable=0\r\n", 0, true},
+        {"OutputEnable=1\r\n", 1, true},
+        {"OutputEnable=7\r\n", 1, true},
+        {"OutputEnable=2\r\n", 2, false},
+    };
+    const std::string ini = drive_c() + "/CardConfig.ini";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ini ? c.ini : "no file");
+        std::remove(ini.c_str());
+        if (c.ini != nullptr) {
+            std::FILE* f = std::fopen(ini.c_str(), "wb");
+            ASSERT_NE(f, nullptr);
+            std::fputs("[DebugConfig]\r\n", f);
+            std::fputs(c.ini, f);
+            std::fclose(f);
+        }
+        kar_board_init_onecard(2);  // no card on the bus: the switch is read all the same
+        uint16_t mode = 77;
+        char path[288] = {};
+        ASSERT_EQ(kar_get_debug_mode(&mode, path), 0);
+        EXPECT_EQ(mode, c.mode);
+        EXPECT_EQ(card::write_card_log("x\r\n") != 2, c.writes);
+    }
+    std::remove(ini.c_str());
+    std::remove((drive_c() + "/DebugLog.txt").c_str());
 }
 
 TEST_F(StartupTest, CloseReleasesACardStartedAlone) {

@@ -164,6 +164,7 @@ inline constexpr Row kWrittenAfterHollowReply[] = {
     {"kar_get_home_pin_logic", Reason::kFailureValue, "255 255.0"},
     {"kar_get_home_soft_limit", Reason::kFailureValue, "-1"},
     {"kar_get_homemode", Reason::kFailureValue, "1 4294967.295 4294967295.0 65534 255"},
+    {"kar_get_homemode", Reason::kFailureValue, "0 1.0 255 65535", "EthernetOlderCard"},
     {"kar_get_inp_mode", Reason::kFailureValue, "255"},
     {"kar_get_interp_compensation", Reason::kFailureValue, "4294967.295"},
     {"kar_get_intmode_enable", Reason::kFailureValue, "0xFFFF"},
