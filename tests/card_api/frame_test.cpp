@@ -35,7 +35,33 @@ using mh::test::OutputEnable;
 namespace {
 namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
-class CardFrame : public FrontCardTest {};
+// Which of the four rules wrote its line for a status: the standard one, the one that logs only
+// with OutputEnable on, the one that logs only failures, and the one that logs either.
+struct RuleLines {
+    bool standard, enabled, failure, enabled_or_failed;
+};
+
+class CardFrame : public FrontCardTest {
+protected:
+    // Writes one line under each rule and compares what reached the log with `want`; returns the
+    // text seen.
+    std::string log_each_rule(uint16_t status, const RuleLines& want) {
+        output_.clear();
+        KAR_LOG(status, "standard");
+        KAR_LOG_WHEN_ENABLED(status, "enabled");
+        KAR_LOG_ON_FAILURE(status, "failure");
+        KAR_LOG_ENABLED_OR_FAIL(status, "enabled_or_failed");
+        MH_CARD_CALL_LOG(status, "backend");
+        std::string seen;
+        for (const std::string& l : output_.normalised()) seen += l;
+        const std::string ret = ",return:" + std::to_string(static_cast<int16_t>(status)) + "\r\n";
+        EXPECT_EQ(seen.find("standard" + ret) != std::string::npos, want.standard);
+        EXPECT_EQ(seen.find("L:#,enabled" + ret) != std::string::npos, want.enabled);
+        EXPECT_EQ(seen.find("failure" + ret) != std::string::npos, want.failure);
+        EXPECT_EQ(seen.find("enabled_or_failed" + ret) != std::string::npos, want.enabled_or_failed);
+        return seen;
+    }
+};
 
 void write_config(const std::string& body) {
     const fs::path p = fs::path(mh::test::drive_c()) / "CardConfig.ini";
@@ -104,18 +130,7 @@ TEST_F(CardFrame, LogVariantsTruthTable) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << static_cast<int>(c.enable) << " status " << c.status);
         mh::test::set_output_enable(c.enable);
-        output_.clear();
-        KAR_LOG(c.status, "standard");
-        KAR_LOG_WHEN_ENABLED(c.status, "enabled");
-        KAR_LOG_ON_FAILURE(c.status, "failure");
-        KAR_LOG_ENABLED_OR_FAIL(c.status, "enabled_or_failed");
-        std::string seen;
-        for (const std::string& l : output_.normalised()) seen += l;
-        const std::string ret = ",return:" + std::to_string(static_cast<int16_t>(c.status)) + "\r\n";
-        EXPECT_EQ(seen.find("standard" + ret) != std::string::npos, c.standard);
-        EXPECT_EQ(seen.find("L:#,enabled" + ret) != std::string::npos, c.enabled);
-        EXPECT_EQ(seen.find("failure" + ret) != std::string::npos, c.failure);
-        EXPECT_EQ(seen.find("enabled_or_failed" + ret) != std::string::npos, c.enabled_or_failed);
+        log_each_rule(c.status, {c.standard, c.enabled, c.failure, c.enabled_or_failed});
     }
 }
 
@@ -146,19 +161,7 @@ TEST_F(CardFrame, FileOutputEnableTwoWritesNoLineOfAnyRule) {
         char path[288] = {};
         ASSERT_EQ(kar_get_debug_mode(&mode, path), 0);
         EXPECT_EQ(mode, c.mode);
-        output_.clear();
-        KAR_LOG(c.status, "standard");
-        KAR_LOG_WHEN_ENABLED(c.status, "enabled");
-        KAR_LOG_ON_FAILURE(c.status, "failure");
-        KAR_LOG_ENABLED_OR_FAIL(c.status, "enabled_or_failed");
-        MH_CARD_CALL_LOG(c.status, "backend");
-        std::string seen;
-        for (const std::string& l : output_.normalised()) seen += l;
-        const std::string ret = ",return:" + std::to_string(static_cast<int16_t>(c.status)) + "\r\n";
-        EXPECT_EQ(seen.find("standard" + ret) != std::string::npos, c.standard);
-        EXPECT_EQ(seen.find("L:#,enabled" + ret) != std::string::npos, c.enabled);
-        EXPECT_EQ(seen.find("failure" + ret) != std::string::npos, c.failure);
-        EXPECT_EQ(seen.find("enabled_or_failed" + ret) != std::string::npos, c.enabled_or_failed);
+        const std::string seen = log_each_rule(c.status, {c.standard, c.enabled, c.failure, c.enabled_or_failed});
         EXPECT_EQ(seen.find("backend,return:") != std::string::npos, c.standard);  // status printed unsigned
     }
 
