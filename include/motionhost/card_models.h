@@ -1633,8 +1633,9 @@ MH_API uint16_t q7216_hcmp_clear_points_extern(uint16_t card_no, uint16_t hcmp);
 /* ==== end of position compare and high-speed compare ==== */
 
 /* ==== Diagnostic records ==== */
-/* The debug state of an axis's motion generator, also written to the diagnostic log: the card's
- * reply from its first byte. record holds 120 bytes. No record gives 2. */
+/* The debug state of an axis's motion generator, also written to the diagnostic log: the record
+ * (reply bytes 12 to 119) at the same byte places of `record`, whose bytes 0 to 11 are left as they
+ * were. record holds 120 bytes. No record gives 2. */
 MH_API uint16_t q7216_get_axis_debug_state(uint16_t card_no, uint16_t axis, uint8_t* record);
 /* Writes the card's list or cam state to the diagnostic log, as the kind of card keeps it; the
  * status of the list read on a card that keeps the list record, else 0. */
@@ -1647,7 +1648,8 @@ MH_API uint16_t q7216_read_diagnoseData(uint16_t card_no);
  * time. Card number above 15: 9 (0 for the flag and value readers). In latch mode 2 the library
  * keeps the latched values of axes 0 to 7 (the newest 10000 per axis, oldest first):
  * q7216_get_latch_value appends one waiting capture per call and otherwise returns the newest
- * (-1 when none); q7216_get_latch_value_extern reads entry `index` after taking every waiting
+ * (-1 when none; a waiting capture whose read fails returns 0 and is not appended, so the history
+ * holds only values the card gave); q7216_get_latch_value_extern reads entry `index` after taking every waiting
  * capture, one read each in turn (0 outside the history, and 0 when a read fails: the walk stops at
  * the first failed read; the captures taken before it stay in the history). Higher axes reach the card without a host
  * history. The newer command set knows latch modes 0 and 2 (else 2, nothing written); the older one sets the mode for

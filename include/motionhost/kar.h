@@ -2418,7 +2418,8 @@ MH_API uint16_t kar_get_buffer(uint16_t CardNo);
 MH_API uint32_t kar_get_address_time(uint16_t CardNo);
 MH_API uint32_t kar_get_address_speed(uint16_t CardNo, uint16_t axis);
 MH_API int64_t kar_get_address_position(uint16_t CardNo, uint16_t axis);
-/* The debug record of an axis, also written to the diagnostic log. DebugState holds 120 bytes.
+/* The debug record of an axis, also written to the diagnostic log: reply bytes 12 to 119 at the same
+ * byte places of DebugState (its bytes 0 to 11 are left as they were). DebugState holds 120 bytes.
  * No record gives 2; a reply short of the record gives 18, with nothing written or logged. */
 MH_API uint16_t kar_get_axis_debug_state(uint16_t CardNo, uint16_t axis, uint8_t* DebugState);
 /* The card's list or cam state into the diagnostic log. */
@@ -2602,7 +2603,8 @@ MH_API uint16_t kar_reset_latch_flag(uint16_t CardNo, uint16_t axis);
 MH_API uint16_t kar_reset_latch_flag_extern(uint16_t CardNo, uint16_t axis);
 /* The latched position: the card's pulses on the older command set (a card of the 0x7339 platform
  * with a legacy information record among them), else the unit value cut toward zero; 0 when that
- * value cannot be read or lies beyond the 32-bit range. */
+ * value cannot be read or lies beyond the 32-bit range (in latch mode 2 such a 0 is not added to
+ * the history). */
 MH_API int32_t kar_get_latch_value(uint16_t CardNo, uint16_t axis);
 /* Axis 255 reads every mapped axis (at most 128); 2 for an axis above 255 or a null pos. A reply
  * without a value for every mapped axis gives 18 and leaves pos as it was. A card of the 0x7339
@@ -3412,6 +3414,7 @@ MH_API uint16_t kar_set_crd(uint16_t CardNo, uint16_t Crd, uint16_t count, const
 MH_API uint16_t kar_get_crd(uint16_t CardNo, uint16_t Crd, uint16_t* count, uint16_t* axes);
 /* The card's function switches by mode; a failed read gives its status and leaves `enable` as it was. */
 MH_API uint16_t kar_set_func_enable(uint16_t CardNo, uint16_t mode, uint16_t enable);
+/* The call logs under the setter's name (kar_set_func_enable). */
 MH_API uint16_t kar_get_func_enable(uint16_t CardNo, uint16_t mode, uint16_t* enable);
 /* Resets the card's settings. On a bus card the call then waits until the bus reports no error
  * and clears the axis errors that the reset leaves (it may clear them more than once); a failed

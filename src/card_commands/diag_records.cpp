@@ -179,7 +179,10 @@ uint16_t Diag_GetAxisDebugState(CardContext* ctx, uint16_t axis, uint8_t* record
             r.i16(98), r.i16(100), r.i16(102), r.i16(104), r.u16(106), r.u16(108), r.u16(110), r.u16(112), r.u16(114),
             r.i8(118), r.i8(119), r.u8(116), r.u8(117));
     });
-    std::memcpy(record, record_copy.bytes.data(), kAxisDebugRecordBytes);
+    // The record proper, bytes 12 to 119, at the same places; the caller's first 12 bytes (where
+    // the reply keeps its header) stay as they were.
+    std::memcpy(record + kAxisDebugRecordFrom, record_copy.bytes.data() + kAxisDebugRecordFrom,
+                kAxisDebugRecordBytes - kAxisDebugRecordFrom);
     return kCardOk;
 }
 

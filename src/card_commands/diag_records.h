@@ -19,6 +19,7 @@ inline constexpr uint16_t kCmdDiagnosisRecord = 9001;
 inline constexpr uint16_t kCmdDiagnosisLog = 9002;
 // Bytes of the axis debug record: the reply from its first byte (header included) to byte 119.
 inline constexpr size_t kAxisDebugRecordBytes = 120;
+inline constexpr size_t kAxisDebugRecordFrom = 12;  // the record's first byte in the reply
 // The block number of the last block.
 inline constexpr uint16_t kLastMotionBlock = 0xFFFF;
 // Samples of the older trace reply.
@@ -54,7 +55,8 @@ uint16_t Diag_ReadTraceDataFloat(card::CardContext* ctx, uint16_t index, uint32_
                                  double* second, double* third, int32_t* count);
 
 // 557 (length 8: u8 axis at 6): the axis's motion-generator state. On success the record is
-// written to the diagnostic log, then reply bytes 0 to 119 are copied to `record` (120 bytes). A
+// written to the diagnostic log, then reply bytes 12 to 119 are copied to the same places of `record`
+// (120 bytes; its bytes 0 to 11 are left as they were). A
 // null `record` gives 2 and sends nothing; a reply short of the 120 bytes gives 18 (nothing
 // logged or copied).
 uint16_t Diag_GetAxisDebugState(card::CardContext* ctx, uint16_t axis, uint8_t* record);

@@ -128,6 +128,7 @@ TEST_F(CoordinatedWire, HelixListRefusesItsCrdFirst) {
     EXPECT_EQ(kar_helix_move_unit(kCard, 0, 3, axes, start, end, 0, 1, 0), 2);
     ctx().m_byCrdNum = 4;
     EXPECT_EQ(kar_helix_move_unit(16, 0, 3, axes, start, end, 0, 1, 0), 9);
+    EXPECT_EQ(kar_helix_move_unit(kCard, 0, 3, axes, start, end, 256, 1, 0), 2);  // before the open
     EXPECT_TRUE(commands().empty());
 }
 

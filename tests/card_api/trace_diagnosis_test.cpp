@@ -605,10 +605,10 @@ TEST_F(TraceDiagnosis, DebugRecordByHand) {
     firmware().script_once(557, CardAnswer{0, data});
     output_.clear();
     uint8_t record[120] = {};
+    std::memset(record, 0x5C, 12);
     ASSERT_EQ(kar_get_axis_debug_state(kCard, 3, record), 0);
     EXPECT_EQ(sent(557), std::vector<Bytes>{Packet(8, 557).u8(6, 3)});
-    EXPECT_EQ(field<uint16_t>(Bytes(record, record + 120), 0), 120);
-    EXPECT_EQ(field<uint16_t>(Bytes(record, record + 120), 2), 557);
+    EXPECT_EQ(Bytes(record, record + 12), Bytes(12, 0x5C));  // the reply's header is not copied
     EXPECT_EQ(Bytes(record + 12, record + 120), data);
     const std::string text = printed();
     for (const char* part :

@@ -94,13 +94,13 @@ std::string list_record(int done) {
 namespace {
 namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
-TEST_F(DiagDumps, AxisDebugStatePrintedAndCopiedFromTheFirstByte) {
+TEST_F(DiagDumps, AxisDebugStatePrintedAndCopiedAtItsOwnPlaces) {
     std::array<uint8_t, kAxisDebugRecordBytes + 4> record{};
     record.fill(0xEE);
     ASSERT_EQ(Diag_GetAxisDebugState(card(), 3, record.data()), 0);
     EXPECT_EQ(request_bytes(), (std::vector<uint8_t>{8, 0, 0x2D, 0x02, request_bytes()[4], request_bytes()[5], 3, 0}));
     EXPECT_EQ(text(), kDebugState3);
-    EXPECT_EQ(le16({record.begin(), record.end()}, 2), kCmdAxisDebugState);  // header copied too
+    EXPECT_EQ(le16({record.begin(), record.end()}, 2), 0xEEEE);  // the reply's header is not copied
     EXPECT_EQ(le16({record.begin(), record.end()}, 12), 301);
     EXPECT_EQ(static_cast<int8_t>(record[119]), -40);
     EXPECT_EQ(record[kAxisDebugRecordBytes], 0xEE);  // nothing past the record

@@ -232,8 +232,8 @@ TEST_F(SignalGettersByHand, AxisDebugStateCopiedFromTheFirstByte) {
     EXPECT_EQ(le16(req, 2), kCmdAxisDebugState);
     EXPECT_EQ(req[6], 0x05);  // the axis as a byte
     EXPECT_EQ(req[7], 0);
-    EXPECT_EQ(le16({record.begin(), record.end()}, 0), 120);
-    EXPECT_EQ(le16({record.begin(), record.end()}, 2), kCmdAxisDebugState);
+    // The record proper lands at its own byte places; the reply's header is not copied.
+    EXPECT_EQ(Bytes(record.begin(), record.begin() + 12), Bytes(12, 0xEE));
     EXPECT_TRUE(std::equal(data.begin(), data.end(), record.begin() + 12));
     int32_t running_times = 0;
     std::memcpy(&running_times, record.data() + 32, 4);

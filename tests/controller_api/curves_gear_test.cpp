@@ -147,6 +147,10 @@ TEST_F(CurvesGear, HelixRestartsAStoppedListOnceItIsFull) {
     EXPECT_EQ(tob_conti_helix_move_unit(kConn, 16, 3, kAxes, start, target, 0, 2, 0, 5), 2);
     EXPECT_EQ(tob_conti_helix_move_unit(255, 0, 3, kAxes, start, target, 0, 2, 0, 5), 9);
     EXPECT_EQ(tob_conti_helix_move_unit(kConn, 0, 3, kAxes, start, target, 256, 2, 0, 5), 2);  // before the room
+    // The single move refuses them before its list is opened: no open, no close.
+    const double nan_target[] = {std::nan(""), 0, 4};
+    EXPECT_EQ(tob_helix_move_unit(kConn, 0, 3, kAxes, start, target, 256, 2, 0), 2);
+    EXPECT_EQ(tob_helix_move_unit(kConn, 0, 3, kAxes, start, nan_target, 0, 2, 0), 2);
     EXPECT_TRUE(requests(ctl.sim).empty());
 }
 

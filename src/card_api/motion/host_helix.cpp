@@ -20,6 +20,8 @@ MH_API uint16_t kar_helix_move_unit(uint16_t CardNo, uint16_t Crd, uint16_t Axis
         CardNo, BadCardLog::kSilent, SegmentLock::kNone,
         [&](CardContext& c) -> uint16_t {
             if (Crd > 15 || c.m_byCrdNum > 16) return kBadArgument;
+            // A direction beyond its byte is refused before the list is opened.
+            if (!checked_field<uint8_t>(Arc_Dir)) return kBadArgument;
             uint16_t s = conti_open_list(CardNo, Crd, AxisNum, AxisList);
             if (s == 0)
                 s = models::qxtob_conti_helix_move_unit(CardNo, Crd, AxisNum, AxisList, StartPos, TargetPos, Arc_Dir,

@@ -187,10 +187,17 @@ MH_API uint16_t tob_helix_move_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t A
     // Missing arrays are refused before the list is opened or closed.
     if (connect_no_valid(ConnectNo) && !arrays_given(AxisNum, AxisList, StartPos, TargetPos)) return kBadArgument;
     uint16_t status;
+    bool refused_first = false;
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
     } else if (!crd_ok(ConnectNo, Crd)) {
         status = kBadArgument;
+    } else if (AxisNum >= kPlaneAxes && AxisNum <= kMaxListAxes &&
+               !helix_checks(ConnectNo, Crd, AxisNum, AxisList, StartPos, TargetPos, Arc_Dir)) {
+        // A helix its list call would refuse (a point not finite, a direction beyond its byte) is
+        // refused before the list is opened: nothing is sent, not even the close.
+        status = kBadArgument;
+        refused_first = true;
     } else {
         status = conti_open_list(ConnectNo, Crd, AxisNum, AxisList);
         if (status == kOk)
@@ -198,7 +205,7 @@ MH_API uint16_t tob_helix_move_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t A
                                            reserved, 0);
         if (status == kOk) status = conti_start_list(ConnectNo, Crd);
     }
-    conti_close_list(ConnectNo, Crd);
+    if (!refused_first) conti_close_list(ConnectNo, Crd);
     // A count above the list's axes was refused: its arrays are not read for the log either.
     const bool arrays =
         AxisList != nullptr && StartPos != nullptr && TargetPos != nullptr && AxisNum != 0 && AxisNum <= kMaxListAxes;
