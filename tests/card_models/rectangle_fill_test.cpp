@@ -32,6 +32,13 @@ protected:
         ListCardTest::SetUp();
         ctx().m_byPosDecimals = 3;
     }
+    // A card of the 0x7339 platform with a list model and four coordinate systems.
+    void plug_platform() {
+        plug(CardKind::kPlatform7339, 4);
+        list_ = std::make_unique<mh::sim::ListModel>();
+        list_->attach(firmware());
+        ctx().m_byCrdNum = 4;
+    }
     void open_at(double x, double y) {
         set_position(0, x);
         set_position(1, y);
@@ -204,10 +211,7 @@ TEST_F(RectangleFill, AxisCountOtherThanTwoSendsNothing) {
             EXPECT_TRUE(firmware().requests().empty());
         }
     }
-    plug(CardKind::kPlatform7339, 4);
-    list_ = std::make_unique<mh::sim::ListModel>();
-    list_->attach(firmware());
-    ctx().m_byCrdNum = 4;
+    plug_platform();
     ASSERT_EQ(qxtob_conti_open_list(kCard, 0, 2, kXY), 0);
     clear_requests();
     for (const uint16_t n : counts) {
@@ -224,10 +228,7 @@ TEST_F(RectangleFill, AxisCountOtherThanTwoSendsNothing) {
 // steep that its slope squared overflows) gives 2 after the start is read and before any room
 // query or line.
 TEST_F(RectangleFill, PlatformPathThatIsNotANumberSendsNoLine) {
-    plug(CardKind::kPlatform7339, 4);
-    list_ = std::make_unique<mh::sim::ListModel>();
-    list_->attach(firmware());
-    ctx().m_byCrdNum = 4;
+    plug_platform();
     set_position(0, 0);
     set_position(1, 0);
     ASSERT_EQ(qxtob_conti_open_list(kCard, 0, 2, kXY), 0);
@@ -239,10 +240,7 @@ TEST_F(RectangleFill, PlatformPathThatIsNotANumberSendsNoLine) {
 }
 
 TEST_F(RectangleFill, PlatformSpiralOfOneLoopClosesAtTheStart) {
-    plug(CardKind::kPlatform7339, 4);
-    list_ = std::make_unique<mh::sim::ListModel>();
-    list_->attach(firmware());
-    ctx().m_byCrdNum = 4;
+    plug_platform();
     set_position(0, 0);
     set_position(1, 0);
     ASSERT_EQ(qxtob_conti_open_list(kCard, 0, 2, kXY), 0);
@@ -323,10 +321,7 @@ TEST_F(RectangleFill, OneMoveListOnTheOlderSet) {
 }
 
 TEST_F(RectangleFill, OneMoveListOnThePlatformClosesAfterAFailure) {
-    plug(CardKind::kPlatform7339, 4);
-    list_ = std::make_unique<mh::sim::ListModel>();
-    list_->attach(firmware());
-    ctx().m_byCrdNum = 4;
+    plug_platform();
     const double T[] = {10, 4}, M[] = {10, 0};
     ASSERT_EQ(kar_rectangle_move_unit(kCard, 0, 2, kXY, T, M, 2, 0, 1), 0);
     expect_path(lines(0), {{10, 0}, {10, 4}, {0, 4}});
