@@ -35,9 +35,17 @@
 /* The PCI start-up without the card mutex step: the number of PCI cards, 0 when there is none or
  * a card cannot be identified, -1 - n when two cards (or a PCI card and an Ethernet card) carry
  * card number n. When no PCI card is found or opened, the card list and the cards attached over
- * Ethernet stay as they were (one attached but not listed stays unlisted). */
+ * Ethernet stay as they were (one attached but not listed stays unlisted). After a card that
+ * cannot be identified or a number carried twice, the PCI cards opened are closed, the card list
+ * is emptied and the cards attached over Ethernet are listed again. A card answering 17 to the
+ * information query (command 1043) is taken as one of the older command set, as one answering
+ * 24. */
 MH_API int16_t q7216_board_init_ex(void);
-/* The same for the 0x6399 and 0x6271 models. */
+/* The PCI start-up of the 0x6399 and 0x6271 models: the number of their cards, 0 when there is
+ * none or a card cannot be identified, -1 - n when two of them carry card number n. The card list
+ * then holds their cards alone: the cards attached over Ethernet are not listed again, and after
+ * a card that cannot be identified or a number carried twice the list is left empty. Finding no
+ * card leaves the card list as it was. */
 MH_API int16_t q6399_board_init_ex(void);
 MH_API int16_t q6271_board_init_ex(void);
 /* Starts the one PCI card switched to card_no: the number of PCI cards on the bus, 0 when no card
@@ -1962,8 +1970,9 @@ MH_API uint16_t q7216_get_config_ERC_PIN(uint16_t card_no, uint16_t axis, uint16
 MH_API uint16_t q7216_config_ALM_PIN(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t alm_logic);
 /* alm_action reads 0. A failed read gives enable 255, alm_logic 255 and alm_action 0, and the call
  * returns 0. q7216_config_EL_PIN: Each setting is sent whatever the earlier writes answered; returns the first failure.
- * q7216_get_config_EL_PIN: a failed read gives enable 0, el_logic 0 and el_mode 0, and the call
- * returns 0. */
+ * q7216_get_config_EL_PIN: a value whose read fails gives 1 on the single-side cards (types 0x8152,
+ * 0x8153, 0x9647, 0x9862 and 0x9A1E off the 0x7339 platform) and 0 on every other card, and the
+ * call returns 0. */
 MH_API uint16_t q7216_get_config_ALM_PIN(uint16_t card_no, uint16_t axis, uint16_t* enable, uint16_t* alm_logic,
                                          uint16_t* alm_action);
 MH_API uint16_t q7216_config_EL_PIN(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t el_logic,

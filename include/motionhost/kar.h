@@ -61,7 +61,11 @@ MH_API uint16_t kar_get_debug_mode(uint16_t* mode, char* file_name);
  * number on their switch: the number of PCI cards; 0 when there is none, on failure, and when
  * the cards were already started (the call is then counted, and undone by kar_board_close);
  * -1 - n when two cards, or a PCI card and an Ethernet card, carry card number n; -1 when the
- * card mutex cannot be had. Finding no PCI card leaves the card list as it was. */
+ * card mutex cannot be had. Finding no PCI card leaves the card list as it was. After a card that
+ * cannot be identified or a number carried twice, the PCI cards opened are closed, the card list
+ * is emptied and the cards attached over Ethernet are listed again. A card answering 17 to the
+ * information query (command 1043) is taken as one of the older command set, as one answering
+ * 24. */
 MH_API int16_t kar_board_init(void);
 /* Starts the one PCI card switched to card_no: the number of PCI cards on the bus, 0 when it is
  * not found (or the cards were already started), -1 when the card mutex cannot be had. */
@@ -125,7 +129,9 @@ MH_API uint16_t kar_get_eth_init_para(uint16_t* count, char* const* texts);
  * returns 0. When that file cannot be opened nothing is written: the call prints a one-line
  * message in Chinese saying the file cannot be opened (22 bytes of UTF-8 with its newline) to
  * standard output and returns what the print returned (22, the bytes printed; negative when
- * the print fails), never 0. */
+ * the print fails), never 0. kar_get_profile_unit_acc has no row of its own: it is timed in the
+ * category of fex_clear_card_errcode, and that category's maximum becomes the maximum in the row
+ * of kar_get_profile_unit, with no time stamped. */
 MH_API int32_t kar_printall_time(void);
 /* Zeroes the timing records; returns 0. */
 MH_API uint16_t kar_clear_time(void);
@@ -1010,7 +1016,8 @@ MH_API uint16_t kar_conti_force_set_position(uint16_t CardNo, uint16_t Crd, uint
 /* The axes the coordinate system interpolates and their positions in units (at most six: a card
  * naming more hands back its first six, AxisNum 6, and the call returns 0). A failed read leaves
  * AxisNum and both lists as they were; its first log line shows AxisNum as it was, and no axis
- * lines follow.
+ * lines follow. A coordinate system of 16 or more gives 2 with nothing sent (the card's table
+ * holds 16; on the older command set 128 and 129 stand for 4 and 5).
  * AxisList holds 6 entries.
  * pPosList holds 6 entries. */
 MH_API uint16_t kar_conti_get_interp_map(uint16_t CardNo, uint16_t Crd, uint16_t* AxisNum, uint16_t* AxisList,
@@ -3165,7 +3172,7 @@ MH_API uint16_t kar_get_safety_param(uint16_t CardNo, uint16_t axis, uint16_t* M
  * and stop mode) above 255, more than 3 axes or 10 zones in space, and non-finite values give 2 and
  * send nothing. An arc zone always sends its two axes: AxisNum is only logged. A reader whose card announces more than
  * the arrays below hold gives 100 and leaves them unchanged. The collision-zone enable reads 0xFFFF when the card
- * cannot be read. */
+ * cannot be read. The refused arc zone of one axis twice writes no log line. */
 /* AxisList holds 2 entries. Center holds 2 entries. */
 MH_API uint16_t kar_set_arc_zone_limit_config(uint16_t CardNo, const uint16_t* AxisList, uint16_t AxisNum,
                                               const double* Center, double Radius, uint16_t Source, uint16_t StopMode);
@@ -3489,7 +3496,9 @@ MH_API uint16_t kar_set_pci_int(uint16_t CardNo);
  * write, 12 package check, 13 name too long, 14 package made for another card, 15 card file
  * larger than the buffer, 18 a card reply too short for what it states (an upload size, a
  * chunk's bytes). The host file is read before the card file name is checked; packages (types 3
- * and 204) go under their own names. */
+ * and 204) go under their own names. The chunks of a download are cut to what the card's mailbox
+ * takes: on a 0x800 or 0x1000 window a newer card's chunk carries 1239 bytes (1237 with the CRC
+ * mode), not 2950. */
 /* HostFile holds 260 characters. CardFile holds 16 characters. */
 MH_API uint16_t kar_download_file(uint16_t CardNo, const char* HostFile, const char* CardFile, uint16_t FileType);
 /* Type 201 (bus mapping file) makes a newer card read its bus configuration again.
@@ -3721,8 +3730,9 @@ MH_API uint16_t kar_get_alm_mode(uint16_t CardNo, uint16_t axis, uint16_t* enabl
                                  uint16_t* alm_action);
 /* filter is only logged (the getter gives 0.0), so filter passes NaN and infinities; 2 for a card
  * of more than 128 axes outside bus-axis mode. The setters here: Each setting is sent whatever the earlier writes
- * answered; returns the first failure. kar_get_el_mode: a failed read gives enable 0, el_logic 0 and el_mode 0, and the
- * call returns 0. kar_get_ez_mode: a failed read gives ez_logic 255, ez_mode 255 and filter 0.0, and the call returns
+ * answered; returns the first failure. kar_get_el_mode: a value whose read fails gives 1 on the single-side cards
+ * (types 0x8152, 0x8153, 0x9647, 0x9862 and 0x9A1E off the 0x7339 platform) and 0 on every other card, and the call
+ * returns 0. kar_get_ez_mode: a failed read gives ez_logic 255, ez_mode 255 and filter 0.0, and the call returns
  * 0. kar_get_sd_mode: a failed read gives enable 1, sd_logic 255 and sd_mode 254, and the call returns 0. */
 MH_API uint16_t kar_set_ez_mode(uint16_t CardNo, uint16_t axis, uint16_t ez_logic, uint16_t ez_mode, double filter);
 MH_API uint16_t kar_get_ez_mode(uint16_t CardNo, uint16_t axis, uint16_t* ez_logic, uint16_t* ez_mode, double* filter);
@@ -4045,7 +4055,9 @@ MH_API uint16_t kar_set_home_profile_unit(uint16_t CardNo, uint16_t axis, double
 MH_API uint16_t kar_get_home_profile_unit(uint16_t CardNo, uint16_t axis, double* Low_Vel, double* High_Vel,
                                           double* Tacc, double* Tdec);
 /* The homing objects of the axis's drive (search speeds and acceleration, whole numbers that fit
- * 32 bits, else 2); the reader gives the acceleration in both Tacc and Tdec. */
+ * 32 bits, else 2); the reader gives the acceleration in both Tacc and Tdec. The drive's node is
+ * looked up first (command 1022, as fex_get_axis_node_address): a failed lookup ends the call
+ * with its status, nothing written to the drive and the reader's outputs as they were. */
 MH_API uint16_t kar_set_home_profile_unit_acc(uint16_t CardNo, uint16_t axis, double Low_Vel, double High_Vel,
                                               double Acc);
 MH_API uint16_t kar_get_home_profile_unit_acc(uint16_t CardNo, uint16_t axis, double* Low_Vel, double* High_Vel,

@@ -309,6 +309,8 @@ MH_API uint16_t tob_get_position_unit(uint16_t ConnectNo, uint16_t axis, double*
 MH_API uint16_t tob_set_position_unit(uint16_t ConnectNo, uint16_t axis, double pos);
 /* pos holds 64 entries. */
 MH_API uint16_t tob_get_workpos_unit(uint16_t ConnectNo, uint16_t axis, double* pos);
+/* An axis above 255 gives 2. A moving axis (22) and a bad connection number (9) return without a
+ * log line; every other result is logged. */
 MH_API uint16_t tob_set_workpos_unit(uint16_t ConnectNo, uint16_t axis, double pos);
 /* pos holds 64 entries; a failed read leaves it as it was. */
 MH_API uint16_t tob_get_encoder_unit(uint16_t ConnectNo, uint16_t axis, double* pos);
@@ -1967,7 +1969,7 @@ MH_API uint16_t tob_get_interp_compensation(uint16_t ConnectNo, uint16_t axis, d
 MH_API uint16_t tob_get_position_ex_unit(uint16_t ConnectNo, uint16_t axis, double* position);
 MH_API uint16_t tob_get_encoder_ex_unit(uint16_t ConnectNo, uint16_t axis, double* encoder);
 MH_API uint16_t tob_set_position_range_limit(uint16_t ConnectNo, uint16_t Axis, uint16_t enable);
-/* 255 when the read fails. */
+/* 255 when the read fails. Logged only where every call is logged (a refused call too). */
 MH_API uint16_t tob_get_position_range_limit(uint16_t ConnectNo, uint16_t Axis, uint16_t* enable);
 MH_API uint16_t tob_set_modulo_profile(uint16_t ConnectNo, uint16_t axis, uint16_t enable, double Modulo_Vel);
 /* The reply counts up to 3 words (enable, then Modulo_Vel in two): a count above 3 gives 2, a

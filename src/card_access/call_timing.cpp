@@ -86,9 +86,11 @@ void timing_clear() {
 
 void timing_record(TimedCall call, uint64_t start) {
     if (call == TimedCall::kGetProfileUnitAcc) {
-        // Counted as the plain profile reader, whose row it shares; no time text.
+        // Measured in the card error clear's slot, shown in the plain profile reader's row; no
+        // time text.
+        constexpr size_t kSlot = static_cast<size_t>(TimedCall::kFexClearCardErrcode);
         constexpr size_t kRow = static_cast<size_t>(TimedCall::kGetProfileUnit);
-        const float max = timing_elapsed_max(kRow, start);
+        const float max = timing_elapsed_max(kSlot, start);
         std::lock_guard lock(g_timingMutex);
         g_afCallMax[kRow] = max;
         return;

@@ -11,7 +11,8 @@
 namespace mh::card {
 
 // The timed calls, in the row order of the CSV table. Each measures into the slot of its own
-// number, except that the stop-reason reader shares the slot of kClearStopReason.
+// number, except the stop-reason reader, which shares the slot of kClearStopReason, and
+// kGetProfileUnitAcc (below).
 enum class TimedCall : uint8_t {
     kClearStopReason = 0,
     kGetProfileUnit,
@@ -32,9 +33,9 @@ enum class TimedCall : uint8_t {
     kFexWriteOutportExtern,
     kGetPositionUnit,
     kAxisIoStatus,
-    // Not a row of its own: the acceleration form of the profile reader is timed as
-    // kar_get_profile_unit (the name it also logs under). Its duration raises that row's maximum,
-    // measured in that row's slot, and stamps no time text.
+    // Not a row of its own: the acceleration form of the profile reader measures into the slot
+    // of fex_clear_card_errcode and that slot's maximum becomes the maximum shown in the row of
+    // kar_get_profile_unit (the name it also logs under); it stamps no time text.
     kGetProfileUnitAcc,
 };
 

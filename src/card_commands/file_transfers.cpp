@@ -236,7 +236,7 @@ uint16_t card_download_firmware(CardContext* ctx, const char* host_path) {
     std::vector<uint8_t> f;
     std::string path;
     if (!card_host_path(host_path, &path) || !platform::file_exists(path)) {
-        link::write_diag_log("open fail\n");
+        link::write_diag_log("open fail");
         return kCardBadArgument;
     }
     if (!platform::read_file(path, f, card::kUploadMaxBytes)) return kTransferNoMemory;

@@ -285,8 +285,10 @@ MH_API uint16_t tob_get_position_range_limit(uint16_t ConnectNo, uint16_t Axis, 
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
     else if (!all_given(enable)) status = kBadArgument;
     else if (enable != nullptr) *enable = param_low_byte(ConnectNo, param::kPositionRangeLimit, Axis);
-    TOB_CALL_LOG(status, "tob_get_position_range_limit:ConnectNo:%d,Axis:%d,enable:%d", ConnectNo, Axis,
-                 logged(enable));
+    // Logged only where every call is logged, a refused call too.
+    if (every_call_logged())
+        TOB_CALL_LOG(status, "tob_get_position_range_limit:ConnectNo:%d,Axis:%d,enable:%d", ConnectNo, Axis,
+                     logged(enable));
     return status;
 }
 

@@ -349,11 +349,14 @@ MH_API uint16_t tob_get_workpos_unit(uint16_t ConnectNo, uint16_t axis, double* 
 MH_API uint16_t tob_set_workpos_unit(uint16_t ConnectNo, uint16_t axis, double pos) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     // The axis travels in one byte and is not passed to the extension: checked before the gate.
-    if (!position_value_fits(ConnectNo, pos) || !wire::fits_field<uint8_t>(axis)) return kBadArgument;
-    const uint16_t gate = check_done_gate(ConnectNo, axis, kRefusedWhileMoving);
-    if (gate == kRefusedWhileMoving) return gate;
-    uint16_t status = gate;
-    if (status == kOk) status = set_position_value(ConnectNo, axis, pos, ctrlcmd::PositionKind::kWork);
+    // Only the moving axis (22) and the bad number return without a line; a refused argument is
+    // logged as the command position setter logs it.
+    uint16_t status = kBadArgument;
+    if (position_value_fits(ConnectNo, pos) && wire::fits_field<uint8_t>(axis)) {
+        status = check_done_gate(ConnectNo, axis, kRefusedWhileMoving);
+        if (status == kRefusedWhileMoving) return status;
+        if (status == kOk) status = set_position_value(ConnectNo, axis, pos, ctrlcmd::PositionKind::kWork);
+    }
     TOB_CALL_LOG(status, "tob_set_workpos_unit:ConnectNo:%d,axis:%d,pos:%f", ConnectNo, axis, pos);
     return status;
 }

@@ -65,6 +65,8 @@ inline uint16_t to_status(int32_t status) { return static_cast<uint16_t>(status)
 
 // Step 6: the log rule (mode 0 failures only, 2 nothing, any other every call).
 inline bool call_log_wanted(uint16_t status) { return link::ctrl_log_wanted(status); }
+// The calls logged only when every call is logged (neither mode 0 nor mode 2), whatever their status.
+inline bool every_call_logged() { return call_log_wanted(kOk); }
 
 // Step 3: an axis that is still moving refuses the setting with `busy_status` (4 or 22); a
 // failing query is returned as it is. `check_done(connect_no, axis, &done)` is the axis-state

@@ -106,18 +106,33 @@ TEST_F(CallTiming, SharedAndOwnSlots) {
     // The stop-reason reader and its clear share a maximum.
     timing_elapsed_max(0, timing_start() - 3'000'000);
     EXPECT_GE(timing_elapsed_max(10, timing_start()), 3000.0f);
-    // The acceleration profile reader counts as the plain reader (no row of its own) and stamps
-    // no time text; a shorter plain read afterwards leaves that maximum.
-    timing_record(TimedCall::kGetProfileUnitAcc, timing_start() - 4'000'000);
-    const float acc = timing_call_max(TimedCall::kGetProfileUnit);
-    EXPECT_GE(acc, 4000.0f);
-    EXPECT_EQ(timing_call_time_text(TimedCall::kGetProfileUnit), "");
-    timing_record(TimedCall::kGetProfileUnit, timing_start());
-    EXPECT_EQ(timing_call_max(TimedCall::kGetProfileUnit), acc);
     EXPECT_STREQ(timed_call_name(TimedCall::kGetProfileUnitAcc), "");
     EXPECT_EQ(kTimedCallCount, 19u);
     // A slot outside the table keeps nothing.
     EXPECT_LT(timing_elapsed_max(kTimingSlots, timing_start()), 3000.0f);
+}
+
+TEST_F(CallTiming, TheAccelerationProfileReaderMeasuresInTheCardErrorClearSlot) {
+    // No row of its own: it raises the slot of fex_clear_card_errcode, and that slot's maximum
+    // becomes the maximum shown in the row of kar_get_profile_unit, with no time text. The plain
+    // reader's own slot and the card error clear's row stay as they were.
+    constexpr size_t kCardErrcodeSlot = static_cast<size_t>(TimedCall::kFexClearCardErrcode);
+    constexpr size_t kProfileSlot = static_cast<size_t>(TimedCall::kGetProfileUnit);
+    timing_record(TimedCall::kGetProfileUnitAcc, timing_start() - 4'000'000);
+    const float acc = timing_call_max(TimedCall::kGetProfileUnit);
+    EXPECT_GE(acc, 4000.0f);
+    EXPECT_EQ(timing_call_time_text(TimedCall::kGetProfileUnit), "");
+    EXPECT_EQ(timing_call_max(TimedCall::kFexClearCardErrcode), 0.0f);
+    EXPECT_LT(timing_elapsed_max(kProfileSlot, timing_start()), 4000.0f);
+    EXPECT_GE(timing_elapsed_max(kCardErrcodeSlot, timing_start()), acc);
+    // The card error clear then shows that maximum as its own, stamped.
+    timing_record(TimedCall::kFexClearCardErrcode, timing_start());
+    EXPECT_GE(timing_call_max(TimedCall::kFexClearCardErrcode), acc);
+    EXPECT_NE(timing_call_time_text(TimedCall::kFexClearCardErrcode), "");
+    // A plain read shows its own slot's maximum again and stamps its time.
+    timing_record(TimedCall::kGetProfileUnit, timing_start());
+    EXPECT_LT(timing_call_max(TimedCall::kGetProfileUnit), 4000.0f);
+    EXPECT_NE(timing_call_time_text(TimedCall::kGetProfileUnit), "");
 }
 
 TEST_F(CallTiming, ClearZeroesTheMaxima) {

@@ -3,6 +3,8 @@
 // checks made before anything is sent, and a card announcing more than the caller's arrays hold.
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "card_api/safety_fixture.h"
@@ -287,6 +289,57 @@ TEST_F(Zones, LogLines) {
               "StopMode:0\r\n");
     EXPECT_EQ(lines[2], "Dll_Source\\KAR,L:#,kar_set_arc_zone_limit_config:i:1,AxisList[i]:2,Center[i]:1.500000\r\n");
     EXPECT_EQ(lines[3], "Dll_Source\\KAR,L:#,kar_set_axis_conflict_config_ex:CardNo:0,Crd:1,enable:1,return:0\r\n");
+}
+
+// The element lines of a call carry no return field; the arc zone's equal axes are refused before
+// anything else, so not logged even where failures are.
+TEST_F(Zones, ElementLinesAndRefusalsBeforeAnythingElse) {
+    const uint16_t axes[2] = {3, 5};
+    const uint16_t dirs[2] = {1, 0};
+    const uint16_t same[2] = {3, 3};
+    const double centres[2] = {0.5, 1.5};
+    const std::string kPrefix = "Dll_Source\\KAR,L:#,";
+    struct Case {
+        const char* what;
+        OutputEnable mode;
+        std::function<uint16_t()> call;
+        uint16_t status;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"conflict guard per coordinate system",
+         OutputEnable::kOne,
+         [&] { return kar_set_axis_conflict_config_ex(kCard, 1, axes, dirs, 2.5, 4.0, 1); },
+         0,
+         {kPrefix + "kar_set_axis_conflict_config_ex:CardNo:0,Crd:1,home_dist:2.500000,conflict_dist:4.000000,"
+                    "stop_mode:1,return:0\r\n",
+          kPrefix + "kar_set_axis_conflict_config_ex:i:0,axis_list:3\r\n",
+          kPrefix + "kar_set_axis_conflict_config_ex:i:0,axis_depart_dir:1\r\n",
+          kPrefix + "kar_set_axis_conflict_config_ex:i:1,axis_list:5\r\n",
+          kPrefix + "kar_set_axis_conflict_config_ex:i:1,axis_depart_dir:0\r\n"}},
+        {"arc zone of equal axes",
+         OutputEnable::kAbsent,
+         [&] { return kar_set_arc_zone_limit_config(kCard, same, 2, centres, 3, 1, 0); },
+         2,
+         {}},
+        {"arc zone of equal axes, every call logged",
+         OutputEnable::kOne,
+         [&] { return kar_set_arc_zone_limit_config(kCard, same, 2, centres, 3, 1, 0); },
+         2,
+         {}},
+        {"arc zone in units of equal axes",
+         OutputEnable::kAbsent,
+         [&] { return kar_set_arc_zone_limit_config_unit(kCard, same, 2, centres, 3, 1, 0); },
+         2,
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        set_output_enable(c.mode);
+        output_.clear();
+        EXPECT_EQ(c.call(), c.status);
+        EXPECT_EQ(output_.normalised(), c.lines);
+    }
 }
 
 // 603 laid out by hand: +12 axis count, +14 zone count, +16 stop mode, +18 source, +20 the axes,

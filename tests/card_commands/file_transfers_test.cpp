@@ -20,6 +20,7 @@
 #include "motionhost/card_models.h"
 #include "platform/files.h"
 #include "support/card_fixture.h"
+#include "support/debug_capture.h"
 #include "support/test_env.h"
 
 namespace mh::test {
@@ -588,8 +589,26 @@ namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 namespace {
 
 TEST(FirmwareExport, CardNumberAndNameChecked) {
-    EXPECT_EQ(q7216_download_firmware(16, "fw.bin"), 9);
-    EXPECT_EQ(q7216_download_firmware(0, nullptr), 2);
+    // Each refusal and the text it leaves in the diagnostic log, byte for byte (the null name's
+    // text ends with its newline, the unopened package's does not).
+    const std::string missing = scratch_dir() + "/missing_firmware.bin";
+    struct Case {
+        const char* what;
+        uint16_t card;
+        const char* name;
+        uint16_t status;
+        std::vector<std::string> diag;
+    };
+    const Case cases[] = {
+        {"card above 15", 16, "fw.bin", 9, {}},
+        {"no name", 0, nullptr, 2, {"filename null\n"}},
+        {"package that cannot be opened", 0, missing.c_str(), 2, {"open fail"}},
+    };
+    for (const Case& c : cases) {
+        DebugCapture capture;
+        EXPECT_EQ(q7216_download_firmware(c.card, c.name), c.status) << c.what;
+        EXPECT_EQ(capture.lines(), c.diag) << c.what;
+    }
 }
 
 }  // namespace

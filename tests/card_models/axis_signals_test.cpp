@@ -117,6 +117,35 @@ TEST_F(AxisSignals, ElReadBackOfSidePairs) {
     EXPECT_EQ(enable, 0);
 }
 
+// Reads the card does not answer: a single-side card rebuilds each value from side A (255, not
+// 0: 1), a two-side card from the pair (255, 255): 0. The call returns 0 either way.
+TEST_F(AxisSignals, ElReadsTheCardDoesNotAnswerByKindOfCard) {
+    const struct {
+        const char* what;
+        bool platform_7339;
+        uint32_t type;
+        uint16_t value;
+    } cases[] = {
+        {"two sides", false, 0, 0},
+        {"0x8153, one side", false, 0x8153, 1},
+        {"0x9647, one side", false, 0x9647, 1},
+        {"0x9862 on the 0x7339 platform, two sides", true, 0x9862, 0},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        TearDown();
+        SetUp();
+        sim::SimPersonaCard& c = k.platform_7339 ? start_persona(sim::platform_7339_persona(0)) : start_set(false);
+        if (k.type != 0) ctx().m_dwCardType = k.type;
+        fail(c, 1, 3, 6);
+        uint16_t enable = 9, logic = 9, mode = 9;
+        ASSERT_EQ(q7216_get_config_EL_PIN(0, 1, &enable, &logic, &mode), 0);
+        EXPECT_EQ(enable, k.value);
+        EXPECT_EQ(logic, k.value);
+        EXPECT_EQ(mode, k.value);
+    }
+}
+
 TEST_F(AxisSignals, OneElSideByTypeOfCard) {
     struct Case {
         bool hw9647;

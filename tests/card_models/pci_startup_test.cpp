@@ -455,6 +455,27 @@ TEST_F(StartupTest, ModelVariantStartsOnlyItsOwnDeviceId) {
     EXPECT_EQ(q6271_board_init_ex(), 0);
 }
 
+// The variants keep no card attached over Ethernet on the card list: it holds their own cards
+// after a start-up, and nothing after one that fails on a number carried twice.
+TEST_F(StartupTest, ModelVariantListsItsOwnCardsAlone) {
+    listen_ethernet();
+    ASSERT_EQ(kar_board_init_eth(3, loopback_ip().c_str()), 0);
+    ASSERT_EQ(card_list_numbers(), (std::vector<uint16_t>{3}));
+    sim::Persona p = sim::older_set_persona(1);
+    p.device = 0x6399;
+    plug(p);
+    ASSERT_EQ(q6399_board_init_ex(), 1);
+    EXPECT_EQ(card_list_numbers(), (std::vector<uint16_t>{1}));
+    EXPECT_EQ(main_card(3).m_byConnectType, card::kConnectEthernet);  // attached, not listed
+
+    sim::Persona twin = sim::older_set_persona(1);
+    twin.device = 0x6399;
+    twin.identity.hardware_id = 4009;
+    plug(twin);
+    EXPECT_EQ(q6399_board_init_ex(), -2);
+    EXPECT_TRUE(card_list_numbers().empty());
+}
+
 // A variant card whose information query fails otherwise goes on, its switch read the legacy
 // way whatever kind the record kept from before says.
 TEST_F(StartupTest, ModelVariantCardWithoutItsRecordReadsTheSwitchTheLegacyWay) {

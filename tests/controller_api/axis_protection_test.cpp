@@ -348,13 +348,25 @@ TEST_F(ProtectionTest, CallLogLines) {
                   "return:0\r\n",
               }));
 
-    // Failures only: a failed range-limit read still returns 0 and writes nothing; a refused
-    // connection number is logged, also in the own-shape lines.
+    // The range-limit reader's refusals are logged where every call is, and only there.
+    log.clear();
+    EXPECT_EQ(tob_get_position_range_limit(255, 2, &enable), 9);
+    EXPECT_EQ(tob_get_position_range_limit(kConn, 2, nullptr), 2);
+    EXPECT_EQ(log.calls(), (std::vector<std::string>{
+                               "tob_get_position_range_limit:ConnectNo:255,Axis:2,enable:1,return:9\r\n",
+                               "tob_get_position_range_limit:ConnectNo:5,Axis:2,enable:0,return:2\r\n",
+                           }));
+
+    // Failures only: a failed range-limit read still returns 0 and writes nothing, and its
+    // refusals write nothing either; a refused connection number is logged, also in the
+    // own-shape lines.
     log.clear();
     mh::link::g_nCtrlLogMode = mh::link::kCtrlLogFailures;
     ctl.params.forget(470);
     ASSERT_EQ(tob_get_position_range_limit(kConn, 2, &enable), 0);
     EXPECT_EQ(enable, 255);
+    EXPECT_EQ(tob_get_position_range_limit(255, 2, &enable), 9);
+    EXPECT_EQ(tob_get_position_range_limit(kConn, 2, nullptr), 2);
     EXPECT_EQ(tob_set_interp_compensation(255, 1, 0.5, 0.25), 9);
     EXPECT_EQ(tob_set_pulse_encoder_count_error_unit(255, 3, 0.5), 9);
     EXPECT_TRUE(log.calls().empty());

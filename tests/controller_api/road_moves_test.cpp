@@ -5,6 +5,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "road_fixture.h"
 
@@ -219,6 +220,42 @@ TEST_F(MovesTest, CheckDoneGate) {
     ctl.axes.hold(1, false);
     EXPECT_EQ(tob_set_workpos_unit(kConn, 1, 5.0), 0);
     mh::link::g_nCtrlLogMode = mh::link::kCtrlLogFailures;
+}
+
+// The position setters' own refusals are logged like any failure (mode 0): the work position's
+// too; only its moving axis (above) and a connection number above 254 return without a line.
+TEST_F(MovesTest, RefusedPositionsAreLogged) {
+    open(controller(0x955, 20221117, false));  // positions travel as 64-bit thousandths
+    DebugCapture log;
+    mh::link::g_nCtrlLogMode = mh::link::kCtrlLogFailures;
+    const struct {
+        const char* name;
+        std::function<uint16_t()> call;
+        uint16_t status;
+        std::vector<std::string> lines;
+    } rows[] = {
+        {"command position beyond thousandths",
+         [] { return tob_set_position_unit(kConn, 1, 9.3e15); },
+         2,
+         {"tob_set_position_unit:ConnectNo:5,axis:1,pos:9300000000000000.000000,return:2\r\n"}},
+        {"work position beyond thousandths",
+         [] { return tob_set_workpos_unit(kConn, 1, 9.3e15); },
+         2,
+         {"tob_set_workpos_unit:ConnectNo:5,axis:1,pos:9300000000000000.000000,return:2\r\n"}},
+        {"work position of axis 300",
+         [] { return tob_set_workpos_unit(kConn, 300, 1.5); },
+         2,
+         {"tob_set_workpos_unit:ConnectNo:5,axis:300,pos:1.500000,return:2\r\n"}},
+        {"work position, connection 255", [] { return tob_set_workpos_unit(255, 1, 1.5); }, 9, {}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ctl.sim.clear_requests();
+        log.clear();
+        EXPECT_EQ(row.call(), row.status);
+        EXPECT_TRUE(ctl.sim.requests().empty());
+        EXPECT_EQ(log.calls(), row.lines);
+    }
 }
 
 TEST_F(MovesTest, RefusedArgumentsSendNothing) {

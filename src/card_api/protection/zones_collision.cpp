@@ -37,8 +37,9 @@ bool all_fit_i32(const double* v, uint32_t n) {
 }
 
 // ---- arc zone ----
-// The setters test their axes before the card number; a bad card number then answers 9 at once,
-// without a line.
+// The setters test their axes before anything else: one axis twice answers 2 and a bad card
+// number then 9, both at once and without a line.
+bool arc_axes_equal(const uint16_t* AxisList) { return AxisList != nullptr && AxisList[0] == AxisList[1]; }
 bool arc_axes_apart(const uint16_t* AxisList, const double* Center) {
     return AxisList != nullptr && Center != nullptr && AxisList[0] != AxisList[1];
 }
@@ -50,7 +51,6 @@ using ArcGetter = uint16_t (*)(CardContext*, uint16_t*, uint16_t*, double*, doub
 uint16_t set_arc_zone(uint16_t CardNo, const uint16_t* AxisList, const double* Center, double Radius, uint16_t Source,
                       uint16_t StopMode, bool pulses, ArcSetter setter) {
     if (AxisList == nullptr || Center == nullptr) return kBadArgument;
-    if (AxisList[0] == AxisList[1]) return kBadArgument;
     return with_card(CardNo, [&](CardContext& c) -> uint16_t {
         const double radius[1] = {Radius};
         if (!all_bytes({AxisList[0], AxisList[1], Source, StopMode})) return kBadArgument;
@@ -87,6 +87,7 @@ uint16_t get_arc_zone(uint16_t CardNo, uint16_t* AxisList, uint16_t* AxisNum, do
 // ---- arc zone ----
 uint16_t kar_set_arc_zone_limit_config(uint16_t CardNo, const uint16_t* AxisList, uint16_t AxisNum,
                                        const double* Center, double Radius, uint16_t Source, uint16_t StopMode) {
+    if (arc_axes_equal(AxisList)) return kBadArgument;
     if (arc_axes_apart(AxisList, Center) && card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status =
         set_arc_zone(CardNo, AxisList, Center, Radius, Source, StopMode, true, cardcmd::Safety_SetArcZoneLimit);
@@ -102,6 +103,7 @@ uint16_t kar_set_arc_zone_limit_config(uint16_t CardNo, const uint16_t* AxisList
 
 uint16_t kar_set_arc_zone_limit_config_unit(uint16_t CardNo, const uint16_t* AxisList, uint16_t AxisNum,
                                             const double* Center, double Radius, uint16_t Source, uint16_t StopMode) {
+    if (arc_axes_equal(AxisList)) return kBadArgument;
     if (arc_axes_apart(AxisList, Center) && card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status =
         set_arc_zone(CardNo, AxisList, Center, Radius, Source, StopMode, false, cardcmd::Safety_SetArcZoneLimitUnit);
@@ -263,9 +265,12 @@ uint16_t kar_set_axis_conflict_config_ex(uint16_t CardNo, uint16_t Crd, const ui
     });
     KAR_LOG(status, "kar_set_axis_conflict_config_ex:CardNo:%d,Crd:%d,home_dist:%f,conflict_dist:%f,stop_mode:%d",
             CardNo, Crd, home_dist, conflict_dist, stop_mode);
+    // The element lines follow the first one and carry no return field.
+    const bool logged = log_rule_standard(status);
     for (uint32_t i = 0; i < 2; ++i) {
-        KAR_LOG(status, "kar_set_axis_conflict_config_ex:i:%d,axis_list:%d", i, log_elem(axis_list, i));
-        KAR_LOG(status, "kar_set_axis_conflict_config_ex:i:%d,axis_depart_dir:%d", i, log_elem(axis_depart_dir, i));
+        KAR_LOG_ITEM_IF(logged, "kar_set_axis_conflict_config_ex:i:%d,axis_list:%d", i, log_elem(axis_list, i));
+        KAR_LOG_ITEM_IF(logged, "kar_set_axis_conflict_config_ex:i:%d,axis_depart_dir:%d", i,
+                        log_elem(axis_depart_dir, i));
     }
     return status;
 }

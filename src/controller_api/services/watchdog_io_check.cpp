@@ -62,9 +62,7 @@ uint16_t reset_timer(uint16_t ConnectNo, uint16_t index) {
 
 // The register getters return 0 whatever the read gave, so they log only where every call is
 // logged (not in mode 0, which logs failures, nor in mode 2); a refused number is logged there too.
-bool register_getter_logs() {
-    return link::g_nCtrlLogMode != link::kCtrlLogFailures && link::g_nCtrlLogMode != link::kCtrlLogNothing;
-}
+bool register_getter_logs() { return every_call_logged(); }
 
 // The enable setters: the period must be finite, the enable travels as one byte (a larger value
 // would arrive cut, 256 as "off", so it gives 2).
