@@ -1166,7 +1166,11 @@ MH_API uint16_t q9623_stop_scan_ethercat(uint16_t CardNo, uint16_t PortNum);
  * a velocity above 2000 in a 0x800 mailbox: every value is checked before the begin command, and
  * nothing is sent. The PT and PTS forms
  * keep the last point of each card's axis, which the _Add forms continue from; they give 2 for an
- * axis of 128 or more. Missing arrays give 2. A PVT or PVTS table takes at most 5000 points, a PT
+ * axis of 128 or more. Missing arrays give 2 when n is above 0. With n 0 no array is read and the
+ * table is sent as it is for any n: the begin command announces 0 points, one empty chunk numbered
+ * 0xFFFF follows (the _Add forms send only that chunk), and the call returns the first non-zero
+ * status, else 0 (q7216_PtTable and q7216_PvtTablePercent leave the axis's last point at 0, the
+ * _Add forms leave it as it was). A PVT or PVTS table takes at most 5000 points, a PT
  * or PTS table (or an addition to one) 20000: a longer n gives 2 and nothing is sent. The chunks
  * carry their chunk numbers (0, 1, ..., 0xFFFF for the last) at byte 4, the request's sequence
  * field; a card reached over Ethernet gets the link's sequence numbers there instead, as the

@@ -249,7 +249,8 @@ MH_API uint16_t fex_get_axis_state_machine(uint16_t CardNo, uint16_t axis, uint1
 /* Clears the fault of a CiA 402 drive (fault bit 3 of 0x6041, 0x80 to 0x6040). Returns 0 after a
  * failed reset write too: only a failed first status-word read is reported. */
 MH_API uint16_t fex_set_alarm_clear(uint16_t CardNo, uint16_t PortNum, uint16_t nodenum);
-/* An axis at or above the axis count sends nothing and gives 0. */
+/* An axis at or above the axis count sends nothing and gives 0; on a card number that no start-up
+ * opened it gives 2. */
 MH_API uint16_t fex_set_axis_run_mode(uint16_t CardNo, uint16_t axis, uint16_t run_mode);
 MH_API uint16_t fex_driver_reset(uint16_t CardNo, uint16_t axis);
 MH_API uint16_t fex_clear_abs_driver_multi_cycle(uint16_t CardNo, uint16_t axis);

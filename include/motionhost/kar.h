@@ -2468,7 +2468,8 @@ MH_API uint16_t kar_get_persistent_reg_byte(uint16_t CardNo, int32_t start, int3
 MH_API uint16_t kar_set_persistent_reg_int(uint16_t CardNo, int32_t index, int32_t count, const int32_t* data);
 /* data holds count entries. */
 MH_API uint16_t kar_get_persistent_reg_int(uint16_t CardNo, int32_t index, int32_t count, int32_t* data);
-/* data holds count entries. */
+/* A register keeps the bits it is given: data passes NaN and infinities. data holds count
+ * entries. */
 MH_API uint16_t kar_set_persistent_reg_float(uint16_t CardNo, int32_t index, int32_t count, const float* data);
 /* data holds count entries. */
 MH_API uint16_t kar_get_persistent_reg_float(uint16_t CardNo, int32_t index, int32_t count, float* data);
@@ -3502,6 +3503,11 @@ MH_API uint16_t kar_set_pci_int(uint16_t CardNo);
 /* HostFile holds 260 characters. CardFile holds 16 characters. */
 MH_API uint16_t kar_download_file(uint16_t CardNo, const char* HostFile, const char* CardFile, uint16_t FileType);
 /* Type 201 (bus mapping file) makes a newer card read its bus configuration again.
+ * Type 222 is a file with a checked 20-byte head, checked as a controller checks it so that one
+ * file serves both: the CRC-16/XMODEM at byte 18 (low byte first) is that of the text that starts
+ * at byte 20, up to, not including, its terminating zero; a BufferSize of 20 or less, a text with
+ * no zero within the buffer or a CRC that differs gives 12, a decimal hardware id at byte 0 other
+ * than the card's gives 14; the card receives what follows the head.
  * Buffer holds BufferSize bytes. CardFile holds 16 characters. */
 MH_API uint16_t kar_download_memfile(uint16_t CardNo, const uint8_t* Buffer, int32_t BufferSize, const char* CardFile,
                                      uint16_t FileType);
@@ -4025,7 +4031,9 @@ MH_API uint16_t kar_get_el_ret_deviation(uint16_t CardNo, uint16_t axis, uint16_
  * above 255 gives 2 after that refusal.
  * kar_get_homemode: a failed read gives home_dir 1, vel_mode 4294967.295 or 4294967295.0, mode
  * 65534 and EZ_count 255 on the newer command set, and home_dir 0, vel_mode 1.0, mode 255 and
- * EZ_count 65535 on the older command set, and the call returns 0. */
+ * EZ_count 65535 on the older command set, and the call returns 0. On the newer command set each
+ * output may be null: only the outputs given are filled, and with all of them null the call only
+ * checks and logs (0); on the older command set a null output gives 2 with nothing sent. */
 MH_API uint16_t kar_set_homemode(uint16_t CardNo, uint16_t axis, uint16_t home_dir, double vel_mode, uint16_t mode,
                                  uint16_t EZ_count);
 MH_API uint16_t kar_get_homemode(uint16_t CardNo, uint16_t axis, uint16_t* home_dir, double* vel_mode, uint16_t* mode,
@@ -4046,6 +4054,7 @@ MH_API uint16_t kar_get_home_result(uint16_t CardNo, uint16_t axis, uint16_t* st
 /* Speeds and acceleration times of the search. On a card with the profile command (the newer
  * command set) the setter sends nothing for an axis not below the axis count and gives 0 (in
  * bus-axis mode such an axis is a bus axis the card does not count); the reader gives 2 for it.
+ * A card number that no start-up opened gives 2 in both, with nothing sent.
  * Elsewhere the search profile is the axis's profile with Low_Vel as start and stop speed; the
  * older command set holds it as kar_set_profile_unit does there (a maximum above 4,000,000 is
  * cut). The times read back cut to three decimals; a reply without all four values gives 18 and

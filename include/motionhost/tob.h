@@ -71,7 +71,8 @@ MH_API uint16_t tob_set_modbus_4x(uint16_t ConnectNo, uint16_t start, uint16_t i
  * 18 with pdata untouched. */
 MH_API uint16_t tob_get_modbus_4x(uint16_t ConnectNo, uint16_t start, uint16_t inum, uint16_t* pdata);
 /* Up to 49 32-bit values, each in two registers (low half first), moved as bit patterns; a
- * larger count gives 2 with nothing sent. values holds count entries. */
+ * larger count gives 2 with nothing sent. A register keeps the bits it is given: values passes
+ * NaN and infinities. values holds count entries. */
 MH_API uint16_t tob_set_modbus_4x_float(uint16_t ConnectNo, uint16_t start, uint16_t count, const float* values);
 /* values holds count entries. At most 49. */
 MH_API uint16_t tob_get_modbus_4x_float(uint16_t ConnectNo, uint16_t start, uint16_t count, float* values);
@@ -102,7 +103,8 @@ MH_API uint16_t tob_get_persistent_reg_short(uint16_t ConnectNo, uint32_t index,
 MH_API uint16_t tob_set_persistent_reg_int(uint16_t ConnectNo, uint32_t index, uint32_t count, const int32_t* data);
 /* data holds count entries. */
 MH_API uint16_t tob_get_persistent_reg_int(uint16_t ConnectNo, uint32_t index, uint32_t count, int32_t* data);
-/* data holds count entries. */
+/* A register keeps the bits it is given: data passes NaN and infinities. data holds count
+ * entries. */
 MH_API uint16_t tob_set_persistent_reg_float(uint16_t ConnectNo, uint32_t index, uint32_t count, const float* data);
 /* data holds count entries. */
 MH_API uint16_t tob_get_persistent_reg_float(uint16_t ConnectNo, uint32_t index, uint32_t count, float* data);
@@ -286,9 +288,8 @@ MH_API uint16_t tob_userlib_imd_stop(uint16_t ConnectNo, uint16_t axis);
 MH_API uint16_t tob_get_stop_reason(uint16_t ConnectNo, uint16_t axis, int32_t* reason);
 MH_API uint16_t tob_clear_stop_reason(uint16_t ConnectNo, uint16_t axis);
 /* A null run_mode gives 9. One entry per controller axis for axis 255, else one; a failed read
-   (a reply with fewer bytes than the controller has axes gives 18) returns its status and leaves
-   the entries as they were; a longer reply is read as far as the axes. run_mode holds 64
-   entries. */
+   (a reply with fewer bytes than the controller has axes gives 18, one with more gives 100)
+   returns its status and leaves the entries as they were. run_mode holds 64 entries. */
 MH_API uint16_t tob_get_axis_run_mode(uint16_t ConnectNo, uint16_t axis, int16_t* run_mode);
 /* Pulse equivalent (pulses per unit). One value; axis 255 is asked like any axis number. On the
  * controller's own axes a failed read gives equiv 0.0, and the call returns 0. On an extension
@@ -307,7 +308,9 @@ MH_API uint16_t tob_set_equiv(uint16_t ConnectNo, uint16_t axis, double new_equi
  * shows pos[0] as the caller holds it after the call. pos holds 64 entries. */
 MH_API uint16_t tob_get_position_unit(uint16_t ConnectNo, uint16_t axis, double* pos);
 MH_API uint16_t tob_set_position_unit(uint16_t ConnectNo, uint16_t axis, double pos);
-/* pos holds 64 entries. */
+/* pos holds 64 entries. An axis of 64 to 254 is asked like any other and stores nothing: the
+ * call returns the read's status with pos as it was (an axis above 255 does not fit the request's
+ * byte: 2, nothing sent). */
 MH_API uint16_t tob_get_workpos_unit(uint16_t ConnectNo, uint16_t axis, double* pos);
 /* An axis above 255 gives 2. A moving axis (22) and a bad connection number (9) return without a
  * log line; every other result is logged. */
@@ -315,7 +318,9 @@ MH_API uint16_t tob_set_workpos_unit(uint16_t ConnectNo, uint16_t axis, double p
 /* pos holds 64 entries; a failed read leaves it as it was. */
 MH_API uint16_t tob_get_encoder_unit(uint16_t ConnectNo, uint16_t axis, double* pos);
 MH_API uint16_t tob_set_encoder_unit(uint16_t ConnectNo, uint16_t axis, double pos);
-/* pos holds 64 entries. */
+/* pos holds 64 entries. An axis of 64 to 254 is asked like any other and stores nothing: the
+ * call returns the read's status with pos as it was (an axis above 255 does not fit the request's
+ * byte: 2, nothing sent). */
 MH_API uint16_t tob_get_target_position_unit(uint16_t ConnectNo, uint16_t axis, double* pos);
 
 /* ---- Point-to-point and velocity moves (a position, speed or time that is not finite gives 2
@@ -1232,7 +1237,8 @@ MH_API uint16_t tob_gcode_insert_line(uint16_t ConnectNo, uint32_t line, const c
    triggers and delays for a set of axes by itself; every segment carries a mark the run state
    reports back. Values go unconverted, in the caller's units and seconds. A value that is not
    finite gives 2. ---- */
-/* axis_list holds axis_num entries (1 to 1017). The call's log line shows axis_list[0]; one line
+/* axis_list holds axis_num entries (1 to 1017). An axis_num of 0 gives 2 before the connection
+   number is checked (9). The call's log line shows axis_list[0]; one line
    per axis follows ("tob_m_open_list:i:%d,axis_list[i]:%d", without a return field), as for the
    other arrays the calls log. */
 MH_API uint16_t tob_m_open_list(uint16_t ConnectNo, uint16_t group, uint16_t axis_num, const uint16_t* axis_list);

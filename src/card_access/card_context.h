@@ -206,6 +206,13 @@ struct CardIdList {
 // The card number check shared by every card call.
 inline bool card_no_valid(uint32_t card_no) { return card_no < static_cast<uint32_t>(kCardCount); }
 
+// A record a start-up opened: a PCI card with its device, or a card attached over Ethernet. The
+// record of a number no start-up opened is zeroed, which the command-set tests would read as a
+// newer card with no axes.
+inline bool card_record_open(const CardContext& c) {
+    return c.m_pDevice != nullptr || c.m_byConnectType == kConnectEthernet;
+}
+
 // Command-set choice, from the record alone: the newest platform, type 0x9647, or an
 // information record whose kind is not the legacy 3.
 inline bool card_is_newer_set(const CardContext& c) {

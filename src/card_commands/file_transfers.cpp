@@ -13,6 +13,7 @@
 #include "card_commands/card_senders.h"
 #include "card_commands/card_services.h"
 #include "card_commands/identity.h"
+#include "link/crc.h"
 #include "link/log.h"
 #include "platform/files.h"
 #include "platform/paths.h"
@@ -35,8 +36,8 @@ constexpr size_t kTwoPartHeader = 10;  // id, u32 length of part 1
 constexpr size_t kBootMd5At = 10;
 constexpr size_t kBootMd5Bytes = 32;
 constexpr size_t kBootImageAt = 42;
-constexpr size_t kCheckedHeader = 20;  // hardware id text at 0, CRC at 18, text from 20
-constexpr size_t kCheckedCrcAt = 18;
+constexpr size_t kCheckedHeader = link::kCheckedHeadBytes;  // hardware id text at 0, CRC at 18, text from 20
+constexpr size_t kCheckedCrcAt = link::kCheckedHeadCrcAt;
 constexpr uint8_t kTrailer[4] = {0x0F, 0x0E, 0x0F, 0x0E};
 constexpr size_t kTrailerBytes = 6;
 constexpr uint32_t kPackageIdTagged = 0x20000;
@@ -197,12 +198,8 @@ uint16_t card_download_checked(CardContext* ctx, uint16_t command, const uint8_t
                                uint8_t file_type) {
     if (!ctx || !data || length == 0) return kCardBadArgument;
     if (file_type == kFileTypeCheckedMemfile) {
-        if (length <= kCheckedHeader) return kTransferCrc;
-        const size_t text = strnlen(reinterpret_cast<const char*>(data + kCheckedHeader), length - kCheckedHeader);
-        const size_t crc_bytes = std::min(text + 1, length - kCheckedHeader);
-        // not sent: the checksum stored in the file, compared on the host
-        const uint16_t crc = static_cast<uint16_t>(data[kCheckedCrcAt] | data[kCheckedCrcAt + 1] << 8);
-        if (card::card_crc16(data + kCheckedHeader, crc_bytes) != crc) return kTransferCrc;
+        // The head is checked as a controller checks it, so one file serves both.
+        if (!link::checked_head_crc_matches(data, length)) return kTransferCrc;
         uint32_t header_id = 0;
         for (size_t i = 0; i < kCheckedCrcAt && data[i] >= '0' && data[i] <= '9'; ++i)
             header_id = header_id * 10 + (data[i] - '0');

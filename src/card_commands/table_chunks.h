@@ -54,8 +54,9 @@ struct ChunkScalar {
     double value;
 };
 
-// Sends n points for `key` in chunks 0, 1, ..., 0xFFFF. 2 for a missing array or a count whose
-// chunks would run into the end mark; else the first non-zero status, or 0.
+// Sends n points for `key` in chunks 0, 1, ..., 0xFFFF (0 points: one empty chunk 0xFFFF, with
+// no array read). 2 for a missing array of a count above 0 or a count whose chunks would run into
+// the end mark; else the first non-zero status, or 0.
 uint16_t send_table_chunks(card::CardContext* ctx, const ChunkLayout& layout, uint16_t key, uint32_t n,
                            std::span<const ChunkColumn> columns, std::span<const ChunkScalar> scalars = {});
 

@@ -73,8 +73,9 @@ bool float_values_fit(uint32_t n, std::span<const ChunkColumn> columns, std::spa
 
 uint16_t send_table_chunks(card::CardContext* ctx, const ChunkLayout& layout, uint16_t key, uint32_t n,
                            std::span<const ChunkColumn> columns, std::span<const ChunkScalar> scalars) {
+    // An empty table reads no column: it goes out as one empty chunk numbered 0xFFFF.
     for (const ChunkColumn& c : columns)
-        if (!column_given(c)) return card::kCardBadArgument;
+        if (n > 0 && !column_given(c)) return card::kCardBadArgument;
     if (!float_values_fit(n, columns, scalars)) return card::kCardBadArgument;
     const card::ChunkPlan plan{layout.command, 0, n, layout.per_chunk};
     card::Request<ExchangeVariant::kStandard> request(layout.command, layout.length);

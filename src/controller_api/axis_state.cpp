@@ -287,6 +287,11 @@ MH_API uint16_t tob_set_equiv(uint16_t ConnectNo, uint16_t axis, double new_equi
 
 // --- positions -----------------------------------------------------------------------------------
 
+namespace {
+// The axes whose position a reader stores: the controller's table of 64, or every axis (255).
+bool axis_has_entry(uint16_t axis) { return axis < kMaxAxes || axis == kAllAxes; }
+}  // namespace
+
 uint16_t get_position_unit(uint16_t ConnectNo, uint16_t axis, double* pos) {
     uint16_t status;
     if (!connect_no_valid(ConnectNo) || pos == nullptr) {
@@ -339,11 +344,11 @@ MH_API uint16_t tob_set_position_unit(uint16_t ConnectNo, uint16_t axis, double 
 
 MH_API uint16_t tob_get_workpos_unit(uint16_t ConnectNo, uint16_t axis, double* pos) {
     if (!connect_no_valid(ConnectNo) || pos == nullptr) return kNotOpen;
-    // Only controller axes and "every axis" have a work position.
-    if (axis >= kMaxAxes && axis != kAllAxes) return kBadArgument;
-    return to_status(ctrlcmd::QXTOB_Motion_GetPositions(ConnectNo, ctrlcmd::PositionKind::kWork,
-                                                        position_form(ConnectNo), axis, pos,
-                                                        axis == kAllAxes ? all_axes(ConnectNo) : 1));
+    // An axis past the host's table (64 to 254) is asked like any other; its answer is not stored.
+    double unstored = 0.0;
+    return to_status(ctrlcmd::QXTOB_Motion_GetPositions(
+        ConnectNo, ctrlcmd::PositionKind::kWork, position_form(ConnectNo), axis, axis_has_entry(axis) ? pos : &unstored,
+        axis == kAllAxes ? all_axes(ConnectNo) : 1));
 }
 
 MH_API uint16_t tob_set_workpos_unit(uint16_t ConnectNo, uint16_t axis, double pos) {
@@ -397,13 +402,15 @@ uint16_t get_target_position_unit(uint16_t ConnectNo, uint16_t axis, double* pos
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
-    } else if (pos == nullptr || (axis >= kMaxAxes && axis != kAllAxes)) {
+    } else if (pos == nullptr) {
         status = kBadArgument;
     } else {
         double values[kMaxAxes] = {};
         status = to_status(ctrlcmd::QXTOB_Motion_GetPositions(ConnectNo, ctrlcmd::PositionKind::kTarget,
                                                               position_form(ConnectNo), axis, values, 0));
-        if (status == kOk) std::copy(values, values + (axis == kAllAxes ? all_axes(ConnectNo) : 1), pos);
+        // An axis past the host's table (64 to 254) is asked like any other; its answer is not stored.
+        if (status == kOk && axis_has_entry(axis))
+            std::copy(values, values + (axis == kAllAxes ? all_axes(ConnectNo) : 1), pos);
     }
     TOB_CALL_LOG(status, "tob_get_target_position_unit:ConnectNo:%d,axis:%d,pos:%f", ConnectNo, axis,
                  status == kOk ? pos[0] : 0.0);

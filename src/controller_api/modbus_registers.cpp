@@ -11,6 +11,7 @@
 #include "link/connect.h"
 #include "link/modbus_master.h"
 #include "motionhost/tob.h"
+#include "wire/bytes.h"
 
 namespace mh::ctrlapi {
 
@@ -111,7 +112,7 @@ MH_API uint16_t tob_get_modbus_4x(uint16_t ConnectNo, uint16_t start, uint16_t i
 }
 
 MH_API uint16_t tob_set_modbus_4x_float(uint16_t ConnectNo, uint16_t start, uint16_t count, const float* values) {
-    return set_values32(ConnectNo, start, count, values);
+    return set_values32(ConnectNo, start, count, wire::passing_nonfinite(values));
 }
 
 MH_API uint16_t tob_set_modbus_4x_int(uint16_t ConnectNo, uint16_t start, uint16_t count, const int32_t* values) {

@@ -4,6 +4,7 @@
 #include "controller_api/export_prelude.h"
 #include "controller_commands/persistent_memory.h"
 #include "motionhost/tob.h"
+#include "wire/bytes.h"
 
 namespace mh::ctrlapi {
 
@@ -76,7 +77,7 @@ MH_API uint16_t tob_get_persistent_reg_int(uint16_t ConnectNo, uint32_t index, u
 }
 
 MH_API uint16_t tob_set_persistent_reg_float(uint16_t ConnectNo, uint32_t index, uint32_t count, const float* data) {
-    return write_view(kFloats, ConnectNo, index, count, data);
+    return write_view(kFloats, ConnectNo, index, count, wire::passing_nonfinite(data));
 }
 
 MH_API uint16_t tob_get_persistent_reg_float(uint16_t ConnectNo, uint32_t index, uint32_t count, float* data) {

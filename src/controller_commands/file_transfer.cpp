@@ -12,6 +12,7 @@
 #include "controller_commands/net_frame.h"
 #include "controller_commands/system.h"
 #include "controller_commands/value_readers.h"
+#include "link/crc.h"
 #include "link/modbus_master.h"
 #include "platform/files.h"
 
@@ -27,8 +28,8 @@ constexpr size_t kPackageHeader = 10;  // type id text (6) and the first part's 
 constexpr size_t kPackageIdField = 6;
 constexpr uint8_t kTrailerMarker[4] = {0x0F, 0x0E, 0x0F, 0x0E};
 constexpr size_t kTrailerSize = 6;
-constexpr size_t kBoundHeader = 20;  // hardware version text (18) and the CRC of the name (2)
-constexpr size_t kBoundVersionField = 18;
+constexpr size_t kBoundHeader = link::kCheckedHeadBytes;  // hardware version text (18) and the CRC of the text (2)
+constexpr size_t kBoundVersionField = link::kCheckedHeadCrcAt;
 constexpr char kSecondPartName[] = "libbasic.so";
 
 // Names are looked at up to one character past the longest allowed, never further.
@@ -128,21 +129,7 @@ int32_t upload_chunks(uint16_t connect_no, uint8_t* buffer, uint32_t capacity, u
 
 }  // namespace
 
-uint16_t QXTOB_File_Crc16Xmodem(const uint8_t* data, size_t length) {
-    static constexpr auto kTable = [] {
-        std::array<uint16_t, 256> t{};
-        for (uint32_t i = 0; i < 256; ++i) {
-            uint16_t c = wire::low_bits<16>(i << 8);
-            for (int b = 0; b < 8; ++b) c = wire::low_bits<16>(c & 0x8000 ? (c << 1) ^ 0x1021 : c << 1);
-            t[i] = c;
-        }
-        return t;
-    }();
-    uint16_t crc = 0;
-    for (size_t i = 0; i < length; ++i)
-        crc = wire::low_bits<16>(crc << 8 ^ kTable[wire::low_bits<8>(crc >> 8 ^ data[i])]);
-    return crc;
-}
+uint16_t QXTOB_File_Crc16Xmodem(const uint8_t* data, size_t length) { return link::crc16_xmodem(data, length); }
 
 int32_t leading_number(const uint8_t* field, size_t size) {
     size_t i = 0;
@@ -230,13 +217,7 @@ int32_t QXTOB_File_SendFile(uint16_t connect_no, uint16_t command, const uint8_t
                             const char* name, uint16_t type) {
     if (data == nullptr || length == 0) return kBadArgument;
     if (type == kFileTypeHardwareBound) {
-        if (length <= kBoundHeader) return kBadPackage;
-        const void* end = std::memchr(data + kBoundHeader, 0, length - kBoundHeader);
-        if (end == nullptr) return kBadPackage;
-        const size_t text = static_cast<size_t>(static_cast<const uint8_t*>(end) - (data + kBoundHeader));
-        // not sent: the CRC stored in the file, compared on the host
-        const uint16_t crc = static_cast<uint16_t>(data[18] | data[19] << 8);
-        if (QXTOB_File_Crc16Xmodem(data + kBoundHeader, text) != crc) return kBadPackage;
+        if (!link::checked_head_crc_matches(data, length)) return kBadPackage;
         int32_t hardware = 0;
         const int32_t status = QXTOB_System_GetHardwareVersion(connect_no, &hardware);
         if (status != kOk) return status;

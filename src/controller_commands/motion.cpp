@@ -129,17 +129,15 @@ MH_CTRL_ROW(QXTOB_Motion_GetRunMode, cmd::kAxisRunMode, 7, in(6, Wire::kU8, 0), 
 int32_t QXTOB_Motion_GetRunModes(uint16_t connect_no, uint8_t* modes, uint32_t capacity) {
     if (!connect_no_valid(connect_no)) return kNotOpen;
     if (modes == nullptr) return kBadArgument;
-    NetRequest request(cmd::kAxisRunMode);
-    request.args().u8(kAllAxesByte);
-    // A mode for every axis asked for, one byte each; a longer reply is read as far as them.
-    const size_t n = std::min<size_t>(capacity, kMaxReplyData);
-    const auto [status, v] = ask(connect_no, request, [n](const Fields& r) {
-        std::array<uint8_t, kMaxReplyData> got{};
-        r.copy(0, got.data(), n);
-        return got;
-    });
+    // Through the capacity reader: a mode for every axis asked for, one byte each; more data than
+    // that gives 100 (capacity 0 takes any), fewer 18, and neither stores anything.
+    std::array<uint8_t, kMaxReplyData> got{};
+    uint32_t n = 0;
+    const int32_t status =
+        QXTOB_System_GetBytesByU8(connect_no, cmd::kAxisRunMode, kAllAxesByte, got.data(), capacity, &n);
     if (status != kOk) return status;
-    std::copy_n(v.begin(), n, modes);
+    if (n < capacity) return kBadReplyLength;
+    std::copy_n(got.begin(), std::min<size_t>(capacity, got.size()), modes);
     return kOk;
 }
 

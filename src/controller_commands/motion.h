@@ -110,7 +110,7 @@ extern const RowCommand<int32_t(uint16_t axis)> QXTOB_Motion_ClearStopReason;
 extern const RowCommand<int32_t(uint16_t axis, uint16_t* word)> QXTOB_Io_GetAxisIoStatusWord;
 extern const RowCommand<int32_t(uint16_t axis, uint8_t* mode)> QXTOB_Motion_GetRunMode;
 // The run mode of the first `capacity` axes, one byte each, into `modes`; a reply with fewer
-// gives 18 with nothing stored, a longer one is read as far as them.
+// gives 18 and a longer one 100 (capacity 0: any), with nothing stored.
 int32_t QXTOB_Motion_GetRunModes(uint16_t connect_no, uint8_t* modes, uint32_t capacity);
 
 // --- positions ---------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #include "link/crc.h"
 
 #include <array>
+#include <cstring>
 
 namespace mh::link {
 
@@ -63,6 +64,17 @@ uint16_t crc16_xmodem(const uint8_t* data, size_t length) {
     for (size_t i = 0; i < length; ++i)
         crc = static_cast<uint16_t>((crc << 8) ^ kXmodem[((crc >> 8) ^ data[i]) & 0xFF]);
     return crc;
+}
+
+bool checked_head_crc_matches(const uint8_t* file, size_t length) {
+    if (file == nullptr || length <= kCheckedHeadBytes) return false;
+    const uint8_t* text = file + kCheckedHeadBytes;
+    // A text that runs to the end of the file without its zero is no checked head.
+    const void* end = std::memchr(text, 0, length - kCheckedHeadBytes);
+    if (end == nullptr) return false;
+    const size_t text_length = static_cast<size_t>(static_cast<const uint8_t*>(end) - text);
+    const uint16_t stored = static_cast<uint16_t>(file[kCheckedHeadCrcAt] | file[kCheckedHeadCrcAt + 1] << 8);
+    return crc16_xmodem(text, text_length) == stored;
 }
 
 }  // namespace mh::link

@@ -117,6 +117,10 @@ constexpr std::optional<float> checked_f32(PassingNonFinite<double> v) {
     if (!fits_f32(v)) return std::nullopt;
     return static_cast<float>(v.value());
 }
+// A block of floats that travels as its bits (a register image the device only keeps): no value
+// of it is looked at, so NaN and infinities pass with it. Made in the export itself for a header
+// that says "`data` passes NaN and infinities", as passing_nonfinite(x) is for one value.
+inline const void* passing_nonfinite(const float* block) { return block; }
 // The bit pattern of a passing value, for a field that carries it as an integer.
 constexpr uint32_t float_bits(PassingNonFinite<float> v) { return std::bit_cast<uint32_t>(v.value()); }
 constexpr uint64_t float_bits(PassingNonFinite<double> v) { return std::bit_cast<uint64_t>(v.value()); }

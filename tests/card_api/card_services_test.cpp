@@ -3,7 +3,9 @@
 // address text and the mailbox time-out.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -124,6 +126,11 @@ TEST_F(CardServices, PersistentWriteAndReadBack) {
     EXPECT_EQ(ints_back[1], 70000);
     EXPECT_EQ(ints_back[2], 99);
     EXPECT_EQ(services_.persistent(0x4000 + 1022 * 4, 4), (std::vector<uint8_t>{0xFF, 0xFF, 0xFF, 0xFF}));
+    // A register keeps the bits it is given: a NaN and an infinity go as they are.
+    const float odd[] = {std::bit_cast<float>(0x7FC00001u), std::numeric_limits<float>::infinity()};
+    ASSERT_EQ(kar_set_persistent_reg_float(kCard, 7, 2, odd), 0);
+    EXPECT_EQ(services_.persistent(0x6000 + 7 * 4, 8),
+              (std::vector<uint8_t>{0x01, 0x00, 0xC0, 0x7F, 0x00, 0x00, 0x80, 0x7F}));
 
     // A card answering more than asked: 100, nothing past the caller's length.
     firmware().script_once(381, CardAnswer{0, std::vector<uint8_t>(16, 7)});

@@ -9,6 +9,7 @@
 #include <bit>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <string>
@@ -35,6 +36,7 @@ namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 constexpr uint16_t kBadCardNo = 16;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr uint16_t kCmdParamSet = 0;
+constexpr uint16_t kCmdParamGet = 1;
 constexpr uint16_t kCmdRunMode = 1004;
 constexpr uint16_t kCmdHomeMove = 36;
 
@@ -201,6 +203,46 @@ TEST_F(Homing, NewerModeSpeedFollowsTheAxisType) {
     EXPECT_EQ(mode, 2);
 }
 
+// The newer command set reads only the settings asked for and fills those outputs (all null:
+// the checks alone, 0); the older set's reader wants every output (2, nothing sent).
+TEST_F(Homing, NewerModeReaderFillsTheOutputsGiven) {
+    make_newer();
+    ASSERT_EQ(kar_set_homemode(kCard, 3, 1, 12.5, 2, 5), 0);
+    struct Case {
+        const char* name;
+        bool dir, vel, mode, source;
+        std::vector<uint16_t> read;  // parameter ids read, in order
+    };
+    const Case cases[] = {
+        {"none", false, false, false, false, {}},
+        {"direction", true, false, false, false, {12}},
+        {"mode", false, false, true, false, {154, 13}},  // this card has only the byte mode
+        {"speed and source", false, true, false, true, {6, 217}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        uint16_t dir = 77, mode = 77, source = 77;
+        double vel = 77;
+        firmware().clear_requests();
+        EXPECT_EQ(kar_get_homemode(kCard, 3, c.dir ? &dir : nullptr, c.vel ? &vel : nullptr, c.mode ? &mode : nullptr,
+                                   c.source ? &source : nullptr),
+                  0);
+        std::vector<uint16_t> read;
+        for (const auto& r : sent(kCmdParamGet)) read.push_back(mh::test::at<uint16_t>(r, 6));
+        EXPECT_EQ(read, c.read);
+        EXPECT_EQ(dir, c.dir ? 1 : 77);
+        EXPECT_EQ(vel, c.vel ? param(6, 3) / 1000.0 : 77);
+        EXPECT_EQ(mode, c.mode ? 2 : 77);
+        EXPECT_EQ(source, c.source ? 5 : 77);
+    }
+    make_older();
+    firmware().clear_requests();
+    uint16_t dir = 0, mode = 0;
+    double vel = 0;
+    EXPECT_EQ(kar_get_homemode(kCard, 1, &dir, &vel, &mode, nullptr), 2);
+    EXPECT_TRUE(requests().empty());
+}
+
 TEST_F(Homing, OlderModeGoesToTheOlderParameters) {
     ASSERT_EQ(kar_set_homemode(kCard, 1, 1, 12.5, 12, 3), 0);
     EXPECT_EQ(param(13, 1), 13u);
@@ -271,6 +313,31 @@ TEST_F(Homing, ProfileRoutesByCard) {
     EXPECT_EQ(kar_set_home_profile_unit(kCard, 1, kNaN, 300, 0.5, 0.25), 2);
     EXPECT_EQ(kar_set_home_profile_unit(kCard, 8, kNaN, 300, 0.5, 0.25), 2);
     EXPECT_TRUE(requests().empty());
+}
+
+// A card number that no start-up opened is not a card with no axes: the profile calls give 2, as
+// the axis's own profile setter does there, and nothing is sent.
+TEST_F(Homing, ProfileOfACardNumberNoStartUpOpened) {
+    constexpr uint16_t kUnopened = 9;
+    std::memset(&mh::card::g_aCardMain[kUnopened], 0, sizeof mh::card::g_aCardMain[kUnopened]);
+    double low = 1, high = 2, tacc = 3, tdec = 4;
+    const struct {
+        const char* name;
+        std::function<uint16_t()> call;
+    } calls[] = {
+        {"home profile, axis 0", [] { return kar_set_home_profile_unit(kUnopened, 0, 10, 300, 0.5, 0.25); }},
+        {"home profile, axis 200", [] { return kar_set_home_profile_unit(kUnopened, 200, 10, 300, 0.5, 0.25); }},
+        {"home profile read", [&] { return kar_get_home_profile_unit(kUnopened, 0, &low, &high, &tacc, &tdec); }},
+        {"profile", [] { return kar_set_profile_unit(kUnopened, 0, 10, 300, 0.5, 0.25, 10); }},
+        {"drive run mode", [] { return fex_set_axis_run_mode(kUnopened, 1, 6); }},
+    };
+    for (const auto& c : calls) {
+        SCOPED_TRACE(c.name);
+        firmware().clear_requests();
+        EXPECT_EQ(c.call(), 2);
+        EXPECT_TRUE(requests().empty());
+    }
+    EXPECT_EQ(low, 1.0);
 }
 
 // In bus-axis mode a bus axis at or above the card's axis count is a legal homing axis: the whole

@@ -443,6 +443,38 @@ TEST_F(FileTransferTest, ProgressRisesWhileADownloadRuns) {
 
 // ---- packages ----
 
+// A memory file of type 222 with its 20-byte head: the decimal hardware id, the CRC-16/XMODEM at
+// byte 18 of the text from byte 20 up to, not including, its zero ("123456789" gives 0x31C3, the
+// CRC's check value), as a controller takes the same file. The card gets what follows the head.
+TEST_F(FileTransferTest, CheckedHeadMemfile) {
+    sim::CardIdentity id;
+    id.hardware_id = 1234;
+    identity_.set_identity(id);
+    constexpr std::string_view kText = "123456789";
+    const std::initializer_list<uint8_t> kZeroAndData = {0x00, 0xB1, 0xB2, 0xB3};
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> file;
+        uint16_t status;
+    } cases[] = {
+        {"the text's CRC", checked_head_file("1234", 0x31C3, kText, kZeroAndData), 0},
+        {"a CRC that takes the zero in", checked_head_file("1234", 0xE572, kText, kZeroAndData), card::kTransferCrc},
+        {"no zero within the file", checked_head_file("1234", 0x31C3, kText, {}), card::kTransferCrc},
+        {"other hardware", checked_head_file("1235", 0x31C3, kText, kZeroAndData), card::kTransferIdMismatch},
+        {"head only", std::vector<uint8_t>(20, '1'), card::kTransferCrc},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        firmware().clear_requests();
+        EXPECT_EQ(cc::card_download_memfile(card(), k.file.data(), k.file.size(), "m", 222), k.status);
+        if (k.status == 0) {
+            EXPECT_EQ(store_.file(222, "m"), std::vector<uint8_t>(k.file.begin() + 20, k.file.end()));
+        } else {
+            EXPECT_TRUE(sent(cc::kCmdFileDownload).empty());
+        }
+    }
+}
+
 TEST_F(FileTransferTest, FirmwarePackageChecks) {
     plug_card(0x4000, true);
     set_identity(0x9647, "V1");

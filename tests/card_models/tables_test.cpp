@@ -374,6 +374,56 @@ TEST_F(TableBackends, NonFiniteRealsAreRefusedInEveryMailbox) {
     }
 }
 
+// An empty table with no arrays goes out as any table does: the begin command with 0 points (not
+// for an addition), then one empty chunk numbered 0xFFFF, in the chunk form of the mailbox; the
+// call gives the card's status (the card's own answer to an empty table is scripted). The PT and PTS tables leave the
+// axis's last point at 0, an addition leaves it as it was.
+TEST_F(TableBackends, AnEmptyTableIsAnnouncedAndEndedWithoutItsArrays) {
+    using mh::test::Packet;
+    const struct {
+        const char* name;
+        uint16_t begin;  // 0: none
+        uint16_t chunk;
+        uint16_t big, small;  // chunk lengths in a 0x800 mailbox and in any other
+        bool scalars;         // the PVTS end velocities, after the arrays
+        int32_t last;         // the axis's last position afterwards (11 before)
+        uint16_t (*load)();
+    } loads[] = {
+        {"pvt", 124, 125, 808, 88, false, 11, [] { return q7216_PvtTable(kCard, 3, 0, nullptr, nullptr, nullptr); }},
+        {"pvts", 124, 127, 424, 104, true, 11,
+         [] { return q7216_PvtTableComplete(kCard, 3, 0, nullptr, nullptr, 0.5, 0.25); }},
+        {"pts", 124, 126, 808, 88, false, 0,
+         [] { return q7216_PvtTablePercent(kCard, 3, 0, nullptr, nullptr, nullptr); }},
+        {"pts add", 0, 126, 808, 88, false, 11,
+         [] { return q7216_PvtTablePercent_Add(kCard, 3, 0, nullptr, nullptr, nullptr); }},
+        {"pt", 120, 121, 408, 88, false, 0, [] { return q7216_PtTable(kCard, 3, 0, nullptr, nullptr); }},
+        {"pt add", 0, 121, 408, 88, false, 11, [] { return q7216_PtTable_Add(kCard, 3, 0, nullptr, nullptr); }},
+    };
+    for (const uint32_t window : {0x800u, 0x1000u}) {
+        plug_window(window);
+        for (const auto& load : loads) {
+            SCOPED_TRACE(testing::Message() << load.name << " in a mailbox of " << window);
+            g_PtLastPoint[kCard].position[3] = 11;
+            clear_requests();
+            firmware().script_once(load.chunk, CardAnswer{0, {}});  // the simulated table wants points
+            EXPECT_EQ(load.load(), 0);
+            const uint16_t length = window == 0x800 ? load.big : load.small;
+            Packet chunk = Packet(length, load.chunk).u16(4, 0xFFFF).u8(6, 3).u8(7, 0);
+            if (load.scalars) chunk.f64(length - 16, 0.5).f64(length - 8, 0.25);
+            std::vector<std::vector<uint8_t>> expected;
+            if (load.begin != 0) expected.push_back(Packet(12, load.begin).u8(6, 3).u32(8, 0));
+            expected.push_back(chunk);
+            std::vector<std::vector<uint8_t>> got;
+            for (const auto& r : firmware().requests()) got.push_back(r.bytes);
+            EXPECT_EQ(got, expected);
+            EXPECT_EQ(g_PtLastPoint[kCard].position[3], load.last);
+        }
+    }
+    // A failing chunk gives its status.
+    firmware().script_once(125, CardAnswer{3, {}});
+    EXPECT_EQ(q7216_PvtTable(kCard, 3, 0, nullptr, nullptr, nullptr), 3);
+}
+
 // The longest table of each kind still goes out whole, in 50-point chunks of a 0x800 mailbox;
 // an addition extends the table loaded just before it.
 TEST_F(TableBackends, TheLongestTableOfEachKindIsSent) {

@@ -108,6 +108,8 @@ TEST_F(GroupLists, RefusalsSendNothing) {
         {"open with a null list", tob_m_open_list(kConn, 0, 2, nullptr), 2},
         {"open beyond one request", tob_m_open_list(kConn, 0, 1018, kAxes), 2},
         {"open on a bad connection", tob_m_open_list(255, 0, 3, kAxes), 9},
+        // The count is the call's own check; the connection is the request's, after it.
+        {"open without axes on a bad connection", tob_m_open_list(255, 0, 0, kAxes), 2},
         {"run state without state", tob_m_get_run_state(kConn, 0, nullptr, &u, &i, &u, &i), 2},
         {"run state without mark", tob_m_get_run_state(kConn, 0, &u, &u, &i, &u, nullptr), 2},
         {"run state without enable", tob_m_get_run_state(kConn, 0, &u, nullptr, &i, &u, &i), 2},

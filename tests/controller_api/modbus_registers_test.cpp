@@ -2,6 +2,7 @@
 #include <bit>
 #include <cstring>
 #include <functional>
+#include <limits>
 
 #include "../controller_commands/controller_fixture.h"
 #include "link/settings.h"
@@ -345,6 +346,7 @@ TEST_F(ModbusRegisters, WritesByteForByteAgainstHandLaidEchoes) {
     const uint16_t three[] = {0x8001, 0x7FFE, 0x00FF};
     const int32_t ints[] = {static_cast<int32_t>(0x89ABCDEFu), 0x12345678};
     const float floats[] = {std::bit_cast<float>(0x7FC00001u), -0.0f};
+    const float infinities[] = {std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity()};
     struct Case {
         const char* what;
         uint8_t function;
@@ -370,6 +372,9 @@ TEST_F(ModbusRegisters, WritesByteForByteAgainstHandLaidEchoes) {
          rtu({8, 16, 0x00, 0x0A, 0x00, 0x04})},
         {"two floats", 16, [&] { return tob_set_modbus_4x_float(kConn, 0x0A0B, 2, floats); },
          rtu({8, 16, 0x0A, 0x0B, 0x00, 0x04, 8, 0x00, 0x01, 0x7F, 0xC0, 0x00, 0x00, 0x80, 0x00}),
+         rtu({8, 16, 0x0A, 0x0B, 0x00, 0x04})},
+        {"two infinities", 16, [&] { return tob_set_modbus_4x_float(kConn, 0x0A0B, 2, infinities); },
+         rtu({8, 16, 0x0A, 0x0B, 0x00, 0x04, 8, 0x00, 0x00, 0x7F, 0x80, 0x00, 0x00, 0xFF, 0x80}),
          rtu({8, 16, 0x0A, 0x0B, 0x00, 0x04})},
     };
     for (const Case& c : cases) {

@@ -1,5 +1,7 @@
 // Persistent registers: byte addresses, typed views and their bounds.
+#include <bit>
 #include <cstring>
+#include <limits>
 
 #include "../controller_commands/controller_fixture.h"
 #include "motionhost/tob.h"
@@ -94,6 +96,11 @@ TEST_F(PersistentRegisters, TypedViewsAddressTheirAreas) {
     const float f = 1.5f;
     ASSERT_EQ(tob_set_persistent_reg_float(kConn, 8191, 1, &f), 0);
     EXPECT_EQ(only_args(380), cat({le32(0xFFFC), le32(4), le32(0x3FC00000), le32(0)}));
+    sim.clear_requests();
+    // A register keeps the bits it is given: a NaN and an infinity go as they are.
+    const float odd[2] = {std::bit_cast<float>(0x7FC00001u), -std::numeric_limits<float>::infinity()};
+    ASSERT_EQ(tob_set_persistent_reg_float(kConn, 10, 2, odd), 0);
+    EXPECT_EQ(only_args(380), cat({le32(0x8028), le32(8), le32(0x7FC00001), le32(0xFF800000), le32(0)}));
     sim.clear_requests();
     const int32_t i = -2;
     ASSERT_EQ(tob_set_persistent_reg_int(kConn, 1, 1, &i), 0);

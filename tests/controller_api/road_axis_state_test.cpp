@@ -188,8 +188,8 @@ TEST_F(AxisStateTest, RunModes) {
     EXPECT_EQ(modes[0], 4);
     EXPECT_EQ(tob_get_axis_run_mode(kConn, 3, nullptr), 9);
 
-    // Every axis: one data byte per controller axis (4 here); fewer is a short reply, and the
-    // entries are delivered as 0 after a failure.
+    // Every axis: one data byte per controller axis (4 here); fewer is a short reply (18), more
+    // than the controller's axes 100; a failure leaves the entries as they were.
     const struct {
         const char* name;
         Bytes data;
@@ -198,7 +198,7 @@ TEST_F(AxisStateTest, RunModes) {
     } all_cases[] = {
         {"a byte per axis", Bytes{7, 8, 9, 10}, 0, 7, 10},
         {"one axis missing", Bytes{7, 8, 9}, 18, -1, -1},
-        {"a byte too many", Bytes{7, 8, 9, 10, 11}, 0, 7, 10},
+        {"a byte too many", Bytes{7, 8, 9, 10, 11}, 100, -1, -1},
     };
     for (const auto& c : all_cases) {
         SCOPED_TRACE(c.name);
@@ -340,13 +340,38 @@ TEST_F(AxisStateTest, AllAxesReadersFillEveryEntry) {
     EXPECT_EQ(pos[0], 99.0);  // not written after a failure
 }
 
+// The work and target position of an axis past the host's table of 64 are asked like any other
+// axis's; the answer is not stored and the call gives the read's status.
+TEST_F(AxisStateTest, AxesPastTheTableAreAskedAndNotStored) {
+    open();
+    using Reader = uint16_t (*)(uint16_t, uint16_t, double*);
+    const struct {
+        const char* name;
+        uint16_t cmd;
+        Reader read;
+    } readers[] = {{"work", 870, tob_get_workpos_unit}, {"target", 875, tob_get_target_position_unit}};
+    for (const auto& r : readers) {
+        for (const uint16_t axis : {uint16_t{64}, uint16_t{100}, uint16_t{254}}) {
+            SCOPED_TRACE(testing::Message() << r.name << " of axis " << axis);
+            double pos = 5.0;
+            ctl.sim.script(r.cmd, Reply::ok(f64le(-2.25)));
+            EXPECT_EQ(r.read(kConn, axis, &pos), 0);
+            EXPECT_EQ(last_args(ctl.sim, r.cmd), (Bytes{static_cast<uint8_t>(axis)}));
+            EXPECT_EQ(pos, 5.0);
+            ctl.sim.script(r.cmd, Reply::status(17));
+            EXPECT_EQ(r.read(kConn, axis, &pos), 17);
+            EXPECT_EQ(pos, 5.0);
+        }
+    }
+}
+
 TEST_F(AxisStateTest, ReadersRefuseWhatTheyCannotServe) {
     open();
     double pos = 5.0;
     EXPECT_EQ(tob_get_position_unit(kConn, 0, nullptr), 9);
     EXPECT_EQ(tob_get_position_unit(255, 0, &pos), 9);
-    EXPECT_EQ(tob_get_workpos_unit(kConn, 100, &pos), 2);
-    EXPECT_EQ(tob_get_target_position_unit(kConn, 100, &pos), 2);
+    EXPECT_EQ(tob_get_workpos_unit(kConn, 256, &pos), 2);
+    EXPECT_EQ(tob_get_target_position_unit(kConn, 256, &pos), 2);
     EXPECT_EQ(tob_get_target_position_unit(kConn, 0, nullptr), 2);
     EXPECT_EQ(tob_get_encoder_unit(kConn, 0, nullptr), 2);
     EXPECT_TRUE(trace(ctl.sim).empty());

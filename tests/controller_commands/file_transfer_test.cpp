@@ -15,6 +15,7 @@
 #include "controller_commands/file_transfer.h"
 #include "controller_commands/generic.h"
 #include "controller_fixture.h"
+#include "support/wire_bytes.h"
 
 namespace ctrltest {
 namespace {
@@ -374,6 +375,9 @@ TEST_F(FileTransferTest, HardwareBoundFileChecks) {
     };
     Bytes no_zero = bound("0", "abc", {}, false);
     no_zero.pop_back();
+    // Laid by hand: "123456789" has the CRC's check value 0x31C3; with its zero it would be 0xE572,
+    // which a card once took (one file serves both families).
+    auto by_hand = [](uint16_t crc) { return mh::test::checked_head_file("0", crc, "123456789", {0x00, 0xB1, 0xB2}); };
     struct Case {
         const char* what;
         Bytes file;
@@ -384,6 +388,8 @@ TEST_F(FileTransferTest, HardwareBoundFileChecks) {
         {"no terminator", no_zero, kBadPackage},
         {"other hardware", bound("7", "cfg", pattern(30), false), kWrongHardware},
         {"good", bound("0", "cfg", pattern(30), false), 0},
+        {"the text's CRC, laid by hand", by_hand(0x31C3), 0},
+        {"a CRC that takes the zero in", by_hand(0xE572), kBadPackage},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -251,7 +251,7 @@ std::vector<ReaderCase> reader_cases() {
              EXPECT_EQ(o.r[12], kSentinel);
              EXPECT_EQ(o.r[13], 0x31);
          })},
-        {"run modes 190", 190, Bytes{5, 6, 7, 8}, 4, -1, 0, 0,
+        {"run modes 190", 190, Bytes{5, 6, 7, 8}, 4, -1, 0, 100,
          over<Modes>([](Modes& o) { return QXTOB_Motion_GetRunModes(kConnNo, o.m, 4); }), as<Modes>([](const Modes& o) {
              EXPECT_EQ(Bytes(o.m, o.m + 4), (Bytes{5, 6, 7, 8}));
          })},

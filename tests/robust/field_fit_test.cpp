@@ -499,7 +499,8 @@ struct NullRow {
     const char* name;
     const char* param;
     int64_t status;
-    const char* words;  // the header's words
+    const char* words;        // the header's words
+    const char* not_in = "";  // the tag of a scene the row does not hold in (the header says so too)
 };
 
 constexpr const char* kFexsNodeSkipped = "a NULL out-parameter is skipped";
@@ -615,6 +616,8 @@ constexpr NullRow kNullMayBe[] = {
     {"kar_get_home_position_unit", kEveryOutput, kGoesOn, "Outputs may be null."},
     {"kar_get_home_profile_unit", kEveryOutput, kGoesOn, "Null outputs of the reader are skipped."},
     {"kar_get_homelatch_mode", kEveryOutput, kGoesOn, "Null outputs of the mode getters are skipped."},
+    {"kar_get_homemode", kEveryOutput, kGoesOn, "On the newer command set each output may be null",
+     "EthernetOlderCard"},
     {"kar_get_homespeed_unit", "home_speed", 0, "A null home_speed gives 0 and nothing is read."},
     {"kar_get_inp_map_input", kEveryOutput, kGoesOn, "Outputs may be null."},
     {"kar_get_io_map_virtual", "MapIoIndex", kGoesOn, "MapIoIndex and Filter may be null."},
@@ -933,10 +936,10 @@ constexpr NullRow kNullMayBe[] = {
      "The state, the check's filesize and the outputs of the listing may be null."},
 };
 
-const NullRow* null_may_be(const ExportInfo& e, const ParamInfo& p) {
+const NullRow* null_may_be(const ExportInfo& e, const ParamInfo& p, const char* scene_tag) {
     const bool output = p.cls == ArgClass::kOut || p.cls == ArgClass::kOuttexts;
     for (const NullRow& r : kNullMayBe) {
-        if (std::strcmp(r.name, e.name) != 0) continue;
+        if (std::strcmp(r.name, e.name) != 0 || std::strcmp(r.not_in, scene_tag) == 0) continue;
         if (r.param == kEveryPointer || (r.param == kEveryOutput && output) || std::strcmp(r.param, p.name) == 0)
             return &r;
     }
@@ -1309,7 +1312,7 @@ TEST_P(FieldFit, NoArgumentIsCutOrTakenWhenItDoesNotFit) {
                 else ADD_FAILURE() << what << ": sent before it refused the value";
                 break;
             case Change::kNull: {
-                const NullRow* may = null_may_be(e, p);
+                const NullRow* may = null_may_be(e, p, sc.tag);
                 if (may != nullptr && may->status == kGoesOn) {
                     if (b.returned && o.result != b.result && o.result == kNullGives)
                         ADD_FAILURE() << what << ": the header lets it be null (\"" << may->words

@@ -212,7 +212,9 @@ def passing_params(params, comment):
             continue
         for pname in pnames:
             p = by_name.get(pname)
-            if p is None or p.stars != 0 or p.cls != "real":
+            # A real, or an input array of them (a register image kept as its bits).
+            real_array = p is not None and p.stars == 1 and p.const_data and p.base in ("float", "double")
+            if p is None or not (real_array or (p.stars == 0 and p.cls == "real")):
                 problems.append(f"'{pname} passes NaN and infinities' names no floating-point parameter")
             else:
                 names.add(pname)

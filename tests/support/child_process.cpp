@@ -15,6 +15,8 @@ std::map<std::string, ChildBody>& roles() {
     return r;
 }
 
+bool g_child_role_started = false;
+
 }  // namespace
 
 ChildRole::ChildRole(const char* name, ChildBody body) { roles()[name] = body; }
@@ -48,6 +50,7 @@ void ChildProcess::kill() {
 int run_child_role_if_asked() {
     const std::string role = platform::environment_value("MOTIONHOST_TEST_CHILD");
     if (role.empty()) return -1;
+    g_child_role_started = true;
     // Programs the child starts in turn are no children of a role.
     unset_env("MOTIONHOST_TEST_CHILD");
     const auto it = roles().find(role);
@@ -56,6 +59,10 @@ int run_child_role_if_asked() {
         return 125;
     }
     return it->second();
+}
+
+bool running_as_child() {
+    return g_child_role_started || !platform::environment_value("MOTIONHOST_TEST_CHILD").empty();
 }
 
 }  // namespace mh::test

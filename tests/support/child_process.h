@@ -51,6 +51,9 @@ private:
 
 // In main: the exit code of the role this process was started for, or -1 when it is no child.
 int run_child_role_if_asked();
+// True in a process started for a role (also before main has run the role): it works in its
+// parent's folders and leaves them to the parent.
+bool running_as_child();
 
 namespace sys {
 // Starts this program again with MOTIONHOST_TEST_CHILD=role added to the environment; 0 when it

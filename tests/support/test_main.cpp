@@ -14,11 +14,17 @@
 namespace mh::test {
 namespace {
 
+// The scratch folder of the test program, which the children it starts for a role work in.
+constexpr const char* kScratchVariable = "MOTIONHOST_TEST_SCRATCH";
+
 struct Environment {
     std::string loopback;
     std::string scratch;
     std::string drive_c;
+    bool own_scratch = false;  // made by this process, so removed when it ends
 };
+
+bool g_environment_made = false;
 
 Environment& env() {
     static Environment e = [] {
@@ -28,13 +34,31 @@ Environment& env() {
         std::snprintf(ip, sizeof ip, "127.%u.%u.%u", 1 + ((pid >> 16) & 0x7f), (pid >> 8) & 0xff,
                       1 + (pid & 0xff) % 254);
         out.loopback = ip;
-        out.scratch = sys::make_scratch_dir();
+        // A child works in its parent's folder and leaves it to the parent; a program started
+        // any other way makes its own.
+        const std::string parents = running_as_child() ? platform::environment_value(kScratchVariable) : "";
+        if (!parents.empty()) {
+            out.scratch = parents;
+        } else {
+            out.scratch = sys::make_scratch_dir();
+            out.own_scratch = !out.scratch.empty();
+            std::error_code ec;
+            if (!out.own_scratch) out.scratch = std::filesystem::temp_directory_path(ec).generic_string();
+        }
         out.drive_c = sys::drive_c_folder(out.scratch);
         std::error_code ec;
         std::filesystem::create_directories(out.drive_c, ec);
+        g_environment_made = true;
         return out;
     }();
     return e;
+}
+
+// Removes the scratch folder this process made (none when it never asked for one).
+void remove_own_scratch() {
+    if (!g_environment_made || !env().own_scratch) return;
+    std::error_code ec;
+    std::filesystem::remove_all(env().scratch, ec);
 }
 
 }  // namespace
@@ -64,11 +88,15 @@ int main(int argc, char** argv) {
     namespace fs = std::filesystem;
     // A child of a test runs in its parent's prefix and folders, and leaves them to the parent.
     const int role_result = mh::test::run_child_role_if_asked();
-    if (role_result >= 0) return role_result;
+    if (role_result >= 0) {
+        mh::test::remove_own_scratch();  // one made only when the parent named none
+        return role_result;
+    }
     char prefix[64];
     std::snprintf(prefix, sizeof prefix, "mhtest%u_", static_cast<unsigned>(mh::platform::current_process_id()));
     mh::test::set_env("MOTIONHOST_IPC_PREFIX", prefix);
     mh::test::set_env("MOTIONHOST_DRIVE_C", mh::test::drive_c());
+    mh::test::set_env(mh::test::kScratchVariable, mh::test::scratch_dir());
     mh::test::unset_env("MOTIONHOST_DRIVE_D");
     if (mh::test::pci_through_sysfs()) {
         const std::string root = mh::test::scratch_dir() + "/pci-root";
@@ -85,6 +113,6 @@ int main(int argc, char** argv) {
     // Named objects outlive the process under /dev/shm; this process's prefix makes them ours.
     mh::platform::remove_named_objects_with_prefix();
     fs::current_path(started_in, ec);
-    fs::remove_all(mh::test::scratch_dir(), ec);
+    mh::test::remove_own_scratch();
     return rc;
 }

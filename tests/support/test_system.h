@@ -8,7 +8,8 @@
 
 namespace mh::test::sys {
 
-// Makes a new, empty folder for this process's scratch files; its path with '/' separators.
+// Makes a new, empty folder for this process's scratch files; its path with '/' separators, or
+// empty when none could be made.
 std::string make_scratch_dir();
 // The host folder that stands for drive c: in this process, given its scratch folder.
 std::string drive_c_folder(const std::string& scratch);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
+#include <string_view>
 #include <vector>
 
 namespace mh::test {
@@ -99,6 +100,20 @@ inline std::vector<uint8_t> data_of(std::initializer_list<T> values) {
         std::memcpy(out.data() + end, &v, sizeof v);
     }
     return out;
+}
+
+// A file with the checked 20-byte head of type 222, laid by hand: the decimal hardware id from
+// byte 0, the CRC at byte 18 (low byte first) as given, the text from byte 20, then `after` (its
+// terminating zero and the data, or nothing).
+inline std::vector<uint8_t> checked_head_file(std::string_view hardware, uint16_t crc, std::string_view text,
+                                              std::initializer_list<uint8_t> after) {
+    std::vector<uint8_t> f(hardware.begin(), hardware.end());
+    f.resize(18, 0);
+    f.push_back(static_cast<uint8_t>(crc));
+    f.push_back(static_cast<uint8_t>(crc >> 8));
+    f.insert(f.end(), text.begin(), text.end());
+    f.insert(f.end(), after);
+    return f;
 }
 
 }  // namespace mh::test

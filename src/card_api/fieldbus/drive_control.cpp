@@ -150,7 +150,9 @@ uint16_t fex_set_alarm_clear(uint16_t CardNo, uint16_t PortNum, uint16_t nodenum
 
 uint16_t mh::cardapi::bus_axis_run_mode(uint16_t CardNo, uint16_t axis, uint16_t run_mode) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
-        if (axis >= c.m_byAxisNum) return kOk;
+        // An axis the card does not count is left alone; a card that no start-up opened counts
+        // none and has none of them (2, as its other calls give).
+        if (axis >= c.m_byAxisNum) return mh::card::card_record_open(c) ? kOk : kBadArgument;
         return cardcmd::Bus_SetAxisRunMode(&c, axis, run_mode);
     });
     KAR_LOG_WHEN_ENABLED(status, "fex_set_axis_run_mode:CardNo:%d,axis:%d,run_mode:%d", CardNo, axis, run_mode);

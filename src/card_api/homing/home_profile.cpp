@@ -63,8 +63,9 @@ uint16_t set_home_profile_unit(uint16_t CardNo, uint16_t axis, double Low_Vel, d
         const bool f64_form = feature_newer(c, mh::card::kFeatureWordWideValues);
         if (f64_form || newer_set(c)) {
             if (!mh::platform::all_finite({Low_Vel, High_Vel, Tacc, Tdec})) return kBadArgument;
-            // A bus axis the card does not count (bus-axis mode) has no profile here: nothing to send.
-            if (!axis_valid(c, axis)) return kOk;
+            // An axis the card does not count has no profile here: nothing to send. A card that no
+            // start-up opened counts none and has none of them (2, as its other calls give).
+            if (!axis_valid(c, axis)) return mh::card::card_record_open(c) ? kOk : kBadArgument;
             const auto a = static_cast<int32_t>(axis);
             return f64_form ? cardcmd::Home_SetProfileF64(&c, a, Low_Vel, High_Vel, Tacc, Tdec)
                             : cardcmd::Home_SetProfileF32(&c, a, Low_Vel, High_Vel, Tacc, Tdec);

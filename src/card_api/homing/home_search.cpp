@@ -97,8 +97,10 @@ uint16_t get_homemode(uint16_t CardNo, uint16_t axis, uint16_t* home_dir, double
 }  // namespace mh::cardapi
 uint16_t kar_get_homemode(uint16_t CardNo, uint16_t axis, uint16_t* home_dir, double* vel_mode, uint16_t* mode,
                           uint16_t* EZ_count) {
-    if (card_ctx(CardNo) == nullptr) return kBadCard;
-    if (!all_given(home_dir, vel_mode, mode, EZ_count)) return kBadArgument;
+    const CardContext* c = card_ctx(CardNo);
+    if (c == nullptr) return kBadCard;
+    // The newer command set fills the outputs given; the older one's back-end wants every one.
+    if (!newer_set(*c) && !all_given(home_dir, vel_mode, mode, EZ_count)) return kBadArgument;
     return get_homemode(CardNo, axis, home_dir, vel_mode, mode, EZ_count);
 }
 

@@ -4,6 +4,7 @@
 
 #include "card_api/export_prelude.h"
 #include "card_commands/card_services.h"
+#include "wire/bytes.h"
 
 namespace {
 
@@ -110,8 +111,9 @@ MH_API uint16_t kar_get_persistent_reg_int(uint16_t CardNo, int32_t index, int32
 }
 
 MH_API uint16_t kar_set_persistent_reg_float(uint16_t CardNo, int32_t index, int32_t count, const float* data) {
+    const void* bits = mh::wire::passing_nonfinite(data);
     return in_words(CardNo, kPersistentFloatBase, index, count,
-                    [&](CardContext& c, int32_t at, int32_t n) { return Card_PersistentWrite(&c, at, n, data); });
+                    [&](CardContext& c, int32_t at, int32_t n) { return Card_PersistentWrite(&c, at, n, bits); });
 }
 
 MH_API uint16_t kar_get_persistent_reg_float(uint16_t CardNo, int32_t index, int32_t count, float* data) {

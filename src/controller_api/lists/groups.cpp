@@ -12,8 +12,10 @@ namespace {}  // namespace
 
 MH_API uint16_t tob_m_open_list(uint16_t ConnectNo, uint16_t group, uint16_t axis_num, const uint16_t* axis_list) {
     uint16_t status;
-    if (!connect_no_valid(ConnectNo)) status = kNotOpen;
-    else if (axis_num == 0 || axis_num > ctrlcmd::kMaxGroupAxes || axis_list == nullptr) status = kBadArgument;
+    // The list is the call's own check; the connection is the request's, so an empty list gives 2
+    // before a connection number is looked at.
+    if (axis_num == 0 || axis_num > ctrlcmd::kMaxGroupAxes || axis_list == nullptr) status = kBadArgument;
+    else if (!connect_no_valid(ConnectNo)) status = kNotOpen;
     else status = to_status(ctrlcmd::QXTOB_Multi_OpenList(ConnectNo, group, axis_num, axis_list));
     // The list as the call logs arrays: its first axis in the line, then a line per axis; a count the
     // call refused is not read for the log either.

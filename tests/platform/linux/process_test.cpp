@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,14 @@ TEST(Process, StartDoesNotWait) {
     const uint32_t start = tick_count();
     while (file_size(marker) <= 0 && ticks_since(start) < 10000) sleep_ms(5);
     EXPECT_GT(file_size(marker), 0);
+}
+
+// A test program started as a program (not for a role) makes and removes a folder of its own,
+// whatever scratch folder its environment names: the one of the program that started it stays.
+TEST(Process, AProgramStartedByATestLeavesTheTestsFolder) {
+    EXPECT_EQ(run_process("/proc/self/exe", {"--gtest_filter=NoSuchSuite.NoSuchTest"}), 0);
+    EXPECT_TRUE(std::filesystem::is_directory(mh::test::scratch_dir()));
+    EXPECT_TRUE(std::filesystem::is_directory(mh::test::drive_c()));
 }
 
 TEST(Process, RefusesRelativeOrMissingPrograms) {

@@ -11,7 +11,7 @@ namespace mh::test::sys {
 std::string make_scratch_dir() {
     char tmpl[] = "/tmp/motionhost-test-XXXXXX";
     const char* dir = mkdtemp(tmpl);
-    return dir ? dir : "/tmp";
+    return dir ? dir : "";
 }
 
 // Drive c: is mapped onto a folder ($MOTIONHOST_DRIVE_C), one of this process's own.

@@ -12,7 +12,7 @@ namespace mh::test::sys {
 
 std::string make_scratch_dir() {
     const std::string dir = make_temp_dir("motionhost-test-");
-    return dir.empty() ? std::string(".") : std::filesystem::path(dir).generic_string();
+    return dir.empty() ? std::string() : std::filesystem::path(dir).generic_string();
 }
 
 // Drive letters are the machine's own: c: is the drive itself, shared by every process.
