@@ -9,6 +9,8 @@
  *   before any record is read or anything is sent.
  * - A number that does not fit the wire field it travels in gives 2 and nothing is sent; so does
  *   a finite double beyond the range of a 32-bit float field, which would arrive as an infinity.
+ *   A card parameter is such a field at its own width (a byte, 16 bits or a whole word), whatever
+ *   the type of the argument that carries it: a value beyond it gives 2 and nothing is sent.
  * - A NaN or infinite value gives 2 and nothing is sent, unless the call says it passes.
  * - A null pointer the call would use gives 2, unless the call names another status.
  * - A reply short of what the call reads, or carrying fewer entries than it announces, gives 18
@@ -1604,8 +1606,9 @@ MH_API uint16_t q7216_hcmp_set_config_ex(uint16_t card_no, uint16_t hcmp, uint16
                                          uint16_t cmp_logic, uint16_t cmp_mode, int32_t dist, int32_t time);
 MH_API uint16_t q7216_hcmp_get_config_ex(uint16_t card_no, uint16_t hcmp, uint16_t* axis, uint16_t* cmp_source,
                                          uint16_t* cmp_logic, uint16_t* cmp_mode, int32_t* dist, int32_t* time);
-/* A negative Count gives 2. q7216_hcmp_get_liner: a failed read gives Increment -1 and Count
- * 65535, and the call returns 0. */
+/* Count is a 16-bit parameter of the card: a Count below 0 or beyond 65535 gives 2 and nothing is
+ * sent (not the increment either). q7216_hcmp_get_liner: a failed read gives Increment -1 and
+ * Count 65535, and the call returns 0. */
 MH_API uint16_t q7216_hcmp_set_liner(uint16_t card_no, uint16_t hcmp, int32_t Increment, int32_t Count);
 MH_API uint16_t q7216_hcmp_get_liner(uint16_t card_no, uint16_t hcmp, int32_t* Increment, int32_t* Count);
 /* Outside modes 4 and 6 the unit's points are cleared first, so the point replaces them. The

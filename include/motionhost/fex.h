@@ -8,6 +8,8 @@
  *   preset their status to 9 and log that refusal like any failure.
  * - A number that does not fit the wire field it travels in gives 2 and nothing is sent; so does
  *   a finite double beyond the range of a 32-bit float field, which would arrive as an infinity.
+ *   A card parameter is such a field at its own width (a byte, 16 bits or a whole word), whatever
+ *   the type of the argument that carries it: a value beyond it gives 2 and nothing is sent.
  * - A NaN or infinite value gives 2 and nothing is sent, unless the call says it passes.
  * - A null pointer the call would use gives 2, unless the call names another status.
  * - A reply short of what the call reads, or carrying fewer entries than it announces (a counted

@@ -9,6 +9,8 @@
  *   instead of a status gives 0 (0.0) for it, unless its comment names another value.
  * - A number that does not fit the wire field it travels in gives 2 and nothing is sent; so does
  *   a finite double beyond the range of a 32-bit float field, which would arrive as an infinity.
+ *   A card parameter is such a field at its own width (a byte, 16 bits or a whole word), whatever
+ *   the type of the argument that carries it: a value beyond it gives 2 and nothing is sent.
  * - A NaN or infinite value gives 2 and nothing is sent, unless the call says it passes.
  * - A null pointer the call would use gives 2, unless the call names another status.
  * - A reply short of what the call reads, or carrying fewer entries than it announces, gives 18
@@ -2132,8 +2134,10 @@ MH_API uint16_t kar_hcmp_get_config_extern(uint16_t CardNo, uint16_t hcmp, uint1
 /* Outside modes 4 and 6 the point replaces the unit's points. The clear carries the unit in a
  * byte: an hcmp above 255 gives 2 before anything is sent. The unit's mode is read, then the
  * points cleared where needed, then the point written: the first failure ends the call with its
- * status (a point is never added to a unit that was not cleared). kar_hcmp_get_liner: a failed read
- * gives Increment -1 and Count 65535, and the call returns 0. */
+ * status (a point is never added to a unit that was not cleared). kar_hcmp_set_liner: Count is a
+ * 16-bit parameter of the card: a Count below 0 or beyond 65535 gives 2 and nothing is sent (not
+ * the increment either). kar_hcmp_get_liner: a failed read gives Increment -1 and Count 65535, and
+ * the call returns 0. */
 MH_API uint16_t kar_hcmp_add_point(uint16_t CardNo, uint16_t hcmp, int32_t cmp_pos);
 MH_API uint16_t kar_hcmp_set_liner(uint16_t CardNo, uint16_t hcmp, int32_t Increment, int32_t Count);
 MH_API uint16_t kar_hcmp_get_liner(uint16_t CardNo, uint16_t hcmp, int32_t* Increment, int32_t* Count);
@@ -2142,6 +2146,8 @@ MH_API uint16_t kar_hcmp_get_current_state(uint16_t CardNo, uint16_t hcmp, int32
                                            int32_t* current_point, int32_t* current_state);
 MH_API uint16_t kar_hcmp_clear_points(uint16_t CardNo, uint16_t hcmp);
 MH_API uint16_t kar_hcmp_add_point_unit(uint16_t CardNo, uint16_t hcmp, double cmp_pos);
+/* Count is a 16-bit parameter of the card, as in kar_hcmp_set_liner: a Count below 0 or beyond
+ * 65535 gives 2 and nothing is sent (not the increment either). */
 MH_API uint16_t kar_hcmp_set_liner_unit(uint16_t CardNo, uint16_t hcmp, double Increment, int32_t Count);
 /* 2 for a card number above 15. */
 MH_API uint16_t kar_hcmp_get_liner_unit(uint16_t CardNo, uint16_t hcmp, double* Increment, int32_t* Count);
@@ -3193,11 +3199,12 @@ MH_API uint16_t kar_set_space_collision_zone_param(uint16_t CardNo, uint16_t axi
                                                    uint16_t zone_num, const double* zone_pos_a,
                                                    const double* zone_pos_b, uint16_t stop_mode, uint16_t pos_source);
 /* AxisList holds 3 entries.
- * zone_pos_a holds 30 entries. zone_pos_b holds 30 entries.
- * kar_get_space_collision_zone_enable: a failed read gives enable 0xFFFF, and the call returns 0. */
+ * zone_pos_a holds 30 entries. zone_pos_b holds 30 entries. */
 MH_API uint16_t kar_get_space_collision_zone_param(uint16_t CardNo, uint16_t* axis_num, uint16_t* AxisList,
                                                    uint16_t* zone_num, double* zone_pos_a, double* zone_pos_b,
                                                    uint16_t* stop_mode, uint16_t* pos_source);
+/* enable is a 16-bit card value: each value of its type travels as it is.
+ * kar_get_space_collision_zone_enable: a failed read gives enable 0xFFFF, and the call returns 0. */
 MH_API uint16_t kar_set_space_collision_zone_enable(uint16_t CardNo, uint16_t enable);
 MH_API uint16_t kar_get_space_collision_zone_enable(uint16_t CardNo, uint16_t* enable);
 /* Each entry of axis_list and axis_depart_dir travels in one byte: one above 255 gives 2 and
@@ -4086,7 +4093,8 @@ MH_API uint16_t kar_get_home_shift_param(uint16_t CardNo, uint16_t axis, uint8_t
 /* Soft limits of the search; a limit the card does not answer reads -1. */
 MH_API uint16_t kar_set_home_soft_limit(uint16_t CardNo, uint16_t axis, int32_t N_limit, int32_t P_limit);
 MH_API uint16_t kar_get_home_soft_limit(uint16_t CardNo, uint16_t axis, int32_t* N_limit, int32_t* P_limit);
-/* Return from a limit switch during the search; the reader gives 255 when the card does not answer. */
+/* Return from a limit switch during the search: enable is a byte parameter of the card, so a value beyond 255 gives 2
+ * and nothing is sent. The reader gives 255 when the card does not answer. */
 MH_API uint16_t kar_set_home_el_return(uint16_t CardNo, uint16_t axis, uint16_t enable);
 MH_API uint16_t kar_get_home_el_return(uint16_t CardNo, uint16_t axis, uint16_t* enable);
 /* Longest travel of each search stage, in pulses or in units. */

@@ -2,7 +2,8 @@
 // (ids from cardcmd::param, card_commands/param_ids.h) go through these, never through the
 // MSetting_ accessors by hand.
 //
-//   param_set / param_read          one parameter by the width of the card's value
+//   param_set / param_fits          one parameter, held to its width (card_commands/param_widths.h)
+//   param_read                      one parameter by the width of the card's value
 //   param_value<T>                  the value itself, the accessor's failure value on a failure
 //   param_set_pair / _read_pair / param_read2 / param_set_raw / param_read_raw
 //                                   two values, two indexes, the raw 32-bit word
@@ -18,6 +19,7 @@
 // The log names (ParamLogNames) are the export's and its arguments' as the caller gives them.
 #pragma once
 
+#include <concepts>
 #include <cstdint>
 #include <type_traits>
 
@@ -25,6 +27,7 @@
 #include "card_api/frame.h"
 #include "card_api/status.h"
 #include "card_commands/card_params.h"
+#include "card_commands/param_widths.h"
 #include "wire/bytes.h"
 
 namespace mh::cardapi {
@@ -62,18 +65,27 @@ uint16_t store_on_success(T* out, Read read) {
     return status;
 }
 
-// One parameter written with the accessor of the value's width.
-inline uint16_t param_set(card::CardContext& c, uint16_t id, uint16_t index, uint8_t v) {
-    return card::MSetting_SetParamU8(&c, id, index, v);
-}
-inline uint16_t param_set(card::CardContext& c, uint16_t id, uint16_t index, uint16_t v) {
-    return card::MSetting_SetParamU16(&c, id, index, v);
-}
-inline uint16_t param_set(card::CardContext& c, uint16_t id, uint16_t index, int32_t v) {
-    return card::MSetting_SetParamI32(&c, id, index, v);
+// One parameter written with the caller's value: an integer as the parameter's value word, a
+// double as an f32. The width is the parameter's own (card_commands/param_widths.h), never the
+// C++ type's: a value beyond it, or below 0 for a byte or a 16-bit parameter, gives 2 and nothing
+// is sent (the one setter, MSetting_SetParam, holds every write to it).
+template <std::integral T>
+uint16_t param_set(card::CardContext& c, uint16_t id, uint16_t index, T v) {
+    if constexpr (std::is_signed_v<T>) {
+        if (const auto word = wire::checked_field<int32_t>(v)) return card::MSetting_SetParamI32(&c, id, index, *word);
+    } else {
+        if (const auto word = wire::checked_field<uint32_t>(v)) return card::MSetting_SetParam(&c, id, index, *word);
+    }
+    return kBadArgument;
 }
 inline uint16_t param_set(card::CardContext& c, uint16_t id, uint16_t index, double v) {
     return card::MSetting_SetParamF32(&c, id, index, v);
+}
+// Whether a caller's integer fits the parameter, for a call that must know before its first
+// request (a call that writes more than one thing).
+template <std::integral T>
+constexpr bool param_fits(uint16_t id, T v) {
+    return cardcmd::param::fits_width(id, v);
 }
 
 // One parameter of the card's width Wire from the caller's value at its own width: a value the

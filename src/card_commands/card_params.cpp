@@ -8,6 +8,7 @@
 #include "card_access/card_transact.h"
 #include "card_access/command_set.h"
 #include "card_commands/param_ids.h"
+#include "card_commands/param_widths.h"
 #include "wire/bytes.h"
 
 namespace mh::card {
@@ -74,11 +75,15 @@ uint16_t MSetting_GetParam2(CardContext* ctx, uint16_t id, uint16_t first_index,
     return status;
 }
 
+// The one setter: every typed setter and accessor ends here, so the parameter's own width
+// (param_widths.h) holds whichever setter the caller chose.
 uint16_t MSetting_SetParam(CardContext* ctx, uint16_t id, uint16_t index, uint32_t value) {
+    if (!cardcmd::param::fits_width(id, value)) return kCardBadArgument;
     return set_exchange(ctx, id, index, value, nullptr);
 }
 
 uint16_t MSetting_SetParamPair(CardContext* ctx, uint16_t id, uint16_t index, uint32_t first, uint32_t second) {
+    if (!cardcmd::param::fits_width(id, first)) return kCardBadArgument;
     return set_exchange(ctx, id, index, first, &second);
 }
 

@@ -8,6 +8,10 @@
 //   set 64-bit     20 bytes: +6 id, +8 index, +12 u64 value
 //   pair read: u32 at 16 and 20; 64-bit read: u32 low at 12, high at 16.
 //
+// Every set ends in MSetting_SetParam, which holds the value to its parameter's width
+// (param_widths.h): a byte or a 16-bit parameter given more than it keeps gives 2 and nothing is
+// sent, whichever typed setter the caller used.
+//
 // Raw functions return the exchange status; a reply too short for the value gives 18. The typed
 // wrappers that return a value hide failures behind a fixed failure value (255, 0xFFFF, -1,
 // 4294967296.0); callers that must tell them apart use the Read forms, which return the status.
@@ -66,9 +70,9 @@ uint16_t MSetting_ReadParamI32(CardContext* ctx, uint16_t id, uint16_t index, in
 uint16_t MSetting_ReadParamF32(CardContext* ctx, uint16_t id, uint16_t index, double* value);
 uint16_t MSetting_ReadParamPairU16(CardContext* ctx, uint16_t id, uint16_t index, uint16_t* first, uint16_t* second);
 
-// Typed setters of a byte or a 16-bit parameter: the value at the caller's width; one the
-// parameter cannot hold (wire::fits_field) gives 2 and nothing is sent, so a caller's 300 never
-// sets 44. The value travels zero-extended to 32 bits.
+// Typed setters of a byte or a 16-bit value: the value at the caller's width; one the setter
+// or the parameter cannot hold (wire::fits_field, then the parameter's width) gives 2 and nothing
+// is sent, so a caller's 300 never sets 44. The value travels zero-extended to 32 bits.
 template <wire::WireInteger V>
 uint16_t MSetting_SetParamU8(CardContext* ctx, uint16_t id, uint16_t index, V value) {
     if (!wire::fits_field<uint8_t>(value)) return kCardBadArgument;

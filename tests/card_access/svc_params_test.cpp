@@ -13,6 +13,7 @@
 #include "card_access/card_status.h"
 #include "card_commands/card_params.h"
 #include "card_commands/param_accessors.h"
+#include "card_commands/param_widths.h"
 #include "link/connect.h"
 #include "support/card_fixture.h"
 #include "support/test_env.h"
@@ -56,7 +57,10 @@ SetCase set_case(const ParamAccessor& a) {
     switch (a.kind) {
         case ParamKind::SET_U8: return {0xA5, 0xA5, 0, 16};
         case ParamKind::SET_U16: return {0xA5B6, 0xA5B6, 0, 16};
-        case ParamKind::SET_I32: return {-5, 0xFFFFFFFB, 0, 16};
+        // A 32-bit accessor of a 16-bit parameter (the linear compare count) is held to 16 bits.
+        case ParamKind::SET_I32:
+            if (mh::cardcmd::param::width_of(a.id) == mh::cardcmd::param::Width::kWord) return {0xA5B6, 0xA5B6, 0, 16};
+            return {-5, 0xFFFFFFFB, 0, 16};
         case ParamKind::SET_I32_SCALED:
             return {1.23456, static_cast<uint32_t>(static_cast<int32_t>(1.23456 * a.scale)), 0, 16};
         case ParamKind::SET_SPEED_UNIT: return {12.5, 12500, 0, 16};
@@ -321,15 +325,16 @@ TEST_F(CardParams, ShortReplyGives18AndLeavesTheValue) {
 }
 
 TEST_F(CardParams, PairSixtyFourBitAndTwoIndexForms) {
-    params_.declare_pair(300);
-    ASSERT_EQ(MSetting_SetParamPair(card(), 300, 4, 0x11111111, 0x22222222), kCardOk);
+    // Parameter 128, a coordinate system's smoothing time and mode: a pair of whole words.
+    params_.declare_pair(128);
+    ASSERT_EQ(MSetting_SetParamPair(card(), 128, 4, 0x11111111, 0x22222222), kCardOk);
     auto r = last_request();
     ASSERT_EQ(r.bytes.size(), 20u);
     EXPECT_EQ(le32(r.bytes, 12), 0x11111111u);
     EXPECT_EQ(le32(r.bytes, 16), 0x22222222u);
     uint32_t first = 0;
     uint32_t second = 0;
-    ASSERT_EQ(MSetting_GetParamPair(card(), 300, 4, &first, &second), kCardOk);
+    ASSERT_EQ(MSetting_GetParamPair(card(), 128, 4, &first, &second), kCardOk);
     EXPECT_EQ(first, 0x11111111u);
     EXPECT_EQ(second, 0x22222222u);
 
@@ -351,15 +356,16 @@ TEST_F(CardParams, PairSixtyFourBitAndTwoIndexForms) {
     EXPECT_EQ(le16(r.bytes, 8), 3);
     EXPECT_EQ(le32(r.bytes, 12), 0xBEEFu);
 
-    // The pair setters: narrower first values are zero-extended.
-    ASSERT_EQ(MSetting_SetParamU16Pair(card(), 301, 0, 0xFFFF, 0x80000000u), kCardOk);
-    EXPECT_EQ(params_.get(301, 0).first, 0xFFFFu);
-    EXPECT_EQ(params_.get(301, 0).second, 0x80000000u);
-    ASSERT_EQ(MSetting_SetParamF32U8(card(), 302, 0, mh::wire::passing_nonfinite(0.5), 7), kCardOk);
-    EXPECT_EQ(params_.get(302, 0).first, f32_bits(0.5));
-    EXPECT_EQ(params_.get(302, 0).second, 7u);
-    ASSERT_EQ(MSetting_SetParamI32Pair(card(), 303, 0, -1, -2), kCardOk);
-    EXPECT_EQ(params_.get(303, 0).second, 0xFFFFFFFEu);
+    // The pair setters on their parameters (PWM start and stop modes, a camera trigger phase with
+    // its module, a smoothing time with its mode): narrower first values are zero-extended.
+    ASSERT_EQ(MSetting_SetParamU16Pair(card(), 522, 0, 0xFFFF, 0x80000000u), kCardOk);
+    EXPECT_EQ(params_.get(522, 0).first, 0xFFFFu);
+    EXPECT_EQ(params_.get(522, 0).second, 0x80000000u);
+    ASSERT_EQ(MSetting_SetParamF32U8(card(), 236, 0, mh::wire::passing_nonfinite(0.5), 7), kCardOk);
+    EXPECT_EQ(params_.get(236, 0).first, f32_bits(0.5));
+    EXPECT_EQ(params_.get(236, 0).second, 7u);
+    ASSERT_EQ(MSetting_SetParamI32Pair(card(), 128, 0, -1, -2), kCardOk);
+    EXPECT_EQ(params_.get(128, 0).second, 0xFFFFFFFEu);
     params_.declare_pair(304);
     params_.set(304, 0, 0x10005, 0x20006);
     uint16_t a = 0;

@@ -637,6 +637,26 @@ TEST_F(Homing, SettingsReachTheCard) {
     EXPECT_EQ(kar_get_home_shift_param(kCard, 1, &shift_mode, &shift), 0xFFFF);
 }
 
+// Parameter 240 keeps a byte: the largest goes out as it is, one more gives 2 with nothing sent,
+// whatever the 16 bits of the argument could carry.
+TEST_F(Homing, ElReturnIsAByteParameter) {
+    struct Row {
+        uint16_t enable;
+        uint16_t status;
+    };
+    const Row rows[] = {{255, 0}, {256, 2}, {0x101, 2}, {65535, 2}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.enable);
+        firmware().clear_requests();
+        EXPECT_EQ(kar_set_home_el_return(kCard, 3, r.enable), r.status);
+        if (r.status != 0) {
+            EXPECT_TRUE(requests().empty());
+            continue;
+        }
+        EXPECT_EQ(last_request().bytes, Bytes(Packet(16, kCmdParamSet).u16(6, 240).u16(8, 3).u32(12, r.enable)));
+    }
+}
+
 TEST_F(Homing, FinishMapNeedsEveryOutput) {
     ASSERT_EQ(kar_set_home_finish_map(kCard, 2, 1, 2, 0x6041, 0, 12, 1), 0);
     EXPECT_EQ(last_request().bytes,

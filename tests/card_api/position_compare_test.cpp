@@ -3,7 +3,9 @@
 // request, free after every exit, not blocking when a holder died), the related settings.
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <thread>
+#include <vector>
 
 #include "compare_fixture.h"
 #include "motionhost/card_models.h"
@@ -63,6 +65,34 @@ TEST_F(PositionCompare, CurrentStatePerCardKind) {
     EXPECT_EQ(kar_hcmp_get_current_state_unit(16, 1, &remained, &unit_current, &state), 2);
     EXPECT_EQ(kar_hcmp_add_point_unit(kCard, 1, NAN), 2);
     EXPECT_EQ(kar_hcmp_get_current_state(16, 1, &remained, &current, &state), 9);
+}
+
+// The linear compare count is a 16-bit parameter (114): 65535 goes out as it is, one more gives
+// 2 with nothing sent, not even the increment that goes first; so does a count below 0.
+TEST_F(PositionCompare, LinerCountIsA16BitParameter) {
+    struct Row {
+        const char* name;
+        std::function<uint16_t(int32_t)> call;
+        std::vector<uint16_t> commands;  // what the call sends before the count
+    };
+    const Row rows[] = {
+        {"kar_hcmp_set_liner", [](int32_t n) { return kar_hcmp_set_liner(kCard, 3, 7, n); }, {0}},
+        {"kar_hcmp_set_liner_unit", [](int32_t n) { return kar_hcmp_set_liner_unit(kCard, 3, 0.5, n); }, {470}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        firmware().clear_requests();
+        ASSERT_EQ(r.call(65535), 0);
+        std::vector<uint16_t> ids = r.commands;
+        ids.push_back(0);
+        EXPECT_EQ(command_ids(), ids);
+        EXPECT_EQ(requests().back().bytes, std::vector<uint8_t>(Packet(16, 0).u16(6, 114).u16(8, 3).u32(12, 65535)));
+        for (int32_t n : {65536, std::numeric_limits<int32_t>::max(), -1}) {
+            firmware().clear_requests();
+            EXPECT_EQ(r.call(n), 2) << n;
+            EXPECT_TRUE(requests().empty()) << n;
+        }
+    }
 }
 
 TEST_F(PositionCompare, ClearsAndAddsPerCommandSet) {

@@ -39,6 +39,7 @@
 #include <string_view>
 #include <vector>
 
+#include "card_commands/param_widths.h"
 #include "card_models/host_threads.h"
 #include "platform/ipc.h"
 #include "platform/process.h"
@@ -51,6 +52,7 @@
 #include "support/child_process.h"
 #include "support/process_env.h"
 #include "support/test_env.h"
+#include "support/wire_bytes.h"
 
 namespace {
 namespace MH_TEST_UNIT {  // this file's own, also in a unity build
@@ -1377,6 +1379,275 @@ TEST(FieldFitTable, RowsQuoteTheirHeaders) {
 std::string entry_name(const testing::TestParamInfo<size_t>& info) { return entries()[info.param].name; }
 
 INSTANTIATE_TEST_SUITE_P(Exports, FieldFit, testing::ValuesIn(batch_indexes(entries().size())), entry_name);
+
+}  // namespace MH_TEST_UNIT
+}  // namespace
+
+// ==== Parameter widths ===========================================================================
+// Each card parameter an export writes from one of its integer arguments, written with a value one
+// past the parameter's width (card_commands/param_widths.h: 256 for a byte, 65,536 for a 16-bit
+// one), gives 2 with nothing sent on every card scene, and so does one below 0; the largest value
+// the parameter keeps goes out as it is. Which argument feeds which parameter is found on the
+// wire: an export whose benign call writes a parameter is called again with each integer
+// argument one and two above its benign value, and a parameter whose value follows it one for
+// one (the export may add a constant, as the home mode's + 1) is fed by that argument.
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+
+namespace param = mh::cardcmd::param;
+
+constexpr const char* kWidthBatchVariable = "MOTIONHOST_PARAM_WIDTH_BATCH";
+constexpr int64_t kNotCalled = -999;
+
+struct ParamWrite {
+    uint16_t id;
+    uint16_t index;
+    uint32_t value;
+};
+
+// The single parameter writes among a call's requests (command 0, 2 on a card over Ethernet).
+std::vector<ParamWrite> param_writes(State s, const std::vector<std::vector<uint8_t>>& requests) {
+    const uint16_t set_command = ethernet_card(s) ? 2 : 0;
+    std::vector<ParamWrite> out;
+    for (const auto& r : requests)
+        if (r.size() == 16 && mh::test::le16(r, 0) == 16 && mh::test::le16(r, 2) == set_command)
+            out.push_back({mh::test::le16(r, 6), mh::test::le16(r, 8), mh::test::le32(r, 12)});
+    return out;
+}
+
+// The n-th write of (id, index) in `writes`, or null.
+const ParamWrite* nth_write(const std::vector<ParamWrite>& writes, uint16_t id, uint16_t index, size_t n) {
+    for (const ParamWrite& w : writes)
+        if (w.id == id && w.index == index && n-- == 0) return &w;
+    return nullptr;
+}
+
+bool holds(const ParamInfo& p, int64_t v) {
+    const unsigned bits = 8 * std::min<uint32_t>(p.elem_size, 8);
+    if (p.is_signed) return bits >= 64 || (v >= -(int64_t{1} << (bits - 1)) && v < (int64_t{1} << (bits - 1)));
+    return v >= 0 && (bits >= 64 || v < (int64_t{1} << bits));
+}
+
+bool feeds_parameters(const ExportInfo& e, uint32_t i) {
+    const ParamInfo& p = e.params[i];
+    const bool number = p.cls == ArgClass::kInt || p.cls == ArgClass::kAxis || p.cls == ArgClass::kCount;
+    return number && p.elem_size >= 2 && !is_size_argument(e, i);
+}
+
+// One argument found feeding one parameter, and what the calls at the parameter's edges gave.
+struct WidthRow {
+    uint32_t param = 0;
+    uint16_t id = 0;
+    int64_t offset = 0;  // the wire value minus the argument
+    int64_t max_result = kNotCalled;
+    int64_t max_sent = -1;  // the parameter's value the call with the largest value wrote (-1: none)
+    int64_t over_result = kNotCalled;
+    size_t over_requests = 0;
+    int64_t over_sent = -1;  // the parameter's value the call one past the width wrote (-1: none)
+    int64_t under_result = kNotCalled;
+    size_t under_requests = 0;
+};
+
+// A width batch: the scene, the first export and the result file, from
+// MOTIONHOST_PARAM_WIDTH_BATCH="<scene> <first export> <result file>".
+struct WidthBatch {
+    size_t scene = 0;
+    size_t first = 0;
+    std::string path;
+};
+bool width_batch(WidthBatch* b) {
+    std::istringstream words(mh::platform::environment_value(kWidthBatchVariable));
+    return words >> b->scene >> b->first && std::getline(words >> std::ws, b->path) && b->scene < std::size(kScenes);
+}
+
+// The child's end: its result file closed, its named objects gone, `code` its exit code.
+int end_width_batch(FILE* out, int code) {
+    std::fclose(out);
+    mh::platform::remove_named_objects_with_prefix();
+    return code;
+}
+
+MH_TEST_CHILD_ROLE(param_width_batch) {
+    WidthBatch batch;
+    FILE* out = width_batch(&batch) ? std::fopen(batch.path.c_str(), "ab") : nullptr;
+    if (out == nullptr) return kSetupFailed;
+    mh::test::set_env("MOTIONHOST_ETH_SERVER_ADDR", "0.0.0.0.0");  // no card server on the network
+    const State s = kScenes[batch.scene].state;
+    Peers peers;
+    if (!set_up(s, peers)) return end_width_batch(out, kSetupFailed);
+    accept_all(s, peers);
+    const std::vector<uint32_t> items = exports_in(kScenes[batch.scene]);
+    // One call with argument `param` (-1: none) at `value`: its result and what it wrote.
+    const auto call = [&](const ExportInfo& e, int64_t param, int64_t value, size_t* requests = nullptr) {
+        Call c;
+        build_call(e, s, kBenignAxis, c);
+        if (param >= 0) c.args[static_cast<size_t>(param)].i = value;
+        mh::models::stop_all_host_threads();
+        clear_requests(s, peers);
+        const int64_t result = e.invoke(c.args.data());
+        const auto sent_now = sent(s, peers);
+        if (requests != nullptr) *requests = sent_now.size();
+        restore_settings(s);
+        return std::pair{result, param_writes(s, sent_now)};
+    };
+    for (size_t k = batch.first; k < items.size(); ++k) {
+        const ExportInfo& e = exports()[items[k]];
+        std::fprintf(out, "start %zu\n", k);
+        std::fflush(out);
+        const std::vector<ParamWrite> benign = call(e, -1, 0).second;
+        for (uint32_t i = 0; i < e.param_count && !benign.empty(); ++i) {
+            if (!feeds_parameters(e, i)) continue;
+            Call b;
+            build_call(e, s, kBenignAxis, b);
+            const int64_t base = b.args[i].i;
+            const auto one = call(e, i, base + 1).second;
+            const auto two = call(e, i, base + 2).second;
+            std::vector<std::pair<uint16_t, uint16_t>> seen;
+            for (const ParamWrite& w : benign) {
+                const size_t n = static_cast<size_t>(std::count(seen.begin(), seen.end(), std::pair{w.id, w.index}));
+                seen.emplace_back(w.id, w.index);
+                const ParamWrite* w1 = nth_write(one, w.id, w.index, n);
+                const ParamWrite* w2 = nth_write(two, w.id, w.index, n);
+                const param::Width width = param::width_of(w.id);
+                if (w1 == nullptr || w2 == nullptr || w1->value != w.value + 1 || w2->value != w.value + 2 ||
+                    width == param::Width::kDword)
+                    continue;
+                WidthRow r;
+                r.param = i;
+                r.id = w.id;
+                r.offset = static_cast<int64_t>(w.value) - base;
+                // The parameter's value a call wrote, -1 when it wrote none.
+                const auto written = [&](const std::vector<ParamWrite>& writes) {
+                    const ParamWrite* m = nth_write(writes, w.id, w.index, n);
+                    return m != nullptr ? int64_t{m->value} : int64_t{-1};
+                };
+                const int64_t top = param::max_value(width) - r.offset;
+                if (holds(e.params[i], top)) {
+                    const auto [result, writes] = call(e, i, top);
+                    r.max_result = result;
+                    r.max_sent = written(writes);
+                }
+                if (holds(e.params[i], top + 1)) {
+                    const auto [result, writes] = call(e, i, top + 1, &r.over_requests);
+                    r.over_result = result;
+                    r.over_sent = written(writes);
+                }
+                if (holds(e.params[i], -1 - r.offset))
+                    r.under_result = call(e, i, -1 - r.offset, &r.under_requests).first;
+                std::fprintf(out, "row %zu %u %u %lld %lld %lld %lld %zu %lld %lld %zu\n", k, r.param, r.id,
+                             static_cast<long long>(r.offset), static_cast<long long>(r.max_result),
+                             static_cast<long long>(r.max_sent), static_cast<long long>(r.over_result), r.over_requests,
+                             static_cast<long long>(r.over_sent), static_cast<long long>(r.under_result),
+                             r.under_requests);
+            }
+        }
+        std::fprintf(out, "done %zu\n", k);
+        std::fflush(out);
+        // A call that changed the state ends the child: a fresh one goes on with the next export.
+        if (k + 1 < items.size() && !state_intact(s)) return end_width_batch(out, kReplace);
+    }
+    return end_width_batch(out, 0);
+}
+
+struct WidthOutcome {
+    bool returned = false;
+    std::string why;
+    std::vector<WidthRow> rows;
+};
+
+// Reads the child's lines into `outcomes`; the export it started last and did not finish, or -1.
+int64_t read_width_lines(const std::string& path, std::vector<WidthOutcome>& outcomes, size_t* lines_read) {
+    std::ifstream in(path);
+    std::string line, word;
+    int64_t open = -1;
+    size_t lines = 0;
+    while (std::getline(in, line)) {
+        ++lines;
+        std::istringstream l(line);
+        size_t k = 0;
+        if (!(l >> word >> k) || k >= outcomes.size()) continue;
+        if (word == "start") {
+            outcomes[k].rows.clear();
+            open = static_cast<int64_t>(k);
+        } else if (word == "done") {
+            outcomes[k].returned = true;
+            if (static_cast<int64_t>(k) == open) open = -1;
+        } else if (word == "row") {
+            WidthRow r;
+            long long offset = 0, max_result = 0, max_sent = 0, over_result = 0, over_sent = 0, under_result = 0;
+            if (l >> r.param >> r.id >> offset >> max_result >> max_sent >> over_result >> r.over_requests >>
+                over_sent >> under_result >> r.under_requests) {
+                r.offset = offset;
+                r.max_result = max_result;
+                r.max_sent = max_sent;
+                r.over_result = over_result;
+                r.over_sent = over_sent;
+                r.under_result = under_result;
+                outcomes[k].rows.push_back(r);
+            }
+        }
+    }
+    *lines_read = lines;
+    return open;
+}
+
+class FieldFitParamWidths : public testing::TestWithParam<size_t> {};
+
+TEST_P(FieldFitParamWidths, OnePastTheWidthGives2WithNothingSent) {
+    const Scene& sc = kScenes[GetParam()];
+    const std::vector<uint32_t> items = exports_in(sc);
+    std::vector<WidthOutcome> outcomes(items.size());
+    const std::string path = mh::test::scratch_dir() + "/param_width_" + sc.tag + ".txt";
+    int children = 0;
+    run_in_children(
+        outcomes, 0, items.size(), path, "param_width_batch", sc.name, kStuckSec, &children,
+        [&](size_t pos) {
+            mh::test::set_env(kWidthBatchVariable, std::to_string(GetParam()) + " " + std::to_string(pos) + " " + path);
+        },
+        [&](std::vector<WidthOutcome>& o, size_t* lines) { return read_width_lines(path, o, lines); });
+    size_t rows = 0;
+    for (size_t k = 0; k < items.size(); ++k) {
+        const ExportInfo& e = exports()[items[k]];
+        if (!outcomes[k].returned) {
+            ADD_FAILURE() << "[" << sc.name << "] " << e.name << ": " << outcomes[k].why;
+            continue;
+        }
+        for (const WidthRow& r : outcomes[k].rows) {
+            ++rows;
+            const int64_t max = param::max_value(param::width_of(r.id));
+            const int64_t top = max - r.offset;
+            const std::string what = "[" + std::string(sc.name) + "] " + e.name + " with " + e.params[r.param].name;
+            const std::string of = " (parameter " + std::to_string(r.id) + ", width " + std::to_string(max) + ")";
+            // An argument that follows one for one up to the largest value the parameter keeps is
+            // refused one past it; one the export maps otherwise up there (a home mode counted from
+            // 1 below 13 only) may go on while what it writes fits (what the rest of the call gives
+            // is the other cases' concern).
+            const bool follows_to_the_top = r.max_result == 0 && r.max_sent == max;
+            if (r.max_result == 0 && r.max_sent < 0)
+                ADD_FAILURE() << what << " " << top << of << ": the largest value wrote nothing to the parameter";
+            const bool refused = r.over_result == kRefused && r.over_requests == 0;
+            const bool fits = !follows_to_the_top && r.over_sent >= 0 && r.over_sent <= max;
+            if (r.over_result != kNotCalled && !refused && !fits)
+                ADD_FAILURE() << what << " " << top + 1 << of << " gave " << r.over_result << " after "
+                              << r.over_requests << " request(s): one past the width gives 2 with nothing sent";
+            if (r.under_result != kNotCalled && (r.under_result != kRefused || r.under_requests != 0))
+                ADD_FAILURE() << what << " " << -1 - r.offset << of << " gave " << r.under_result << " after "
+                              << r.under_requests << " request(s): below 0 gives 2 with nothing sent";
+        }
+    }
+    EXPECT_GT(rows, 20u) << "[" << sc.name << "] too few parameters found fed by an argument";
+    std::printf("%zu exports, %zu parameter arguments, %d children\n", items.size(), rows, children);
+}
+
+std::vector<size_t> card_scenes() {
+    std::vector<size_t> out;
+    for (size_t i = 0; i < std::size(kScenes); ++i)
+        if (pci_card(kScenes[i].state) || ethernet_card(kScenes[i].state)) out.push_back(i);
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(CardScenes, FieldFitParamWidths, testing::ValuesIn(card_scenes()),
+                         [](const testing::TestParamInfo<size_t>& info) { return kScenes[info.param].tag; });
 
 }  // namespace MH_TEST_UNIT
 }  // namespace
