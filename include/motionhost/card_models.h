@@ -1606,8 +1606,8 @@ MH_API uint16_t q7216_hcmp_set_config_ex(uint16_t card_no, uint16_t hcmp, uint16
                                          uint16_t cmp_logic, uint16_t cmp_mode, int32_t dist, int32_t time);
 MH_API uint16_t q7216_hcmp_get_config_ex(uint16_t card_no, uint16_t hcmp, uint16_t* axis, uint16_t* cmp_source,
                                          uint16_t* cmp_logic, uint16_t* cmp_mode, int32_t* dist, int32_t* time);
-/* Count is a 16-bit parameter of the card: a Count below 0 or beyond 65535 gives 2 and nothing is
- * sent (not the increment either). q7216_hcmp_get_liner: a failed read gives Increment -1 and
+/* A Count below 0 gives 2 and nothing is sent (not the increment either); Count travels as a whole
+ * i32, though the reader takes 16 bits of it back. q7216_hcmp_get_liner: a failed read gives Increment -1 and
  * Count 65535, and the call returns 0. */
 MH_API uint16_t q7216_hcmp_set_liner(uint16_t card_no, uint16_t hcmp, int32_t Increment, int32_t Count);
 MH_API uint16_t q7216_hcmp_get_liner(uint16_t card_no, uint16_t hcmp, int32_t* Increment, int32_t* Count);

@@ -2134,10 +2134,10 @@ MH_API uint16_t kar_hcmp_get_config_extern(uint16_t CardNo, uint16_t hcmp, uint1
 /* Outside modes 4 and 6 the point replaces the unit's points. The clear carries the unit in a
  * byte: an hcmp above 255 gives 2 before anything is sent. The unit's mode is read, then the
  * points cleared where needed, then the point written: the first failure ends the call with its
- * status (a point is never added to a unit that was not cleared). kar_hcmp_set_liner: Count is a
- * 16-bit parameter of the card: a Count below 0 or beyond 65535 gives 2 and nothing is sent (not
- * the increment either). kar_hcmp_get_liner: a failed read gives Increment -1 and Count 65535, and
- * the call returns 0. */
+ * status (a point is never added to a unit that was not cleared). kar_hcmp_set_liner: a Count below 0 gives
+ * 2 and nothing is sent (not the increment either); Count travels as a whole i32, though
+ * kar_hcmp_get_liner reads 16 bits of it back. kar_hcmp_get_liner: a failed read gives Increment -1 and Count 65535,
+ * and the call returns 0. */
 MH_API uint16_t kar_hcmp_add_point(uint16_t CardNo, uint16_t hcmp, int32_t cmp_pos);
 MH_API uint16_t kar_hcmp_set_liner(uint16_t CardNo, uint16_t hcmp, int32_t Increment, int32_t Count);
 MH_API uint16_t kar_hcmp_get_liner(uint16_t CardNo, uint16_t hcmp, int32_t* Increment, int32_t* Count);
@@ -2146,8 +2146,8 @@ MH_API uint16_t kar_hcmp_get_current_state(uint16_t CardNo, uint16_t hcmp, int32
                                            int32_t* current_point, int32_t* current_state);
 MH_API uint16_t kar_hcmp_clear_points(uint16_t CardNo, uint16_t hcmp);
 MH_API uint16_t kar_hcmp_add_point_unit(uint16_t CardNo, uint16_t hcmp, double cmp_pos);
-/* Count is a 16-bit parameter of the card, as in kar_hcmp_set_liner: a Count below 0 or beyond
- * 65535 gives 2 and nothing is sent (not the increment either). */
+/* Count as in kar_hcmp_set_liner: a Count below 0 gives 2 and nothing is sent (not the increment
+ * either). */
 MH_API uint16_t kar_hcmp_set_liner_unit(uint16_t CardNo, uint16_t hcmp, double Increment, int32_t Count);
 /* 2 for a card number above 15. */
 MH_API uint16_t kar_hcmp_get_liner_unit(uint16_t CardNo, uint16_t hcmp, double* Increment, int32_t* Count);

@@ -133,7 +133,7 @@ inline constexpr WidthRow kWidths[] = {
     {kCurveMode, Width::kByteOrWord},          // a byte through MSetting_SetCurveMode (the move curves);
                                                // kar_set_plan_mode writes it with the 16-bit setter
     {kCountSource, Width::kByte},
-    {kHcmpLinerCount, Width::kWord},           // a 16-bit count: the card reads it back as 16 bits
+    {kHcmpLinerCount, Width::kDword},          // written as an i32, read back as 16 bits
     {kHcmpLinerInc, Width::kDword},
     {kMaxAccLimit, Width::kDword},
     {kMaxVelLimit, Width::kDword},

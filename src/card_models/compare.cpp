@@ -15,7 +15,6 @@
 #include "card_commands/interp_older.h"
 #include "card_commands/io.h"
 #include "card_commands/param_ids.h"
-#include "card_commands/param_widths.h"
 #include "card_models/axis_common.h"
 #include "card_models/compare_rules.h"
 #include "card_models/models.h"
@@ -533,8 +532,7 @@ MH_API uint16_t mh::models::q7216_hcmp_get_config_ex(uint16_t card_no, uint16_t 
 }
 MH_API uint16_t mh::models::q7216_hcmp_set_liner(uint16_t card_no, uint16_t hcmp, int32_t Increment, int32_t Count) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
-        // The count is a 16-bit parameter: one beyond it sends nothing, not even the increment.
-        if (!cardcmd::param::fits_width(cardcmd::param::kHcmpLinerCount, Count)) return kStatusBadArgument;
+        if (Count < 0) return kStatusBadArgument;
         return compare_in_order(
             [&] { return card::MSetting_SetParamI32(c, cardcmd::param::kHcmpLinerInc, hcmp, Increment); },
             [&] { return card::MSetting_SetParamI32(c, cardcmd::param::kHcmpLinerCount, hcmp, Count); });

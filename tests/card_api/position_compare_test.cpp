@@ -67,9 +67,10 @@ TEST_F(PositionCompare, CurrentStatePerCardKind) {
     EXPECT_EQ(kar_hcmp_get_current_state(16, 1, &remained, &current, &state), 9);
 }
 
-// The linear compare count is a 16-bit parameter (114): 65535 goes out as it is, one more gives
-// 2 with nothing sent, not even the increment that goes first; so does a count below 0.
-TEST_F(PositionCompare, LinerCountIsA16BitParameter) {
+// The linear compare count (parameter 114) is written as a whole i32, even though its reader
+// takes 16 bits back: 65536 and the i32 maximum go out as they are; a count below 0 gives 2 with
+// nothing sent, not even the increment that goes first.
+TEST_F(PositionCompare, LinerCountIsWrittenAsAWholeI32) {
     struct Row {
         const char* name;
         std::function<uint16_t(int32_t)> call;
@@ -82,12 +83,15 @@ TEST_F(PositionCompare, LinerCountIsA16BitParameter) {
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         firmware().clear_requests();
-        ASSERT_EQ(r.call(65535), 0);
-        std::vector<uint16_t> ids = r.commands;
-        ids.push_back(0);
-        EXPECT_EQ(command_ids(), ids);
-        EXPECT_EQ(requests().back().bytes, std::vector<uint8_t>(Packet(16, 0).u16(6, 114).u16(8, 3).u32(12, 65535)));
-        for (int32_t n : {65536, std::numeric_limits<int32_t>::max(), -1}) {
+        for (int32_t n : {65536, std::numeric_limits<int32_t>::max()}) {
+            firmware().clear_requests();
+            ASSERT_EQ(r.call(n), 0) << n;
+            std::vector<uint16_t> ids = r.commands;
+            ids.push_back(0);
+            EXPECT_EQ(command_ids(), ids);
+            EXPECT_EQ(requests().back().bytes, std::vector<uint8_t>(Packet(16, 0).u16(6, 114).u16(8, 3).i32(12, n)));
+        }
+        for (int32_t n : {-1, std::numeric_limits<int32_t>::min()}) {
             firmware().clear_requests();
             EXPECT_EQ(r.call(n), 2) << n;
             EXPECT_TRUE(requests().empty()) << n;

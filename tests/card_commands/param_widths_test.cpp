@@ -50,11 +50,11 @@ constexpr uint16_t kByteParams[] = {
 };
 // 16-bit parameters (112, the move-curve mode, also: the plan-mode export writes it as 16 bits).
 constexpr uint16_t kWordParams[] = {
-    112, 114, 122, 141, 146, 154, 156, 227, 235, 243, 244, 249, 250, 251, 260, 281, 314, 315, 316, 317, 318,
+    112, 122, 141, 146, 154, 156, 227, 235, 243, 244, 249, 250, 251, 260, 281, 314, 315, 316, 317, 318,
     402, 450, 505, 510, 515, 516, 517, 518, 520, 521, 523, 524, 530,
 };
 // A few of the parameters that keep the whole 32-bit word.
-constexpr uint16_t kWholeWordParams[] = {2, 6, 35, 36, 75, 89, 115, 147, 152, 231, 232, 301, 461, 512, 513};
+constexpr uint16_t kWholeWordParams[] = {2, 6, 35, 36, 75, 89, 114, 115, 147, 152, 231, 232, 301, 461, 512, 513};
 // clang-format on
 
 // What one write gave: its status and the requests it sent.
@@ -142,10 +142,8 @@ TEST_F(ParamWidths, TheParameterNotTheSetterGivesTheWidth) {
          kCardOk, 255},
         {"move-curve byte, 112, 256", [](CardContext* c) { return mh::card::MSetting_SetCurveMode(c, 1, 256); },
          kCardBadArgument, 0},
-        {"i32 accessor, 16-bit count 114, 65535",
-         [](CardContext* c) { return mh::card::MSetting_SetHcmpLinerCount(c, 1, 65535); }, kCardOk, 65535},
-        {"i32 accessor, 16-bit count 114, 65536",
-         [](CardContext* c) { return mh::card::MSetting_SetHcmpLinerCount(c, 1, 65536); }, kCardBadArgument, 0},
+        {"i32 count 114, 65536, read back as 16 bits but written whole",
+         [](CardContext* c) { return mh::card::MSetting_SetHcmpLinerCount(c, 1, 65536); }, kCardOk, 65536},
         {"pair, 16-bit first value of 522",
          [](CardContext* c) { return mh::card::MSetting_SetParamU16Pair(c, 522, 1, 65535, 0xFFFFFFFFu); }, kCardOk,
          65535},

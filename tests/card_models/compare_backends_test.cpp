@@ -396,20 +396,20 @@ TEST_F(CompareBackends, ReadersAndTheirStatuses) {
     EXPECT_EQ(q7216_compare_get_current_point_multi(16, 1), 9u);
 }
 
-// The linear count is a 16-bit parameter (114): 65535 goes out as it is after the increment (115),
-// one more gives 2 before either is sent.
-TEST_F(CompareBackends, LinerCountIsA16BitParameter) {
-    firmware().clear_requests();
-    ASSERT_EQ(q7216_hcmp_set_liner(kCard, 2, -7, 65535), 0);
-    const auto sets = all(0);
-    ASSERT_EQ(sets.size(), 2u);
-    EXPECT_EQ(sets[0], std::vector<uint8_t>(Packet(16, 0).u16(6, 115).u16(8, 2).i32(12, -7)));
-    EXPECT_EQ(sets[1], std::vector<uint8_t>(Packet(16, 0).u16(6, 114).u16(8, 2).u32(12, 65535)));
+// The linear count (parameter 114) is written as a whole i32 after the increment (115); a count
+// below 0 gives 2 before either is sent.
+TEST_F(CompareBackends, LinerCountIsWrittenAsAWholeI32) {
     for (int32_t n : {65536, std::numeric_limits<int32_t>::max()}) {
         firmware().clear_requests();
-        EXPECT_EQ(q7216_hcmp_set_liner(kCard, 2, -7, n), 2) << n;
-        EXPECT_TRUE(firmware().requests().empty()) << n;
+        ASSERT_EQ(q7216_hcmp_set_liner(kCard, 2, -7, n), 0) << n;
+        const auto sets = all(0);
+        ASSERT_EQ(sets.size(), 2u);
+        EXPECT_EQ(sets[0], std::vector<uint8_t>(Packet(16, 0).u16(6, 115).u16(8, 2).i32(12, -7)));
+        EXPECT_EQ(sets[1], std::vector<uint8_t>(Packet(16, 0).u16(6, 114).u16(8, 2).i32(12, n)));
     }
+    firmware().clear_requests();
+    EXPECT_EQ(q7216_hcmp_set_liner(kCard, 2, -7, std::numeric_limits<int32_t>::min()), 2);
+    EXPECT_TRUE(firmware().requests().empty());
 }
 
 // Little-endian reply bytes laid out by hand.

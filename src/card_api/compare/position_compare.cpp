@@ -15,7 +15,6 @@
 #include "card_models/compare_rules.h"
 #include "platform/numeric.h"
 
-using mh::cardapi::param_fits;
 using mh::cardapi::param_read;
 using mh::cardapi::param_set;
 using mh::cardapi::param_set_as;
@@ -215,8 +214,7 @@ MH_API uint16_t kar_hcmp_add_point_unit(uint16_t CardNo, uint16_t hcmp, double c
 MH_API uint16_t kar_hcmp_set_liner_unit(uint16_t CardNo, uint16_t hcmp, double Increment, int32_t Count) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    if (!hcmp_valid(hcmp) || !param_fits(cardcmd::param::kHcmpLinerCount, Count) || !std::isfinite(Increment))
-        return kBadArgument;
+    if (!hcmp_valid(hcmp) || Count < 0 || !std::isfinite(Increment)) return kBadArgument;
     return in_order([&] { return cc::Compare_SetHcmpLinerUnit(c, hcmp, Increment); },
                     [&] { return param_set(*c, cardcmd::param::kHcmpLinerCount, hcmp, Count); });
 }
