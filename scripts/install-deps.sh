@@ -2,7 +2,7 @@
 # Installs the Debian packages the build and the tests need (the Windows cross build among them),
 # when run as root; otherwise only reports what is missing.
 set -euo pipefail
-packages=(cmake ninja-build g++ pkg-config python3 libgtest-dev libgmock-dev libbenchmark-dev libmodbus-dev mbpoll socat clang clang-format-14
+packages=(cmake ninja-build g++ pkg-config python3 libgtest-dev libgmock-dev libbenchmark-dev libmodbus-dev mbpoll socat clang clang-format-14 clang-tools-14
   # The Windows build (posix-threads mingw-w64 compilers) and Wine to run it: wine is the
   # launcher, wine64 the 64-bit loader it needs (named, so that it is there whichever of its
   # alternatives apt would pick).

@@ -532,7 +532,9 @@ MH_API uint16_t tob_conti_set_pause_output(uint16_t ConnectNo, uint16_t Crd, uin
 MH_API uint16_t tob_conti_get_pause_output(uint16_t ConnectNo, uint16_t Crd, uint16_t* enable, int32_t* mask,
                                            int32_t* state);
 /* Host FIFO of a coordinate system on this connection. The calls that queue a record give 6
-   when no memory is left for the connection's FIFOs. */
+   when no memory is left for the connection's FIFOs. The records go to the controller in batches
+   of 50 with one command 279: the call that queues the 50th sends the batch (and returns its
+   status), the others send nothing. */
 MH_API uint16_t tob_conti_fifo_list_enable(uint16_t ConnectNo, uint16_t Crd, uint16_t enable);
 /* AxisList holds AxisNum entries (at most 6). pPosList holds AxisNum entries. */
 MH_API uint16_t tob_conti_line_unit_fifo(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,

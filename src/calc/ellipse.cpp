@@ -103,7 +103,8 @@ uint16_t Ellipse_Calculate0(uint16_t card_no, uint16_t axis_list, const int32_t 
     const double n = std::clamp(ellipse_sweep(start_angle, end_angle, ccw) / resolution, 10.0, 1000.0);
     const double x0 = e->X(start_angle / 180 * kPi);
     const double y0 = e->Y(start_angle / 180 * kPi);
-    for (int32_t D = 0; D < n; ++D) {
+    const int32_t points = saturating_trunc<int32_t>(std::ceil(n));  // the whole numbers below n
+    for (int32_t D = 0; D < points; ++D) {
         const double deg = ccw ? start_angle + D * resolution : start_angle - D * resolution;
         x[D] = round_half_away<int32_t>(e->X(deg / 180 * kPi) - x0);
         y[D] = round_half_away<int32_t>(e->Y(deg / 180 * kPi) - y0);
@@ -225,8 +226,9 @@ uint16_t Sine_Calculate(uint16_t card_no, uint16_t axis_list, int32_t length, ui
     // Times and x stay within total_ms and length; y is laid out first, so that an amplitude
     // whose wave leaves 32 bits is refused before the caller's tables are touched.
     std::array<int32_t, MH_CALC_SINE_TABLE_SIZE> ys{};
+    const int32_t steps = saturating_trunc<int32_t>(std::ceil(n));  // the whole numbers below n
     int32_t points = 0;
-    for (; points < n; ++points) {
+    for (; points < steps; ++points) {
         const int32_t xi = round_half_up<int32_t>(points * L / n);
         if (!checked_trunc(wire_sin(2.0 * xi * kPi / W) * amp * sign + 0.5, &ys[points])) return kBadArgument;
     }

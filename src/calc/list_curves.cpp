@@ -30,7 +30,7 @@ bool bspline_points(uint32_t count, const double* px, const double* py, uint32_t
     if (insert_num == 0) return true;
     const double h = 1.0 / static_cast<double>(insert_num);
     const double h2 = h * h, h3 = h2 * h;
-    for (uint32_t j = 0; j <= count; ++j) {
+    for (uint64_t j = 0; j <= count; ++j) {
         const Cubic cx = window(x3 + j), cy = window(y3 + j);
         double x = cx.a0, y = cy.a0;
         double dx1 = cx.a3 * h3 + cx.a2 * h2 + cx.a1 * h, dy1 = cy.a3 * h3 + cy.a2 * h2 + cy.a1 * h;

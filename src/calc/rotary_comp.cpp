@@ -27,7 +27,7 @@ Compensation compensation_at(const RotaryCompTable& t, double a) {
     int32_t lo = 0;
     int32_t hi = n - 1;
     int32_t mid = 0;
-    for (int32_t round = 0; round <= n; ++round) {
+    for (int64_t round = 0; round <= n; ++round) {
         mid = (lo + hi) / 2;
         if (mid + 1 < n && t.angle[mid] < a && a <= t.angle[mid + 1]) {
             const int32_t k = mid + 1;

@@ -150,8 +150,8 @@ uint16_t scan_paged(CardContext* ctx, uint16_t id, uint16_t port, uint16_t* list
     uint32_t remaining = total;
     uint32_t filled = 0;
     std::array<uint16_t, kBusScanEntriesMax> gathered{};
-    for (uint32_t page = 1; page <= pages && remaining > 0; ++page) {
-        request.u16(8, page);
+    for (uint32_t k = 0; k < pages && remaining > 0; ++k) {
+        request.u16(8, k + 1);  // pages count from 1
         status = card::card_transact(ctx, request, reply);
         if (status != kCardOk) return status;
         const uint32_t room = total - filled;

@@ -212,9 +212,12 @@ MH_API uint16_t mh::models::q7216_config_latch_mode(uint16_t card_no, uint16_t a
             return set_u8(c, cardcmd::param::kLatchMode, axis, all_enable);
         }
         if (older_set(*c)) {
-            // The mode applies to the group of four axes that holds the axis.
+            // The mode applies to the group of four axes that holds the axis: four writes, the
+            // last group of the 16-bit range (65532 to 65535) too, whose end a 16-bit counter
+            // would never reach.
             const uint16_t first = wire::low_bits<16>(axis / kLtcGroup * kLtcGroup);  // at most the axis itself
-            for (uint16_t j = first; j < first + kLtcGroup; ++j) {
+            for (uint32_t k = 0; k < kLtcGroup; ++k) {
+                const uint16_t j = wire::low_bits<16>(first + k);  // at most 65535
                 clear_history(*c, j);
                 store_mode(*c, j, all_enable);
                 const uint16_t status = set_u8(c, cardcmd::param::kLatchMode, j, all_enable);

@@ -62,7 +62,7 @@ void fill_axis_caches(card::CardContext& r, uint32_t a, uint16_t card_axis, Axis
 void fill_latch_caches(card::CardContext& r, bool own_axis);
 void fill_vector_caches(card::CardContext& r, uint32_t crd_count);
 // The axes the per-axis loops may touch: never past the host caches.
-inline uint32_t cached_axes(uint32_t count) { return count < card::kMaxAxes ? count : card::kMaxAxes; }
+inline uint16_t cached_axes(uint8_t count) { return count < card::kMaxAxes ? count : uint16_t{card::kMaxAxes}; }
 
 // "V<major>.<minor>.<patch>": the form test and the parse (zeros when it is not of the form).
 bool version_text_has_form(const char* text, size_t size);

@@ -335,9 +335,9 @@ int32_t QXTOB_Bus_StartConnectEx(uint16_t connect_no, uint16_t port, uint8_t* bu
     const uint32_t packets = (total + kBusScanExPacketRecords - 1) / kBusScanExPacketRecords;
     size_t copied = 0;
     int64_t remaining = wanted;
-    for (uint32_t k = 1; k <= packets && remaining > 0; ++k) {
+    for (uint32_t k = 0; k < packets && remaining > 0; ++k) {
         NetRequest request(cmd::kBusStartConnectEx);
-        request.args().u16(port).u16(k).u16(0);
+        request.args().u16(port).u16(k + 1).u16(0);  // packets count from 1
         NetReplyBuffer reply;
         const int32_t status = transact(connect_no, request, reply);
         if (status != kOk) return status;

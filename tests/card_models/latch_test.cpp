@@ -126,6 +126,26 @@ TEST_F(LatchBackends, ModePerCommandSet) {
     EXPECT_EQ(q7216_get_config_latch_mode(kCard, 12, &mode, &source), 2);
 }
 
+// Older set: the group of four that holds the axis, four writes of parameter 54 after the
+// source, for the first group, a middle one and the last of the 16-bit range alike. The sixth
+// request fails, so a call that runs past its group ends with that failure.
+TEST_F(LatchBackends, OlderSetWritesTheGroupOfFourOnce) {
+    struct Row {
+        uint16_t axis;
+        uint16_t first;
+    };
+    for (const Row& r :
+         {Row{0, 0}, Row{5, 4}, Row{65531, 65528}, Row{65532, 65532}, Row{65534, 65532}, Row{65535, 65532}}) {
+        clear_requests();
+        firmware().fail_request(6, sim::StepFault::kStatus);
+        EXPECT_EQ(q7216_config_latch_mode(kCard, r.axis, 2, 1), 0) << r.axis;
+        firmware().fail_request(0, sim::StepFault::kStatus);
+        std::vector<std::tuple<uint16_t, uint16_t, uint32_t>> expected{{74, r.axis, 1}};
+        for (uint16_t k = 0; k < 4; ++k) expected.emplace_back(54, static_cast<uint16_t>(r.first + k), 2);
+        EXPECT_EQ(param_writes(), expected) << r.axis;
+    }
+}
+
 TEST_F(LatchBackends, AxesWithoutHostHistoryReachTheCard) {
     for (uint16_t axis : {8, 9}) {
         clear_requests();

@@ -181,6 +181,19 @@ inline void clear_requests(State s, Peers& peers) {
     else if (mh::sim::CardFirmwareModel* card = card_firmware(s, peers)) card->clear_requests();
 }
 
+// How many requests the state's peer recorded since the last clear (the controller's link
+// heartbeats left out).
+inline size_t requests_recorded(State s, Peers& peers) {
+    if (s == State::kController) {
+        size_t n = 0;
+        for (const auto& r : peers.controller->sim.requests())
+            if (r.function() != 70 || r.cmd_id() != mh::sim::kCmdHeartbeat) ++n;
+        return n;
+    }
+    if (mh::sim::CardFirmwareModel* card = card_firmware(s, peers)) return card->request_count();
+    return 0;
+}
+
 // The card number the state's calls name.
 inline int64_t card_number(State s) { return ethernet_card(s) ? kEthCard : 0; }
 

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ipc.h"
 #include "support/child_process.h"
 
 namespace mh::robust {
@@ -49,6 +50,13 @@ inline std::vector<size_t> batch_indexes(size_t n) {
 
 inline constexpr int kBatchSetupFailed = 90;  // child exit code: the state could not be set up
 inline constexpr int kBatchReplace = 93;      // child exit code: the state changed, go on in a fresh child
+
+// The end of a child: its result file closed, its named objects removed; `code` to return.
+inline int end_of_child(FILE* out, int code) {
+    std::fclose(out);
+    mh::platform::remove_named_objects_with_prefix();
+    return code;
+}
 
 // Runs items [from, end) in children of `role`. `start(pos)` prepares the child's batch (its
 // environment) from item pos; `read(outcomes, &lines)` reads the child's result file into

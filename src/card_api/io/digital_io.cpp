@@ -25,6 +25,12 @@ constexpr uint32_t kRegPortArrayMax = 256;
 bool bar2_input(const CardContext& c) { return c.m_byBar2Input == 1; }
 bool bar2_output_read(const CardContext& c) { return c.m_byBar2OutputRead == 1; }
 bool bar2_output_write(const CardContext& c) { return c.m_byBar2OutputWrite == 1; }
+// A count of ports the register window holds, as the port numbers' type; nullopt beyond them.
+std::optional<uint16_t> register_ports(uint32_t n) {
+    if (n > kRegPortArrayMax) return std::nullopt;
+    return mh::wire::checked_field<uint16_t>(n);
+}
+
 bool registers_8153(const CardContext& c) { return mh::card::card_type_register_reader(c.m_dwCardType); }
 
 bool reg_outbit_in_range(const CardContext& c, uint16_t bitno) {
@@ -76,8 +82,9 @@ uint16_t read_port_ex(uint16_t card_no, uint16_t portno, uint32_t* value,
 
 // Ports 0 .. n - 1 from the register window, one register at a time.
 uint16_t read_ports_by_register(uint16_t card_no, uint32_t n, uint32_t* values, uint32_t (*read)(uint16_t, uint16_t)) {
-    if (n > kRegPortArrayMax) return kBadArgument;
-    for (uint16_t p = 0; p < n; ++p) values[p] = read(card_no, p);
+    const std::optional<uint16_t> ports = register_ports(n);
+    if (!ports) return kBadArgument;
+    for (uint16_t p = 0; p < *ports; ++p) values[p] = read(card_no, p);
     return kOk;
 }
 
@@ -275,11 +282,12 @@ uint16_t kar_write_outport_array(uint16_t CardNo, uint32_t portNum, const uint32
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     uint16_t status = kNotSupported;
-    if (values == nullptr || portNum > kRegPortArrayMax) {
+    const std::optional<uint16_t> ports = register_ports(portNum);
+    if (values == nullptr || !ports) {
         status = kBadArgument;
     } else if (bar2_output_write(*c)) {
         status = kOk;
-        for (uint16_t p = 0; p < portNum; ++p) status = models::q9647_write_outport_bar2(CardNo, p, values[p]);
+        for (uint16_t p = 0; p < *ports; ++p) status = models::q9647_write_outport_bar2(CardNo, p, values[p]);
     }
     KAR_LOG(status, "kar_write_outport_array:CardNo:%d,portNum:%d", CardNo, portNum);
     return status;

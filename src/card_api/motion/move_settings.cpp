@@ -100,7 +100,7 @@ uint16_t kar_pmove_pro_unit(uint16_t CardNo, uint16_t axis, double pos, uint16_t
     const bool logged = log_rule_standard(status);
     KAR_LOG(status, "kar_pmove_pro_unit:CardNo:%d,axis:%d,pos:%f,pos_mode:%d,plan_mode:%d", CardNo, axis, pos, pos_mode,
             plan_mode);
-    for (uint32_t i = 0; vel_param != nullptr && i < n; ++i)
+    for (size_t i = 0; vel_param != nullptr && i < n; ++i)
         KAR_LOG_ITEM_IF(logged, "kar_pmove_pro_unit:i:%d,vel_param[i]:%f", static_cast<int>(i), vel_param[i]);
     for (uint32_t i = 0; plan_result != nullptr && i < mh::cardcmd::kPmoveProResultCount; ++i)
         KAR_LOG_ITEM_IF(logged, "kar_pmove_pro_unit:i:%d,plan_result[i]:%f", static_cast<int>(i), plan_result[i]);

@@ -28,8 +28,8 @@ void load_device_file(const char* path) {
     namespace ini = platform::ini;
     const int32_t n = ini::get_int(path, "Device0", "DeviceNum", 0);
     if (n < 1 || n > static_cast<int32_t>(kDeviceTableRows)) return;
-    for (int32_t i = 1; i <= n; ++i) {
-        const std::string section = device_section(i);
+    for (int32_t i = 0; i < n; ++i) {
+        const std::string section = device_section(i + 1);  // sections Device1 .. DeviceN
         const auto get = [&](const std::string& key) { return ini::get_int(path, section, key, 0); };
         const int32_t vendor = get("VendorId");
         const int32_t product = get("ProductCode");

@@ -99,13 +99,14 @@ bool ensure_parent_dirs(const std::string& host_path) {
     const std::string parent = host_path.substr(0, slash);
     struct stat st {};
     if (stat(parent.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
-    // Create each missing level from the top down.
-    for (size_t pos = 1; pos <= parent.size(); ++pos) {
-        if (pos != parent.size() && parent[pos] != '/') continue;
-        const std::string level = parent.substr(0, pos);
-        if (level.empty() || level.back() == '/') continue;
-        if (mkdir(level.c_str(), 0700) != 0 && errno != EEXIST) return false;
-    }
+    // Create each missing level from the top down: the folder before each slash, then the whole
+    // (a doubled slash names no new level).
+    const auto make = [](const std::string& level) {
+        return level.back() == '/' || mkdir(level.c_str(), 0700) == 0 || errno == EEXIST;
+    };
+    for (size_t pos = 1; pos < parent.size(); ++pos)
+        if (parent[pos] == '/' && !make(parent.substr(0, pos))) return false;
+    if (!make(parent)) return false;
     return stat(parent.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 

@@ -91,13 +91,15 @@ bool ensure_parent_dirs(const std::string& host_path) {
     if (parent.empty() || (parent.size() == 2 && parent[1] == ':')) return true;  // a root
     if (is_directory(parent)) return true;
     if (GetFileAttributesA(parent.c_str()) != INVALID_FILE_ATTRIBUTES) return false;  // something else is in the way
-    // Create each missing level from the top down; the drive ("c:") is no level.
-    for (size_t pos = 1; pos <= parent.size(); ++pos) {
-        if (pos != parent.size() && !is_path_separator(parent[pos])) continue;
-        const std::string level = parent.substr(0, pos);
-        if (is_path_separator(level.back()) || level.back() == ':') continue;
-        if (!CreateDirectoryA(level.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) return false;
-    }
+    // Create each missing level from the top down: the folder before each separator, then the
+    // whole; the drive ("c:") is no level, nor is a doubled separator.
+    const auto make = [](const std::string& level) {
+        return is_path_separator(level.back()) || level.back() == ':' || CreateDirectoryA(level.c_str(), nullptr) ||
+               GetLastError() == ERROR_ALREADY_EXISTS;
+    };
+    for (size_t pos = 1; pos < parent.size(); ++pos)
+        if (is_path_separator(parent[pos]) && !make(parent.substr(0, pos))) return false;
+    if (!make(parent)) return false;
     return is_directory(parent);
 }
 

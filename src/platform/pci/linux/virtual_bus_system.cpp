@@ -132,11 +132,10 @@ uint32_t CardPort::uio_unmasks() {
 namespace {
 
 bool make_dirs(const std::string& path) {
-    for (size_t i = 1; i <= path.size(); ++i) {
-        if (i < path.size() && path[i] != '/') continue;
-        if (::mkdir(path.substr(0, i).c_str(), 0755) != 0 && errno != EEXIST) return false;
-    }
-    return true;
+    const auto make = [](const std::string& dir) { return ::mkdir(dir.c_str(), 0755) == 0 || errno == EEXIST; };
+    for (size_t i = 1; i < path.size(); ++i)
+        if (path[i] == '/' && !make(path.substr(0, i))) return false;
+    return path.empty() || make(path);
 }
 
 // Removes a file, a link or a folder with everything in it (links are not followed).
