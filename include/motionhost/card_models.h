@@ -218,9 +218,12 @@ MH_API uint16_t q7216_change_speed_new(uint16_t card_no, uint16_t axis, double n
 MH_API uint16_t q7216_change_speed_unit_acc(uint16_t card_no, uint16_t axis, double new_speed, double acc);
 MH_API uint16_t q7216_change_speed_acc(uint16_t card_no, uint16_t axis, double new_speed, double acc);
 
-/* New target of a running move: 22 when the card refuses it (the axis does not move). */
+/* New target of a running move: 22 when the card refuses it (the axis does not move), after the
+ * position is read for the diagnostic log. */
 MH_API uint16_t q7216_update_target_position(uint16_t card_no, uint16_t axis, int64_t value, uint16_t unused);
-/* The _unit forms of the target setters give 2 for a new_pos that is not finite, nothing sent. */
+/* The _unit forms of the target setters give 2 for a new_pos that is not finite, nothing sent.
+ * Off the 0x7339 platform an update the card refuses gives 22 after the position is read for the
+ * diagnostic log. */
 MH_API uint16_t q7216_update_target_position_unit(uint16_t card_no, uint16_t axis, double new_pos);
 /* Target reset of a running move: 22 for an idle axis, with nothing sent. The _new forms send
  * value as it is, a 64-bit float (a value that is not finite gives 2 before the idle test). A
@@ -301,7 +304,9 @@ MH_API uint16_t q7216_get_run_mode(uint16_t card_no, uint16_t axis, int16_t* mod
  * 106) and hands back the host's copy on the others; a failed read gives its status and leaves
  * equiv and the host's copy alone. */
 MH_API uint16_t q7216_get_equiv(uint16_t card_no, uint16_t axis, double* equiv);
-/* One value; axis 255 gives 2. */
+/* One value; axis 255 gives 2. q7216_set_equiv on a card that keeps the equivalent reads the
+ * axis's run mode first: a run mode that cannot be read counts as 0 (idle), and the value is
+ * sent. */
 MH_API uint16_t q9623_get_equiv(uint16_t card_no, uint16_t axis, double* equiv);
 MH_API uint16_t q7216_set_equiv(uint16_t card_no, uint16_t axis, double equiv);
 MH_API uint16_t q9623_set_equiv(uint16_t card_no, uint16_t axis, double equiv);
@@ -602,7 +607,9 @@ MH_API uint16_t q7216_get_SCurveSwitch(uint16_t axis_id, int16_t* on_off);
 /* Soft limits: 2 when enabled with n_limit not below p_limit (q7216_config_softlimit: off the
  * 0x7339 platform only), 4 while the axis moves. The q7216 form sends pulses (the 0x7339 platform:
  * one request in units, command 477, with the limits as given and its status, no order or motion
- * check); the q9623 form sends thousandths. */
+ * check); the q9623 form sends thousandths. Off the platform the q7216 form writes n_limit,
+ * p_limit and sl_action (a failure of each returned), then source_sel, whose answer is not looked
+ * at, and enable, whose answer is returned. */
 MH_API uint16_t q7216_config_softlimit(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t source_sel,
                                        uint16_t sl_action, int32_t n_limit, int32_t p_limit);
 MH_API uint16_t q9623_config_softlimit(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t source_sel,

@@ -207,7 +207,9 @@ MH_API uint16_t fex_set_node_od_pbyte(uint16_t CardNo, uint16_t PortNum, uint32_
                                       uint16_t SubIndex, uint16_t Bytes, const uint8_t* Data);
 /* Bytes above 200 gives 2.
  * Data holds Bytes bytes.
- * fex_write_to_flash_ex: a failed read gives state 2, and the call returns 0. */
+ * fex_write_to_flash_ex: a failed read gives state 2, and the call returns 0. It reads the
+ * connection state into state first and then writes as fex_write_to_flash, whose status it returns
+ * with state as read. */
 MH_API uint16_t fex_get_node_od_pbyte(uint16_t CardNo, uint16_t PortNum, uint32_t NodeNum, uint16_t Index,
                                       uint16_t SubIndex, uint16_t Bytes, uint8_t* Data);
 MH_API uint16_t fex_reset_to_factory(uint16_t CardNo, uint16_t PortNum, uint16_t nodenum);

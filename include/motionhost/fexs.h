@@ -204,7 +204,9 @@ MH_API uint16_t qxfex_get_card_errcode(uint16_t ConnectNo, uint32_t* errcode);
 MH_API uint16_t qxfex_clear_errcode(uint16_t ConnectNo, uint16_t PortNum);
 MH_API uint16_t qxfex_clear_card_errcode(uint16_t ConnectNo);
 MH_API uint16_t qxfex_clear_axis_errcode(uint16_t ConnectNo, uint16_t axis);
-/* pData holds 8 bytes. */
+/* pData holds 8 bytes.
+ * qxfex_get_total_adcnum: a failed read returns its status with both counts 0, as in
+ * fexs_get_total_adcnum. */
 MH_API uint16_t qxfex_enable_axis(uint16_t ConnectNo, const uint8_t* pData);
 MH_API uint16_t qxfex_set_axis_contrlword(uint16_t ConnectNo, uint16_t axis, int32_t value);
 MH_API uint16_t qxfex_set_axis_contrlmode(uint16_t ConnectNo, uint16_t axis, int32_t value);
@@ -212,7 +214,9 @@ MH_API uint16_t qxfex_get_axis_statusword(uint16_t ConnectNo, uint16_t axis, uin
 MH_API uint16_t qxfex_get_total_adcnum(uint16_t ConnectNo, uint16_t* adcnum, uint16_t* dacnum);
 MH_API uint16_t qxfex_SendNmtCommand(uint16_t ConnectNo, uint16_t PortNum, uint16_t NodeNum, uint16_t NmtCommand);
 /* AxisList holds AxisNum entries. Position holds AxisNum entries. posi_mode holds AxisNum entries.
- * qxfex_get_manager_para: a failed read gives Value -1 and Value2 255, and the call returns 0. */
+ * qxfex_get_manager_para: a failed read gives Value -1 and Value2 255, and the call returns 0.
+ * qxfex_get_da_output and qxfex_get_ad_input: a failed read returns its status with Value 0, as
+ * in fexs_get_da_output. */
 MH_API uint16_t qxfex_syn_move_unit(uint16_t ConnectNo, uint16_t AxisNum, const uint16_t* AxisList,
                                     const double* Position, const uint16_t* posi_mode);
 MH_API uint16_t qxfex_set_master_para(uint16_t ConnectNo, uint16_t PortNum, uint16_t Setting1, uint32_t Setting2,
@@ -238,7 +242,9 @@ MH_API uint16_t qxfex_read_inport(uint16_t ConnectNo, uint16_t Channel, uint16_t
 MH_API uint16_t qxfex_get_manager_para(uint16_t ConnectNo, uint16_t PortNum, int32_t* Value, int32_t* Value2);
 MH_API uint16_t qxfex_set_alarm_clear(uint16_t ConnectNo, uint16_t PortNum, uint16_t NodeNum);
 MH_API uint16_t qxfex_get_errcode(uint16_t ConnectNo, uint16_t PortNum, uint32_t* errcode);
-/* errcode holds 508 entries. */
+/* errcode holds 508 entries.
+ * qxfex_get_axis_contrlword and qxfex_get_axis_contrlmode: a failed read returns its status with
+ * value 0, as in fexs_get_axis_contrlword. */
 MH_API uint16_t qxfex_get_axis_errcode(uint16_t ConnectNo, uint16_t axis, uint32_t* errcode);
 MH_API uint16_t qxfex_get_axis_contrlword(uint16_t ConnectNo, uint16_t axis, int32_t* value);
 MH_API uint16_t qxfex_get_axis_contrlmode(uint16_t ConnectNo, uint16_t axis, int32_t* value);
@@ -440,8 +446,8 @@ MH_API uint16_t fexs_generate_eni_config_file(uint16_t ConnectNo, const char* De
  * known slave, after sending DownloadFile (when not NULL) to the controller. DeviceFile may be NULL
  * (no description file is read, as when it cannot be read). The status of the
  * first failing step (sections written before it stay), 2 when a map number would pass 65535,
- * 0xFFFE when the file cannot be written. DeviceFile, DownloadFile and MapFile hold 4095
- * characters. */
+ * 0xFFFE when the file cannot be written. A scan reply that carries no data counts no slaves, and
+ * the steps after the scan are made. DeviceFile, DownloadFile and MapFile hold 4095 characters. */
 MH_API uint16_t fexs_generate_ecat_config_file(uint16_t ConnectNo, const char* DeviceFile, const char* DownloadFile,
                                                const char* MapFile);
 /* The bit offset in the process image of a slave's object; PdoType 1 for outputs, 0 for inputs.

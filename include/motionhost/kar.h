@@ -1188,7 +1188,8 @@ MH_API uint16_t kar_get_vector_profile_extern(uint16_t CardNo, uint16_t Crd, dou
  * not have gives 2. kar_change_speed and kar_change_speed_acc refuse an idle axis with 22 (and a
  * line in the diagnostic log), sending nothing; a speed or time that is not finite, or that their
  * request cannot carry, gives 2 before that test, nothing sent (kar_change_speed_acc sends both
- * as 64-bit floats on every card). A target reset of an idle axis, or an update the card refuses,
+ * as 64-bit floats on every card); a done test that cannot be read counts as moving, so the
+ * change is sent. A target reset of an idle axis, or an update the card refuses,
  * gives 22 too. Speeds are pulses (units for _unit) per second, Taccdec the time of
  * the change in seconds; on the older cards the sign of the speed gives the direction. */
 MH_API uint16_t kar_change_speed(uint16_t CardNo, uint16_t axis, double Curr_Vel, double Taccdec);
@@ -1199,7 +1200,8 @@ MH_API uint16_t kar_change_speed_unit_acc(uint16_t CardNo, uint16_t axis, double
 MH_API uint16_t kar_change_speed_extend(uint16_t CardNo, uint16_t axis, double Curr_Vel, double Taccdec,
                                         uint16_t pin_num, uint16_t trig_mode);
 MH_API uint16_t kar_reset_target_position(uint16_t CardNo, uint16_t axis, int32_t dist, uint16_t posi_mode);
-/* A new_pos that is not finite gives 2 and sends nothing. */
+/* A new_pos that is not finite gives 2 and sends nothing. An update the card refuses gives 22
+ * after the position is read for the diagnostic log. */
 MH_API uint16_t kar_reset_target_position_unit(uint16_t CardNo, uint16_t axis, double new_pos);
 MH_API uint16_t kar_update_target_position(uint16_t CardNo, uint16_t axis, int32_t dist, uint16_t posi_mode);
 MH_API uint16_t kar_update_target_position_unit(uint16_t CardNo, uint16_t axis, double new_pos);
@@ -3530,7 +3532,8 @@ MH_API uint16_t kar_download_memfile(uint16_t CardNo, const uint8_t* Buffer, int
 MH_API uint16_t kar_upload_file(uint16_t CardNo, const char* HostFile, const char* CardFile, uint16_t FileType);
 /* FileSize receives the bytes received. A chunk reply short of the bytes it states ends the
  * transfer on the card with a last-chunk request; the call then returns 18, or that request's
- * own failure.
+ * own failure. A file larger than the buffer gives 15: the part that fits is copied and FileSize
+ * is set to BufferSize.
  * Buffer holds BufferSize bytes. CardFile holds 2950 characters. FileSize holds 1 entries. */
 MH_API uint16_t kar_upload_memfile(uint16_t CardNo, uint8_t* Buffer, int32_t BufferSize, const char* CardFile,
                                    uint32_t* FileSize, uint16_t FileType);

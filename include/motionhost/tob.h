@@ -711,7 +711,8 @@ MH_API uint16_t tob_upload_file(uint16_t ConnectNo, const char* pfilename, const
                                 uint16_t filetype);
 /* puifilesize (required) receives the controller's file size; a larger file fills the buffer and
  * gives 15. A chunk reply short of what it states ends the transfer with the controller's abort
- * request, whose answer is not looked at; the call returns 18.
+ * request, whose answer is not looked at; the call returns 18. The first request stores the
+ * controller's file size in puifilesize, where it stays when a chunk then fails.
  * pbuffer holds buffsize bytes. pfilenameinControl holds 1024 characters. */
 MH_API uint16_t tob_upload_memfile(uint16_t ConnectNo, char* pbuffer, int32_t buffsize, const char* pfilenameinControl,
                                    uint32_t* puifilesize, uint16_t filetype);

@@ -279,6 +279,11 @@ void AxisModel::publish() {
     publish_locked(Clock::now());
 }
 
+uint32_t AxisModel::done_words_at() const {
+    std::lock_guard lock(mutex_);
+    return done_word_base(window_size_);
+}
+
 void AxisModel::set_values(uint16_t id, uint16_t index, std::vector<uint64_t> values) {
     std::lock_guard lock(mutex_);
     values_[{id, index}] = std::move(values);

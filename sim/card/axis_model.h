@@ -104,6 +104,9 @@ public:
     int64_t handwheel(uint32_t axis) const;
     // Writes the registers now (the publisher does it every millisecond).
     void publish();
+    // Where the done words start in the mailbox window of the attached card (a reply that reaches
+    // them covers them until the host's next request).
+    uint32_t done_words_at() const;
 
     // ---- generic 8-byte values ----
     void set_values(uint16_t id, uint16_t index, std::vector<uint64_t> values);

@@ -85,9 +85,10 @@ void CardFirmwareModel::set_hollow(bool on) {
     hollow_ = on;
 }
 
-void CardFirmwareModel::set_accept_all(bool on) {
+void CardFirmwareModel::set_accept_all(bool on, size_t data_bytes) {
     std::lock_guard lock(mutex_);
     accept_all_ = on;
+    accept_all_data_ = data_bytes;
 }
 
 void CardFirmwareModel::fail_request(size_t k, StepFault how) {
@@ -105,18 +106,20 @@ std::vector<uint8_t> CardFirmwareModel::handle(std::span<const uint8_t> request)
     if (request.size() < 6) return status_reply(request, kCardStatusBadRequest);
     bool hollow = false;
     bool accept_all = false;
+    size_t accept_all_data = 0;
     bool fail = false;
     StepFault how = StepFault::kStatus;
     {
         std::lock_guard lock(mutex_);
         hollow = hollow_;
         accept_all = accept_all_;
+        accept_all_data = accept_all_data_;
         fail = step_fault_.fails_next();
         how = step_fault_.how();
     }
     if (fail) return status_reply(request, how == StepFault::kStatus ? kStepFailureStatus : 0);
     if (hollow) return status_reply(request, 0);
-    if (accept_all) return build_reply(request, CardAnswer{0, std::vector<uint8_t>(kAcceptAllData, kAcceptAllByte)});
+    if (accept_all) return build_reply(request, CardAnswer{0, std::vector<uint8_t>(accept_all_data, kAcceptAllByte)});
     return build_reply(request, answer_for(u16_at(request, 2), request));
 }
 

@@ -69,8 +69,9 @@ public:
     // On: every later request is answered with status 0 and kAcceptAllData bytes of data, each
     // kAcceptAllByte, whatever scripts and handlers say: a card that takes everything and answers
     // any reader in full, so a call runs to its last request (every word reads non-zero, so a
-    // wait for room or for a flag ends at once). Hollow wins when both are on.
-    void set_accept_all(bool on);
+    // wait for room or for a flag ends at once). Hollow wins when both are on. `data_bytes` makes
+    // the replies shorter (a card window whose reply area also holds registers).
+    void set_accept_all(bool on, size_t data_bytes = kAcceptAllData);
     // The k-th request from now (1: the next one) is answered as `how` says (kStatus: status
     // kStepFailureStatus and no data; kShort: the bare 12-byte header, status 0), whatever the
     // other switches, scripts and handlers say; every other request is answered as ever. 0 turns
@@ -92,6 +93,7 @@ private:
     bool recording_ = true;
     bool hollow_ = false;
     bool accept_all_ = false;
+    size_t accept_all_data_ = kAcceptAllData;
     StepFaultSwitch step_fault_;
 };
 

@@ -3,6 +3,8 @@
 // interpolation compensation, extended position readings, a position range limit, the modulo
 // speed profile, tangential following, a delayed output reversal and a point move with an
 // external soft start.
+#include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
@@ -208,12 +210,28 @@ MH_API uint16_t tob_set_leadscrew_comp_config_unit(uint16_t ConnectNo, uint16_t 
 MH_API uint16_t tob_get_leadscrew_comp_config_unit(uint16_t ConnectNo, uint16_t axis, uint16_t* n, double* startpos,
                                                    double* lenpos, double* pCompPos, double* pCompNeg) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    if (pCompPos == nullptr || pCompNeg == nullptr) return kBadArgument;
-    uint16_t status =
-        to_status(ctrlcmd::QXTOB_Axis_GetLeadscrewPositive(ConnectNo, axis, n, startpos, lenpos, pCompPos));
+    if (!all_given(n, startpos, lenpos, pCompPos, pCompNeg)) return kBadArgument;
+    // Both tables are read into the host's own copies first: a call whose second read fails
+    // writes none of the caller's outputs. The negative table's count, start and length stand.
+    struct Table {
+        uint16_t n = 0;
+        double start = 0, length = 0;
+        std::array<double, ctrlcmd::kMaxLeadscrewValues> values{};
+        size_t stored() const { return std::min<size_t>(n, values.size()); }
+    };
+    Table pos, neg;
+    uint16_t status = to_status(
+        ctrlcmd::QXTOB_Axis_GetLeadscrewPositive(ConnectNo, axis, &pos.n, &pos.start, &pos.length, pos.values.data()));
     if (status == kOk)
-        status = to_status(ctrlcmd::QXTOB_Axis_GetLeadscrewNegative(ConnectNo, axis, n, startpos, lenpos, pCompNeg));
-    return status;
+        status = to_status(ctrlcmd::QXTOB_Axis_GetLeadscrewNegative(ConnectNo, axis, &neg.n, &neg.start, &neg.length,
+                                                                    neg.values.data()));
+    if (status != kOk) return status;
+    std::copy_n(pos.values.begin(), pos.stored(), pCompPos);
+    std::copy_n(neg.values.begin(), neg.stored(), pCompNeg);
+    *n = neg.n;
+    *startpos = neg.start;
+    *lenpos = neg.length;
+    return kOk;
 }
 
 // --- interpolation compensation ------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "controller_api/export_prelude.h"
 #include "controller_api/extension.h"
 #include "controller_api/internal_calls.h"
+#include "controller_api/out_values.h"
 #include "motionhost/tob.h"
 
 namespace mh::ctrlapi {
@@ -412,8 +413,7 @@ uint16_t get_target_position_unit(uint16_t ConnectNo, uint16_t axis, double* pos
         if (status == kOk && axis_has_entry(axis))
             std::copy(values, values + (axis == kAllAxes ? all_axes(ConnectNo) : 1), pos);
     }
-    TOB_CALL_LOG(status, "tob_get_target_position_unit:ConnectNo:%d,axis:%d,pos:%f", ConnectNo, axis,
-                 status == kOk ? pos[0] : 0.0);
+    TOB_CALL_LOG(status, "tob_get_target_position_unit:ConnectNo:%d,axis:%d,pos:%f", ConnectNo, axis, logged(pos));
     return status;
 }
 

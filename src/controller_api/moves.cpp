@@ -300,8 +300,7 @@ MH_API uint16_t tob_get_pmove_change_pos_speed_config(uint16_t ConnectNo, uint16
     TOB_CALL_LOG(result,
                  "tob_get_pmove_change_pos_speed_config:ConnectNo:%d,axis:%d,tar_vel:%f,tar_rel_pos:%f,trig_mode:%d,"
                  "source:%d",
-                 ConnectNo, axis, result == kOk ? *tar_vel : 0.0, result == kOk ? *tar_rel_pos : 0.0, *trig_mode,
-                 *source);
+                 ConnectNo, axis, *tar_vel, *tar_rel_pos, *trig_mode, *source);
     return result;
 }
 

@@ -183,8 +183,7 @@ MH_API uint16_t tob_get_arc_zone_limit_config_unit(uint16_t ConnectNo, uint16_t*
         if (zone.AxisNum > ctrlcmd::kArcZoneSlots) status = to_status(ctrlcmd::kReplyTooLong);
     }
     TOB_CALL_LOG(status, "tob_get_arc_zone_limit_config_unit:ConnectNo:%d,axis:%d,AxisNum:%d,Radius:%f,StopMode:%d",
-                 ConnectNo, filled && zone.AxisNum != 0 ? zone.AxisList[0] : 0, filled ? zone.AxisNum : 0,
-                 filled ? zone.Radius : 0.0, filled ? zone.StopMode : 0);
+                 ConnectNo, logged(AxisList), logged(AxisNum), logged(Radius), logged(StopMode));
     for (uint16_t i = 0; filled && i < zone.AxisNum && i < ctrlcmd::kArcZoneSlots; ++i)
         TOB_CALL_LOG_ITEM(status, "tob_get_arc_zone_limit_config_unit:i:%d,AxisList[i]:%d,Center[i]:%f", i,
                           zone.AxisList[i], zone.Center[i]);
@@ -339,7 +338,8 @@ MH_API uint16_t tob_conti_get_da_follow_speed(uint16_t ConnectNo, uint16_t Crd, 
     TOB_CALL_LOG(status,
                  "tob_conti_get_da_follow_speed:ConnectNo:%d,Crd:%d,da_no:%d,MaxVel:%f,MaxValue:%f,acc_offset:%f,"
                  "dec_offset:%f,acc_time:%f,dec_time:%f",
-                 ConnectNo, Crd, da_no, v.MaxVel, v.MaxValue, v.acc_offset, v.dec_offset, v.acc_time, v.dec_time);
+                 ConnectNo, Crd, da_no, logged(MaxVel), logged(MaxValue), logged(acc_offset), logged(dec_offset),
+                 logged(acc_time), logged(dec_time));
     return status;
 }
 

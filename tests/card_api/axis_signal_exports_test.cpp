@@ -5,11 +5,15 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <string>
 #include <vector>
 
+#include "card_access/debug_log.h"
 #include "card_models/crd_common.h"
 #include "card_models/io_fixture.h"
 #include "motionhost/kar.h"
+#include "support/debug_capture.h"
 #include "support/wire_bytes.h"
 
 using mh::sim::CardAnswer;
@@ -334,6 +338,41 @@ TEST_F(AxisSignalExports, VectorStopTimeByCommandSet) {
             EXPECT_EQ(value(89, 129), 1500u);
         }
     }
+}
+
+// A refused stop-time read (an axis or system the card does not have) leaves the caller's value,
+// and its line shows that value: the card log prints an output as the caller holds it after the
+// call, also when the call failed.
+TEST_F(AxisSignalExports, RefusedStopReadsLogTheCallersValue) {
+    mh::test::DebugCapture log;
+    mh::card::g_nDebugOutputEnable = 1;
+    uint32_t ms = 7;
+    double seconds = 7.5;
+    const struct {
+        const char* name;
+        std::function<uint16_t()> call;
+        std::string line;  // after the source and the line number
+    } cases[] = {
+        {"stop time in ms", [&] { return kar_get_dstp_time(kCard, 200, &ms); },
+         "kar_get_dstp_time:CardNo:0,axis:200,time:7,return:2\r\n"},
+        {"stop time in seconds", [&] { return kar_get_dec_stop_time(kCard, 200, &seconds); },
+         "kar_get_dec_stop_time:CardNo:0,axis:200,time:7.500000,return:2\r\n"},
+        {"vector stop time, a system the older set cannot name",
+         [&] { return kar_get_vector_dec_stop_time(kCard, 129, &seconds); },
+         "kar_get_vector_dec_stop_time:CardNo:0,axis:129,time:7.500000,return:2\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.clear();
+        EXPECT_NE(c.call(), 0);
+        EXPECT_EQ(ms, 7u);
+        EXPECT_EQ(seconds, 7.5);
+        std::vector<std::string> lines;
+        for (const std::string& l : log.normalised())
+            if (l.rfind("Dll_Source\\KAR,L:#,", 0) == 0) lines.push_back(l.substr(std::strlen("Dll_Source\\KAR,L:#,")));
+        EXPECT_EQ(lines, std::vector<std::string>{c.line});
+    }
+    mh::card::g_nDebugOutputEnable = 0;
 }
 
 TEST_F(AxisSignalExports, StopDistanceInUserUnits) {

@@ -228,6 +228,29 @@ TEST_F(TraceDiagnosis, BoundedByteReads) {
                                         "return:0\r\n"}));
 }
 
+// The trace read's line shows the caller's first byte and count as they are after the call: 0
+// bytes after a failure status, the count as it was after a reply too short to be read.
+TEST_F(TraceDiagnosis, AFailedTraceReadLogsWhatTheCallerHolds) {
+    set_output_enable(OutputEnable::kOne);
+    trace_.set_recorded_bytes(3);
+    // The read answered as `how` says: its status, the first byte and the line; gives the count
+    // the caller holds after it.
+    const auto read = [&](mh::sim::StepFault how, uint16_t status, const std::string& tail) {
+        uint8_t buf[8] = {9, 9, 9, 9, 9, 9, 9, 9};
+        int32_t byte_size = 5;
+        output_.clear();
+        firmware().fail_request(1, how);
+        EXPECT_EQ(kar_trace_get_data(kCard, 8, buf, &byte_size), status);
+        firmware().fail_request(0, how);
+        EXPECT_EQ(buf[0], 9);
+        EXPECT_EQ(output_.normalised(),
+                  std::vector<std::string>{"Dll_Source\\KAR,L:#,kar_trace_get_data:CardNo:0,bufsize:8,data:9," + tail});
+        return byte_size;
+    };
+    EXPECT_EQ(read(mh::sim::StepFault::kStatus, 77, "byte_size:0,return:77\r\n"), 0);
+    EXPECT_EQ(read(mh::sim::StepFault::kShort, 18, "byte_size:5,return:18\r\n"), 5);
+}
+
 TEST_F(TraceDiagnosis, TraceSamplesOfBothCommandSets) {
     tuning_.set_trace_samples(12);
     int32_t count = 0, info = 0;

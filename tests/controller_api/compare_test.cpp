@@ -255,7 +255,8 @@ TEST_F(CompareTest, GettersThatReturnZeroDoSoForABadConnectionNumber) {
 }
 
 // The compare FIFO calls refuse a connection number above 254 with 9 and log it like every call
-// that does not return directly; nothing is sent and no output written.
+// that does not return directly, each output as the caller holds it; nothing is sent and no
+// output written.
 TEST_F(CompareTest, FifoCallsLogARefusedConnectionNumber) {
     uint16_t mode = 9;
     int32_t left = 9;
@@ -278,17 +279,17 @@ TEST_F(CompareTest, FifoCallsLogARefusedConnectionNumber) {
     EXPECT_TRUE(trace(ctl.sim).empty());
     EXPECT_EQ(log.calls(), (std::vector<std::string>{
                                "tob_hcmp_2d_fifo_set_mode:ConnectNo:255,hcmp:1,fifo_mode:2,return:9\r\n",
-                               "tob_hcmp_2d_fifo_get_mode:ConnectNo:255,hcmp:1,fifo_mode:0,return:9\r\n",
-                               "tob_hcmp_2d_fifo_get_state:ConnectNo:255,hcmp:1,remained_points:0,return:9\r\n",
+                               "tob_hcmp_2d_fifo_get_mode:ConnectNo:255,hcmp:1,fifo_mode:9,return:9\r\n",
+                               "tob_hcmp_2d_fifo_get_state:ConnectNo:255,hcmp:1,remained_points:9,return:9\r\n",
                                "tob_hcmp_2d_fifo_clear_points:ConnectNo:255,hcmp:1,return:9\r\n",
                                "tob_hcmp_fifo_set_mode:ConnectNo:300,hcmp:1,fifo_mode:2,return:9\r\n",
-                               "tob_hcmp_fifo_get_mode:ConnectNo:255,hcmp:1,fifo_mode:0,return:9\r\n",
-                               "tob_hcmp_fifo_get_state:ConnectNo:255,hcmp:1,remained_points:0,return:9\r\n",
+                               "tob_hcmp_fifo_get_mode:ConnectNo:255,hcmp:1,fifo_mode:9,return:9\r\n",
+                               "tob_hcmp_fifo_get_state:ConnectNo:255,hcmp:1,remained_points:9,return:9\r\n",
                                "tob_hcmp_fifo_clear_points:ConnectNo:255,hcmp:1,return:9\r\n",
                                "tob_cmp_fifo_set_hcmp2d_pos_ratio:ConnectNo:255,Crd:1,hcmp2d:2,xpos_ratio:0.500000,"
                                "ypos_ratio:0.250000,return:9\r\n",
-                               "tob_cmp_fifo_get_hcmp2d_pos_ratio:ConnectNo:255,Crd:1,hcmp2d:2,xpos_ratio:0.000000,"
-                               "ypos_ratio:0.000000,return:9\r\n",
+                               "tob_cmp_fifo_get_hcmp2d_pos_ratio:ConnectNo:255,Crd:1,hcmp2d:2,xpos_ratio:9.000000,"
+                               "ypos_ratio:9.000000,return:9\r\n",
                            }));
 }
 

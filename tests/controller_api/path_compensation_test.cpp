@@ -265,7 +265,7 @@ TEST_F(PathCompensation, FailedReadsGiveZeros) {
          },
          {77, 0xEEEE, 0xEEEE},
          {0, 0xEEEE, 0xEEEE},
-         ",crd:1,num:0,axislist:0",
+         ",crd:1,num:0,axislist:61166",
          ",crd:1,num:77,axislist:61166"},
         {"tob_get_normal_direction_control",
          595,

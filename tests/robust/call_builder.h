@@ -1,7 +1,8 @@
 // The arguments of one benign call of an export, as the tests over every export make it: the
 // numbers the robustness test calls benign, a text for each text, inputs filled by their element
-// rule, and each output buffer filled with a sentinel byte and followed by a sentinel tail, so a
-// test can tell what the call wrote and whether it wrote past a buffer's stated size.
+// rule, and each output buffer filled with a sentinel value of its own and followed by a sentinel
+// tail, so a test can tell what the call wrote, whether it wrote past a buffer's stated size and
+// what a log line shows for an output the call left alone.
 #pragma once
 
 #include <algorithm>
@@ -34,7 +35,38 @@ struct Output {
     std::vector<uint8_t> bytes;  // stated size, then the tail
     size_t stated = 0;
     size_t elem = 1;
+    std::vector<uint8_t> fill;  // the sentinel of each element, `elem` bytes
 };
+
+inline bool is_text(const ParamInfo& p) { return std::strstr(p.type, "char") != nullptr; }
+
+// The sentinel element of the `ordinal`-th output of a call. Texts keep the 0xA5 byte; each
+// number gets a value of its own per output, so a log line that shows another output's value, or
+// a 0 the caller does not hold, tells from it: integers the 0xA5 pattern with the ordinal added
+// to its low byte, doubles and floats -(4242.125 + ordinal), which a byte pattern cannot give
+// (0xA5 bytes print as -0.000000).
+inline std::vector<uint8_t> sentinel_of(const ParamInfo& p, size_t elem, size_t ordinal) {
+    std::vector<uint8_t> out(std::max<size_t>(1, elem), kSentinel);
+    if (is_text(p)) return out;
+    const double real = -(4242.125 + static_cast<double>(ordinal % 64));
+    if (p.is_real && elem == sizeof(double)) {
+        std::memcpy(out.data(), &real, sizeof real);
+    } else if (p.is_real && elem == sizeof(float)) {
+        const float f = static_cast<float>(real);
+        std::memcpy(out.data(), &f, sizeof f);
+    } else {
+        out[0] = static_cast<uint8_t>(kSentinel + ordinal % 64);
+    }
+    return out;
+}
+
+// Fills the stated part of an output with its sentinel and the tail with 0xA5.
+inline void fill_output(Output& o, const ParamInfo& p, size_t ordinal) {
+    o.fill = sentinel_of(p, o.elem, ordinal);
+    o.bytes.assign(o.stated + kTail, kSentinel);
+    for (size_t at = 0; at + o.fill.size() <= o.stated; at += o.fill.size())
+        std::memcpy(&o.bytes[at], o.fill.data(), o.fill.size());
+}
 
 // The arguments of a benign call; the buffers live here.
 struct Call {
@@ -106,7 +138,7 @@ inline void build_call(const ExportInfo& e, State s, int64_t axis, Call& c) {
                 o.elem = p.elem_size;
                 o.stated =
                     p.capacity == Capacity::kUnsized ? kUnsizedBytes : stated_bytes(p, c.args.data(), 1, p.unit_bytes);
-                o.bytes.assign(o.stated + kTail, kSentinel);
+                fill_output(o, p, c.outputs.size());
                 c.outputs.push_back(std::move(o));
                 c.args[i].p = c.outputs.back().bytes.data();
                 break;
@@ -120,7 +152,7 @@ inline void build_call(const ExportInfo& e, State s, int64_t axis, Call& c) {
                     Output o;
                     o.param = i;
                     o.stated = kTextBufferBytes;
-                    o.bytes.assign(kTextBufferBytes + kTail, kSentinel);
+                    fill_output(o, p, c.outputs.size());
                     c.outputs.push_back(std::move(o));
                     list[k] = reinterpret_cast<char*>(c.outputs.back().bytes.data());
                 }
@@ -156,7 +188,7 @@ inline std::string outputs_written(const Call& c) {
         const size_t elem = std::max<size_t>(1, o.elem);
         for (size_t at = 0; at + elem <= o.stated; at += elem) {
             bool differs = false;
-            for (size_t k = 0; k < elem; ++k) differs = differs || o.bytes[at + k] != kSentinel;
+            for (size_t k = 0; k < elem; ++k) differs = differs || o.bytes[at + k] != o.fill[k % o.fill.size()];
             if (!differs) continue;
             if (!any) first = hex(&o.bytes[at], elem);
             any = true;

@@ -12,11 +12,13 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include "platform/ipc.h"
+#include "platform/process.h"
 #include "support/child_process.h"
 
 namespace mh::robust {
@@ -46,6 +48,18 @@ inline std::vector<size_t> batch_indexes(size_t n) {
     std::vector<size_t> out(n);
     for (size_t i = 0; i < n; ++i) out[i] = i;
     return out;
+}
+
+// A child works in its parent's drive folder: a file a call makes under a relative name (a name
+// like "c:\x" where there are no drives, a table written beside the program) stays among the
+// parent's own files, which the parent removes, and never reaches the build folder another test
+// program reads. (On Windows the child starts in its parent's scratch folder already.)
+inline void enter_parent_drive_folder() {
+#ifndef _WIN32
+    const std::string folder = platform::environment_value("MOTIONHOST_DRIVE_C");
+    std::error_code ec;
+    if (!folder.empty()) std::filesystem::current_path(folder, ec);
+#endif
 }
 
 inline constexpr int kBatchSetupFailed = 90;  // child exit code: the state could not be set up

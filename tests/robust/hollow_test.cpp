@@ -49,6 +49,7 @@
 #include "platform/process.h"
 #include "robust/benign_values.h"
 #include "robust/call_builder.h"
+#include "robust/call_log_check.h"
 #include "robust/call_states.h"
 #include "robust/child_batches.h"
 #include "robust/export_table.h"
@@ -130,15 +131,16 @@ void make_hollow(State s, Peers& peers) {
 }
 
 // One line per call: "<item> <result> <requests> <outputs changed> {<param> <first changed value>}
-// <overrun param or -1>"; "start <item>" before it.
-std::string call_line(size_t item, int64_t result, size_t requests, const Call& c) {
+// <overrun param or -1> <log line shown otherwise>"; "start <item>" before it.
+std::string call_line(size_t item, int64_t result, size_t requests, const Call& c, const std::string& log) {
     std::ostringstream line;
-    line << item << ' ' << result << ' ' << requests << ' ' << outputs_written(c) << '\n';
+    line << item << ' ' << result << ' ' << requests << ' ' << outputs_written(c) << ' ' << log << '\n';
     return line.str();
 }
 
 // MOTIONHOST_HOLLOW_BATCH="<scene> <from> <to> <result file>": the items [from, to) of the scene.
 MH_TEST_CHILD_ROLE(hollow_batch) {
+    enter_parent_drive_folder();
     std::istringstream spec(mh::platform::environment_value(kBatchVariable));
     size_t scene = 0, from = 0, to = 0;
     std::string path;
@@ -155,6 +157,7 @@ MH_TEST_CHILD_ROLE(hollow_batch) {
     if (!set_up(s, peers)) return kSetupFailed;
     const int64_t axis = sc.extension_axis ? mh::ctrlapi::controller_info(kConn).m_wTotalAxes : kBenignAxis;
     make_hollow(s, peers);
+    CallLogWatch watch;
     const std::vector<uint32_t> items = exports_in(sc);
     for (size_t i = from; i < to && i < items.size(); ++i) {
         const ExportInfo& e = exports()[items[i]];
@@ -163,10 +166,12 @@ MH_TEST_CHILD_ROLE(hollow_batch) {
         Call c;
         build_call(e, s, axis, c);
         const size_t before = peer_requests(s, peers);
+        watch.before_call();
         const auto start = std::chrono::steady_clock::now();
         const int64_t result = e.invoke(c.args.data());
         const auto took = std::chrono::steady_clock::now() - start;
-        std::fputs(call_line(i, result, peer_requests(s, peers) - before, c).c_str(), out);
+        const std::string log = log_words(watch.check(e, c));
+        std::fputs(call_line(i, result, peer_requests(s, peers) - before, c, log).c_str(), out);
         std::fflush(out);
         if (i + 1 < to && (took > std::chrono::milliseconds(kSlowCallMs) || !state_intact(s))) {
             std::fclose(out);
@@ -189,6 +194,7 @@ struct Outcome {
     size_t requests = 0;
     std::vector<Changed> changed;
     int32_t overrun = -1;
+    std::vector<LogMismatch> log;  // outputs its log line shows otherwise than the caller holds them
 };
 
 // Reads the child's lines into `outcomes`; returns the item it started last and did not finish
@@ -215,6 +221,7 @@ int64_t read_lines(const std::string& path, std::vector<Outcome>& outcomes, size
         o.result = result;
         o.requests = requests;
         read_written(l, n, o.changed, o.overrun);
+        read_log_words(l, o.log);
         if (static_cast<int64_t>(item) == open) open = -1;
     }
     *lines_read = lines;
@@ -275,6 +282,9 @@ TEST_P(Hollow, AnExportWritesNothingItWasNotSent) {
         if (o.overrun >= 0)
             ADD_FAILURE() << "[" << sc.name << "] " << e.name << " wrote past the stated size of "
                           << e.params[o.overrun].name;
+        if (!o.log.empty())
+            ADD_FAILURE() << "[" << sc.name << "] " << e.name << " returned " << o.result << ": "
+                          << describe_log(e, o.log);
         if (o.requests == 0) continue;
         ++judged;
         if (o.changed.empty()) {
@@ -286,6 +296,9 @@ TEST_P(Hollow, AnExportWritesNothingItWasNotSent) {
         } else if (!fits_row(*row, o)) {
             ADD_FAILURE() << "[" << sc.name << "] " << describe(e, o) << ", but its row says it "
                           << reason_text(row->reason);
+        } else if (o.result != 0 && !row_names_written(row, e, o.changed)) {
+            ADD_FAILURE() << "[" << sc.name << "] " << describe(e, o)
+                          << ": a failed call changed an output to a value its header names for no failure";
         }
     }
     const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

@@ -1,13 +1,19 @@
-// Every export that makes two or more requests, called with one of its requests failing in turn.
-// The peers take everything (the field-fit test's accept-everything simulators), so a call runs
-// to its last request. Each export is called once with benign arguments to count its requests
-// N; then, for k = 1 to N (at most 8), in a fresh call whose k-th request the peer fails: in one
-// pass with a failure status (the card's status word, the controller's result; exception 4 for
-// a register or coil request), in a second with a reply short of what is read (the bare header,
-// no data). Every request is recorded, so the test sees what followed the failure. It fails when
+// Every export that makes a request, called with one of its requests failing in turn. The peers
+// take everything (the field-fit test's accept-everything simulators), so a call runs to its last
+// request. Each export is called once with benign arguments to count its requests N; then, for
+// k = 1 to N (at most 8), in a fresh call whose k-th request the peer fails: in one pass with a
+// failure status (the card's status word, the controller's result; exception 4 for a register or
+// coil request), in a second with a reply short of what is read (the bare header, no data). Every
+// request is recorded, so the test sees what followed the failure, and every call of both
+// families is logged, so it sees what the call's own log line shows. It fails when
 //   - the call returns 0 and changed a caller's output, unless the export stands in
 //     kWrittenAfterHollowReply (the failure value its header names) or in kStepJudged as a call
 //     that reports the status of its last request;
+//   - the call returns a failure and changed a caller's output to a value its header does not
+//     name for a failure: its kWrittenAfterHollowReply row's values, or the words of its
+//     kWrittenBeforeFailure row (the values read before the failing one, and the like);
+//   - its own log line (any call's, the counting one too) shows an output otherwise than the
+//     caller holds it after the call;
 //   - the call runs on: more than N requests after the failure (unless its kStepJudged row says a
 //     failure value asks for more, as a mask of every axis does), or no return within kStuckSec;
 //   - it sends any request after the failure (after a short reply: one it took for a failure, by
@@ -37,6 +43,7 @@
 #include "platform/process.h"
 #include "robust/benign_values.h"
 #include "robust/call_builder.h"
+#include "robust/call_log_check.h"
 #include "robust/call_states.h"
 #include "robust/child_batches.h"
 #include "robust/export_table.h"
@@ -58,6 +65,7 @@ constexpr size_t kExportsPerEntry = 100;
 constexpr size_t kMaxStep = 8;                  // the requests failed in turn, at most
 constexpr size_t kVariants = 1 + 2 * kMaxStep;  // the counting call, then k = 1..8 in each pass
 constexpr const char* kBatchVariable = "MOTIONHOST_STEP_BATCH";
+constexpr uint32_t kCardReplyHeader = 12;
 
 // ---- the judged table ----------------------------------------------------------------------------
 
@@ -186,6 +194,8 @@ constexpr StepRow kStepJudged[] = {
      "Each setting is sent whatever the earlier writes answered; returns the first failure."},
     {"q7216_config_SD_PIN", After::kEveryRequest,
      "Each setting is sent whatever the earlier writes answered; returns the first failure."},
+    {"q7216_config_softlimit", After::kEveryRequest,
+     "then source_sel, whose answer is not looked at, and enable, whose answer is returned"},
     {"q7216_config_home_mode", After::kEveryRequest,
      "off the 0x7339 platform each parameter is sent whatever the earlier writes answered"},
     {"q7216_download_parafile", After::kFailureValue,
@@ -248,6 +258,8 @@ constexpr StepRow kStepJudged[] = {
     {"fex_home_move", After::kEveryRequest, "a refusal of that switch does not stop the start"},
     {"fex_set_home_profile", After::kEveryRequest, "its parameters are sent whatever the card answers"},
     {"fex_set_home_profile_acc", After::kEveryRequest, "goes on when the mode is refused"},
+    {"fexs_generate_ecat_config_file", After::kFailureValue,
+     "A scan reply that carries no data counts no slaves, and the steps after the scan are made"},
     {"fexs_get_home_profile", After::kFailureValue,
      "a direction, speed or position source that cannot be read gives its failure value there and the reading goes on"},
     {"fexs_get_total_ionum", After::kEveryRequest,
@@ -265,6 +277,10 @@ constexpr StepRow kStepJudged[] = {
      "A one-segment list gets the look-ahead setting first, sent whatever the card answers it"},
     {"kar_circle_move_center_unit", After::kEveryRequest,
      "A one-segment list gets the look-ahead setting first, sent whatever the card answers it"},
+    {"kar_change_speed", After::kFailureValue,
+     "a done test that cannot be read counts as moving, so the change is sent"},
+    {"kar_change_speed_acc", After::kFailureValue,
+     "a done test that cannot be read counts as moving, so the change is sent"},
     {"kar_conti_helix_move_unit", After::kFailureValue, "a room that cannot be read counts as none"},
     {"kar_ex_s_pmove", After::kEveryRequest,
      "the axis's last deceleration and S-curve time are sent whatever the card answers"},
@@ -290,6 +306,10 @@ constexpr StepRow kStepJudged[] = {
      "count a done test that cannot be read as moving and look again 1 ms later"},
     {"kar_t_pmove_extern_softstart", After::kFailureValue,
      "count a done test that cannot be read as moving and look again 1 ms later"},
+    {"kar_update_target_position", After::kEveryRequest,
+     "An update the card refuses gives 22 after the position is read for the diagnostic log"},
+    {"kar_update_target_position_unit", After::kEveryRequest,
+     "An update the card refuses gives 22 after the position is read for the diagnostic log"},
     {"kar_vmove", After::kFailureValue,
      "a done test that cannot be read counts as moving: 4, after the position is read for the diagnostic line"},
     {"q7216_arc_move", After::kFailureValue, "A vector speed that cannot be read counts as set"},
@@ -341,6 +361,8 @@ constexpr StepRow kStepJudged[] = {
     {"q7216_s_pmove", After::kEveryRequest, "The deceleration and the S-curve time are sent whatever the card answers"},
     {"q7216_s_pmove_unit", After::kEveryRequest,
      "the t/s/ex forms send the deceleration and the S-curve time whatever the card answers"},
+    {"q7216_set_equiv", After::kFailureValue,
+     "a run mode that cannot be read counts as 0 (idle), and the value is sent"},
     {"q7216_set_position", After::kFailureValue,
      "a done test that cannot be read counts as moving, and the position for the line is read"},
     {"q7216_set_profile", After::kFailureValue,
@@ -360,6 +382,10 @@ constexpr StepRow kStepJudged[] = {
     {"q7216_t_pmove", After::kEveryRequest, "The deceleration and the S-curve time are sent whatever the card answers"},
     {"q7216_t_pmove_unit", After::kEveryRequest,
      "the t/s/ex forms send the deceleration and the S-curve time whatever the card answers"},
+    {"q7216_update_target_position", After::kEveryRequest,
+     "22 when the card refuses it (the axis does not move), after the position is read for the diagnostic log"},
+    {"q7216_update_target_position_unit", After::kEveryRequest,
+     "an update the card refuses gives 22 after the position is read for the diagnostic log"},
     {"q9623_arc_move_3points_unit", After::kEveryRequest,
      "The look-ahead setting goes first, sent whatever the card answers it"},
     {"q9623_arc_move_center_unit", After::kEveryRequest,
@@ -515,15 +541,30 @@ std::vector<std::string> sent(State s, Peers& peers) {
     return out;
 }
 
-// Calls the export once with benign arguments; gives its result, requests and what it wrote.
+// A reply stays in a PCI card's window until the host's next request, and one that reaches the
+// axes' done words there covers them: a call that tests an axis after a long reply would find it
+// moving, after a short one (a failed request) idle. The card that takes everything answers a PCI
+// card's requests with no more data than ends before the done words, so the counting call and
+// the failed ones find the axes alike (the Ethernet card answers in full).
+void accept_all_here(State s, Peers& peers) {
+    accept_all(s, peers);
+    if (!pci_card(s)) return;
+    mh::sim::SimPciCard& card = peers.pci->pci();
+    const uint32_t reply_data_at = mh::sim::mailbox_layout(card.config().window_size).reply_flag + 4 + kCardReplyHeader;
+    card.firmware().set_accept_all(true, peers.axes->done_words_at() - reply_data_at);
+}
+
+// Calls the export once with benign arguments; gives its result, requests, what it wrote and
+// what its log line shows otherwise than the caller holds it.
 struct Made {
     int64_t result = 0;
     std::vector<std::string> requests;
     bool failed = false;  // the switch failed one of them
     std::string written;
+    std::string log;
 };
 
-Made make_call(const ExportInfo& e, State s, Peers& peers, size_t k, StepFault how) {
+Made make_call(const ExportInfo& e, State s, Peers& peers, CallLogWatch& watch, size_t k, StepFault how) {
     Call c;
     build_call(e, s, kBenignAxis, c);
     // A host thread an earlier call left running (a G-code program, the host arc's monitor) would
@@ -532,8 +573,10 @@ Made make_call(const ExportInfo& e, State s, Peers& peers, size_t k, StepFault h
     clear_requests(s, peers);
     const size_t failed_before = step_failed(s, peers);
     fail_request(s, peers, k, how);
+    watch.before_call();
     Made m;
     m.result = e.invoke(c.args.data());
+    m.log = log_words(watch.check(e, c));
     fail_request(s, peers, 0, how);
     m.requests = sent(s, peers);
     m.failed = step_failed(s, peers) != failed_before;
@@ -544,8 +587,10 @@ Made make_call(const ExportInfo& e, State s, Peers& peers, size_t k, StepFault h
 // MOTIONHOST_STEP_BATCH="<scene> <from export> <to export> <first item> <requests of its export,
 // -1 when not counted yet> <result file>". Lines:
 // "start <item> <export>"; "<item> skip" for a step the export does not reach; else "<item> <result>
-// <requests> <failed 0/1> <outputs written> <requests after the failed one> {<request>}".
+// <requests> <failed 0/1> <outputs written> <requests after the failed one> {<request>} <log
+// line shown otherwise>".
 MH_TEST_CHILD_ROLE(step_batch) {
+    enter_parent_drive_folder();
     std::istringstream spec(mh::platform::environment_value(kBatchVariable));
     size_t scene = 0, from = 0, to = 0, first = 0;
     int64_t first_count = -1;
@@ -559,7 +604,8 @@ MH_TEST_CHILD_ROLE(step_batch) {
     const State s = kScenes[scene].state;
     Peers peers;
     if (!set_up(s, peers)) return kBatchSetupFailed;
-    accept_all(s, peers);
+    accept_all_here(s, peers);
+    CallLogWatch watch;
     const std::vector<uint32_t> items = exports_in(kScenes[scene]);
     const size_t total = (std::min(to, items.size()) - from) * kVariants;
     std::map<size_t, size_t> counted;  // export -> its requests when none fails
@@ -573,22 +619,22 @@ MH_TEST_CHILD_ROLE(step_batch) {
         const auto start = std::chrono::steady_clock::now();
         std::string line = std::to_string(i) + " skip";
         if (v == 0 || counted.count(x) == 0) {
-            const Made m = make_call(e, s, peers, 0, StepFault::kStatus);
+            const Made m = make_call(e, s, peers, watch, 0, StepFault::kStatus);
             counted[x] = m.requests.size();
             if (v == 0)
                 line = std::to_string(i) + " " + std::to_string(m.result) + " " + std::to_string(m.requests.size()) +
-                       " 0 " + m.written + " 0";
+                       " 0 " + m.written + " 0 " + m.log;
             restore_settings(s);
         }
         const size_t n = counted[x];
-        if (v > 0 && n >= 2 && step_of(v) <= n && (x * kVariants + v) % step_sample() == 0) {
+        if (v > 0 && n >= 1 && step_of(v) <= n && (x * kVariants + v) % step_sample() == 0) {
             const size_t k = step_of(v);
-            const Made m = make_call(e, s, peers, k, fault_of(v));
+            const Made m = make_call(e, s, peers, watch, k, fault_of(v));
             std::string after;
             for (size_t r = k; r < m.requests.size(); ++r) after += " " + m.requests[r];
             line = std::to_string(i) + " " + std::to_string(m.result) + " " + std::to_string(m.requests.size()) + " " +
                    (m.failed ? "1 " : "0 ") + m.written + " " +
-                   std::to_string(m.requests.size() > k ? m.requests.size() - k : 0) + after;
+                   std::to_string(m.requests.size() > k ? m.requests.size() - k : 0) + after + " " + m.log;
         }
         const auto took = std::chrono::steady_clock::now() - start;
         std::fputs((line + "\n").c_str(), out);
@@ -617,6 +663,7 @@ struct Outcome {
     std::vector<Changed> changed;
     int32_t overrun = -1;
     std::vector<std::string> after;  // the requests after the failed one
+    std::vector<LogMismatch> log;    // outputs its log line shows otherwise than the caller holds them
 };
 
 int64_t read_lines(const std::string& path, std::vector<Outcome>& outcomes, size_t* lines_read) {
@@ -652,6 +699,7 @@ int64_t read_lines(const std::string& path, std::vector<Outcome>& outcomes, size
             l >> after;
             o.after.resize(after);
             for (std::string& r : o.after) l >> r;
+            read_log_words(l, o.log);
         }
         outcomes[item] = o;
         if (static_cast<int64_t>(item) == open) open = -1;
@@ -728,6 +776,9 @@ TEST_P(Step, AFailedRequestEndsTheCallWithItsStatus) {
             }
             if (o.overrun >= 0)
                 ADD_FAILURE() << where << e.name << " wrote past the stated size of " << e.params[o.overrun].name;
+            if (!o.skipped && !o.log.empty())
+                ADD_FAILURE() << where << (v == 0 ? std::string(e.name) : describe(e, v, o)) << " (returned "
+                              << o.result << "): " << describe_log(e, o.log);
             if (v == 0 || o.skipped || !o.failed) continue;
             ++stepped;
             if (not_ruled_yet(e.name)) continue;
@@ -747,6 +798,11 @@ TEST_P(Step, AFailedRequestEndsTheCallWithItsStatus) {
             const bool status_of_last = row != nullptr && row->after == After::kLastStatus;
             if (e.returns_integer && o.result == 0 && !o.changed.empty() && !each_read && !status_of_last)
                 ADD_FAILURE() << what << ": a failure reported as success";
+            // A call that fails writes none of its outputs, unless its header names the failure
+            // value it writes there.
+            if (e.returns_integer && o.result != 0 && !o.changed.empty() &&
+                !row_names_written(row_for(e.name, sc.tag), e, o.changed))
+                ADD_FAILURE() << what << ": a failed call changed an output to a value its header names for no failure";
         }
     }
     const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
@@ -754,20 +810,27 @@ TEST_P(Step, AFailedRequestEndsTheCallWithItsStatus) {
                 children);
 }
 
-// Every judged row names an export once and quotes its header comment; every name in the other
-// tables is an export's.
-TEST(StepTable, RowsQuoteTheirHeaders) {
-    for (const StepRow& r : kStepJudged) {
-        EXPECT_EQ(std::count_if(std::begin(kStepJudged), std::end(kStepJudged),
-                                [&](const StepRow& o) { return std::strcmp(o.name, r.name) == 0; }),
+// Every row of `rows` names an export once and quotes its header comment.
+template <class Rows>
+void expect_rows_quote_headers(const Rows& rows) {
+    for (const auto& r : rows) {
+        EXPECT_EQ(std::count_if(std::begin(rows), std::end(rows),
+                                [&](const auto& o) { return std::strcmp(o.name, r.name) == 0; }),
                   1)
             << r.name;
         const ExportInfo* e = export_named(r.name);
         ASSERT_NE(e, nullptr) << r.name;
         EXPECT_TRUE(says(e->comment, r.words))
             << r.name << ": its comment does not say \"" << r.words << "\": \"" << e->comment << "\"";
-        EXPECT_FALSE(not_ruled_yet(r.name)) << r.name << " is ruled";
     }
+}
+
+// Every judged row names an export once and quotes its header comment, and so does every row of
+// the outputs a failure leaves; every name in the other tables is an export's.
+TEST(StepTable, RowsQuoteTheirHeaders) {
+    expect_rows_quote_headers(kStepJudged);
+    expect_rows_quote_headers(kWrittenBeforeFailure);
+    for (const StepRow& r : kStepJudged) EXPECT_FALSE(not_ruled_yet(r.name)) << r.name << " is ruled";
     std::vector<NotStepped> not_stepped_rows(std::begin(kNotStepped), std::end(kNotStepped));
     not_stepped_rows.insert(not_stepped_rows.end(), std::begin(kNotSteppedHere), std::end(kNotSteppedHere));
     for (const NotStepped& r : not_stepped_rows) {

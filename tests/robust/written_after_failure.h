@@ -3,7 +3,17 @@
 // the test that fails one request of a call after another.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "robust/call_builder.h"
+#include "robust/export_table.h"
 
 namespace mh::robust {
 
@@ -31,7 +41,8 @@ struct Row {
     const char* scene = nullptr;
 };
 
-// Exports that write an output after a hollow reply, and why, each as its behaviour is defined:
+// Exports that write an output after a hollow reply or a failed request, and why, each as its
+// behaviour is defined:
 // - kFailureValue: the parameter accessors' failure values (255, 0xFFFF, -1, 4294967296.0) and
 //   what a getter derives from them by its own rule (a mode one less, a flag "not 0", a value
 //   divided by 1000), a value the getter fixes whatever the card says (a filter 0.0, an action 0),
@@ -42,7 +53,9 @@ struct Row {
 //   state the fieldbus _ex forms read before their own request, and the values a getter writes
 //   for a failed read while returning its status (0 for the emergency lock, the virtual IO map,
 //   the analog input and output reads and the counted PWM reads, 255 for the pulse fraction),
-//   and the controller follow profile's fixed ratio 1.0, set before its read.
+//   and the controller follow profile's fixed ratio 1.0, set before its read; and the values some
+//   getters write for a refused command while returning its status (0 for most, -1 for the
+//   fieldbus data offset time), which a hollow reply (a short reply) leaves alone.
 inline constexpr Row kWrittenAfterHollowReply[] = {
     {"fex_fieldbus_state_get_record_mode", Reason::kPreset, "0"},
     {"fex_fieldbus_state_get_record_stop", Reason::kPreset, "0"},
@@ -78,15 +91,22 @@ inline constexpr Row kWrittenAfterHollowReply[] = {
     {"fex_write_to_flash_ex", Reason::kFailureValue, "2"},
     {"fexs_get_EmergeneyMessege_Nodes", Reason::kCountFromLength, "0"},
     {"fexs_get_LostHeartbeat_Nodes", Reason::kCountFromLength, "0"},
+    {"fexs_get_ad_input", Reason::kPreset, "0"},
+    {"fexs_get_axis_contrlmode", Reason::kPreset, "0"},
+    {"fexs_get_axis_contrlword", Reason::kPreset, "0"},
+    {"fexs_get_da_output", Reason::kPreset, "0"},
+    {"fexs_get_data_offset_time", Reason::kPreset, "-1"},
     {"fexs_get_dcm_mode", Reason::kFailureValue, "255"},
     {"fexs_get_error_checktimes", Reason::kFailureValue, "-1"},
     {"fexs_get_manager_para", Reason::kFailureValue, "-1 255"},
+    {"fexs_get_offset_pos", Reason::kPreset, "0.0"},
     {"fexs_get_slave_name_info", Reason::kCountFromLength, "0"},
     {"fexs_get_slave_nodes", Reason::kCountFromLength, "0"},
     {"fexs_get_slave_output_retain", Reason::kFailureValue, "255"},
     {"fexs_get_slave_type_info", Reason::kCountFromLength, "0"},
     {"fexs_get_slave_version_info", Reason::kCountFromLength, "0"},
     {"fexs_get_torque", Reason::kPreset, "0"},
+    {"fexs_get_total_adcnum", Reason::kPreset, "0"},
     {"fexs_start_connect", Reason::kCountFromLength, "0"},
     {"kar_GetDecStopTime", Reason::kFailureValue, "-1"},
     {"kar_GetIoCountMode", Reason::kFailureValue, "255 -1"},
@@ -221,6 +241,7 @@ inline constexpr Row kWrittenAfterHollowReply[] = {
     {"kar_hcmp_fifo_get_state", Reason::kPreset, "0"},
     {"kar_hcmp_get_liner", Reason::kFailureValue, "-1 65535"},
     {"kar_sine_oscillate_get_cycle_num", Reason::kPreset, "-1"},
+    {"kar_trace_get_data", Reason::kPreset, "0"},
     {"q7216_GetDecStopTime", Reason::kFailureValue, "-1"},
     {"q7216_GetIoCountMode", Reason::kFailureValue, "255 -1"},
     {"q7216_GetIoCountValue", Reason::kFailureValue, "0"},
@@ -262,7 +283,9 @@ inline constexpr Row kWrittenAfterHollowReply[] = {
     {"q7216_get_dstp_mode", Reason::kFailureValue, "255 -1"},
     {"q7216_get_dstp_time", Reason::kFailureValue, "-1"},
     {"q7216_get_errcode", Reason::kFailureValue, "0xFFFF"},
+    {"q7216_get_gear_follow_profile", Reason::kPreset, "0"},
     {"q7216_get_handwheel_channel", Reason::kFailureValue, "255"},
+    {"q7216_get_home_result", Reason::kPreset, "0"},
     {"q7216_get_io_dstp_mode", Reason::kFailureValue, "255"},
     {"q7216_get_leadscrew_comp_config_buffer", Reason::kPreset, "0"},
     {"q7216_get_leadscrew_comp_datasheet_enable", Reason::kPreset, "0"},
@@ -287,12 +310,18 @@ inline constexpr Row kWrittenAfterHollowReply[] = {
     {"q9623_get_config_home_mode", Reason::kFailureValue, "1 4294967.295 4294967295.0 65534 255"},
     {"q9623_get_config_home_mode_int16", Reason::kFailureValue, "1 4294967.295 4294967295.0 -2 255"},
     {"q9623_get_config_softlimit", Reason::kPreset, "0"},
+    {"q9623_get_gear_follow_profile", Reason::kPreset, "0"},
     {"q9623_get_handwheel_encoder_unit", Reason::kFailureValue, "0.0"},
     {"q9623_get_handwheel_encoder_unit_ex", Reason::kFailureValue, "0.0"},
     {"qxfex_get_EmergeneyMessege_Nodes", Reason::kCountFromLength, "0"},
     {"qxfex_get_LostHeartbeat_Nodes", Reason::kCountFromLength, "0"},
+    {"qxfex_get_ad_input", Reason::kPreset, "0"},
+    {"qxfex_get_axis_contrlmode", Reason::kPreset, "0"},
+    {"qxfex_get_axis_contrlword", Reason::kPreset, "0"},
+    {"qxfex_get_da_output", Reason::kPreset, "0"},
     {"qxfex_get_manager_para", Reason::kFailureValue, "-1 255"},
     {"qxfex_get_slave_nodes", Reason::kCountFromLength, "0"},
+    {"qxfex_get_total_adcnum", Reason::kPreset, "0"},
     {"tob_com_read", Reason::kCountFromLength, "0"},
     {"tob_compare_get_points_remained", Reason::kFailureValue, "0"},
     {"tob_compare_get_points_remained_extern", Reason::kFailureValue, "0"},
@@ -314,8 +343,10 @@ inline constexpr Row kWrittenAfterHollowReply[] = {
     {"tob_get_arc_limit", Reason::kFailureValue, "255"},
     {"tob_get_arc_zone_limit_enable", Reason::kFailureValue, "255"},
     {"tob_get_axis_conflict_config_en", Reason::kFailureValue, "255"},
+    {"tob_get_axis_err_band_unit", Reason::kPreset, "0"},
     {"tob_get_axis_follow_line_enable", Reason::kFailureValue, "255"},
     {"tob_get_axis_follow_trajectory_displacement", Reason::kPreset, "0"},
+    {"tob_get_axis_io_map", Reason::kPreset, "0"},
     {"tob_get_counter_inmode", Reason::kFailureValue, "255"},
     {"tob_get_counter_reverse", Reason::kFailureValue, "255"},
     {"tob_get_da_output", Reason::kPreset, "0.0"},
@@ -323,6 +354,7 @@ inline constexpr Row kWrittenAfterHollowReply[] = {
     {"tob_get_dec_stop_time", Reason::kFailureValue, "4294967.295"},
     {"tob_get_el_mode", Reason::kFailureValue, "255"},
     {"tob_get_emg_mode", Reason::kFailureValue, "255"},
+    {"tob_get_encoder_count_error_action_config", Reason::kPreset, "0"},
     {"tob_get_equiv", Reason::kFailureValue, "0.0"},
     {"tob_get_extra_counter_reverse", Reason::kFailureValue, "255"},
     {"tob_get_extra_encoder_mode", Reason::kFailureValue, "255 0"},
@@ -359,10 +391,12 @@ inline constexpr Row kWrittenAfterHollowReply[] = {
     {"tob_get_rdy_mode", Reason::kFailureValue, "255"},
     {"tob_get_release_version", Reason::kFailureValue, "0"},
     {"tob_get_s_profile", Reason::kFailureValue, "4294967.295"},
+    {"tob_get_sinp_param_unit", Reason::kPreset, "0"},
     {"tob_get_softlimit_unit", Reason::kFailureValue, "255 4294967.295"},
     {"tob_get_start_distance_flag", Reason::kFailureValue, "255"},
     {"tob_get_stop_reason", Reason::kFailureValue, "0"},
     {"tob_get_tool_length_compensation_enable", Reason::kFailureValue, "0xFFFF"},
+    {"tob_get_total_adcnum", Reason::kPreset, "0"},
     {"tob_get_total_ionum", Reason::kFailureValue, "0xFFFF"},
     {"tob_get_total_liners", Reason::kFailureValue, "2"},
     {"tob_get_vector_dec_stop_time", Reason::kFailureValue, "4294967.295"},
@@ -388,6 +422,56 @@ inline constexpr Row kWrittenAfterHollowReply[] = {
     {"tob_udisk_get_next_file", Reason::kPreset, "0"},
 };
 
+// Exports whose header says what a failed call leaves in an output other than a failure value:
+// the values of the reads before the failing one, what the first request delivered, or the part
+// of a file that fits the buffer. Each row quotes the export's header comment (" ... " joins
+// pieces that stand in it in that order).
+struct KeptRow {
+    const char* name;
+    const char* words;
+};
+
+inline constexpr KeptRow kWrittenBeforeFailure[] = {
+    {"fex_get_ad_mode_ex", "a failed node read returns its status with state as read"},
+    {"fex_get_da_mode_ex", "a failed node read returns its status with state as read"},
+    {"fex_get_da_output_ex", "a failed node read returns its status with state as read"},
+    {"fex_read_inbit_ex", "a failed node read returns its status with state as read"},
+    {"fex_read_inport_ex", "a failed node read returns its status with state as read"},
+    {"fex_read_outbit_ex", "a failed node read returns its status with state as read"},
+    {"fex_read_outport_ex", "a failed node read returns its status with state as read"},
+    {"fex_read_rxpdo_extra_short", "a failed read delivers zeros"},
+    {"fex_read_rxpdo_extra_uint", "a failed read delivers zeros"},
+    {"fex_read_txpdo_extra_short", "a failed read delivers zeros"},
+    {"fex_read_txpdo_extra_uint", "a failed read delivers zeros"},
+    {"fex_set_ad_mode_ex", "a failed node read returns its status with state as read"},
+    {"fex_set_da_mode_ex", "a failed node read returns its status with state as read"},
+    {"fex_set_da_output_ex", "a failed node read returns its status with state as read"},
+    {"fex_write_outbit_ex", "a failed node read returns its status with state as read"},
+    {"fex_write_outport_ex", "a failed node read returns its status with state as read"},
+    {"fex_write_to_flash_ex", "whose status it returns with state as read"},
+    {"kar_get_pid_adjust_mode", "The outputs are written also after a failed read: 0, 0.0 and 0"},
+    {"kar_get_softlimit", "a failed read gives its status with the values read before it"},
+    {"kar_message_buffer_get_data", "The read follows the rules of kar_trace_get_data"},
+    {"kar_upload_memfile",
+     "A file larger than the buffer gives 15: the part that fits is copied and FileSize is set "
+     "to BufferSize"},
+    {"q7216_get_pid_adjust_mode", "The outputs are written also after a failed read: 0, 0.0 and 0"},
+    {"q7216_get_vector_profile_unit",
+     "another failed read gives the first failing read's status, with max_vel and "
+     "tacc taken from that copy"},
+    {"q9623_get_config_softlimit", "a failed read gives its status with the values read before it"},
+    {"tob_get_card_soft_version", "SubFirmID is written only when its own read succeeded"},
+    {"tob_upload_memfile",
+     "a larger file fills the buffer and gives 15 ... The first request stores the controller's "
+     "file size in puifilesize, where it stays when a chunk then fails"},
+};
+
+inline const KeptRow* kept_row(const char* name) {
+    for (const KeptRow& r : kWrittenBeforeFailure)
+        if (std::strcmp(r.name, name) == 0) return &r;
+    return nullptr;
+}
+
 // The row of an export in a scene (its tag): its own for that scene, else the one for every
 // scene; with no scene, the first row of the export.
 inline const Row* row_for(const char* name, const char* scene = nullptr) {
@@ -399,6 +483,53 @@ inline const Row* row_for(const char* name, const char* scene = nullptr) {
         else if (std::strcmp(r.scene, scene) == 0) return &r;
     }
     return any;
+}
+
+// Whether `value` (a word of a row's values: "255", "0xFFFF", "-1", "4294967296.0") is what an
+// output of `p`'s type holds in `first` (its bytes as outputs_written() gives them, most
+// significant first).
+inline bool holds_row_value(const ParamInfo& p, const std::string& first, const std::string& value) {
+    if (first.empty() || first.size() > 16) return false;
+    const uint64_t raw = std::strtoull(first.c_str(), nullptr, 16);
+    const size_t width = first.size() / 2;
+    const bool decimal = value.find('.') != std::string::npos;
+    char* end = nullptr;
+    const double as_double = std::strtod(value.c_str(), &end);
+    if (p.is_real) {
+        double d = 0;
+        if (width == sizeof(double)) std::memcpy(&d, &raw, sizeof d);
+        else if (width == sizeof(float)) {
+            const uint32_t low = static_cast<uint32_t>(raw);
+            float f = 0;
+            std::memcpy(&f, &low, sizeof f);
+            d = f;
+        } else return false;
+        return d == as_double || std::fabs(d - as_double) <= 1e-9 * std::max(1.0, std::fabs(as_double));
+    }
+    const uint64_t mask = width >= 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * width)) - 1;
+    const uint64_t v = raw & mask;
+    const uint64_t sign = uint64_t{1} << (8 * width - 1);
+    const double as_signed = (v & sign) != 0 ? -static_cast<double>((~v & mask) + 1) : static_cast<double>(v);
+    if (decimal) return as_double == static_cast<double>(v) || as_double == as_signed;
+    const uint64_t t = value[0] == '-' ? static_cast<uint64_t>(std::strtoll(value.c_str(), nullptr, 0))
+                                       : std::strtoull(value.c_str(), nullptr, 0);
+    return ((t ^ v) & mask) == 0;
+}
+
+// Whether what a failed call wrote is what its header says: every output it changed holds one of
+// the values its row names (the failure values the export's header names; the first value written
+// to each), or its header says which values a failure leaves (kWrittenBeforeFailure).
+inline bool row_names_written(const Row* row, const ExportInfo& e, const std::vector<Changed>& changed) {
+    if (kept_row(e.name) != nullptr) return true;
+    if (row == nullptr) return false;
+    for (const Changed& c : changed) {
+        std::istringstream values(row->values);
+        std::string value;
+        bool named = false;
+        while (!named && values >> value) named = holds_row_value(e.params[c.param], c.first, value);
+        if (!named) return false;
+    }
+    return true;
 }
 
 }  // namespace mh::robust

@@ -293,6 +293,7 @@ TEST(AxisModelRegisters, DoneWordsNeverOverwriteALiveReply) {
     std::memcpy(m + 1504, &length, 2);
     card.set_mailbox_word(1500, 0xFEFE);
     model.attach(card);
+    EXPECT_EQ(model.done_words_at(), 2012u);
     model.publish();
     EXPECT_EQ(m[2012], 0xAB);
     EXPECT_EQ(m[2012 + 2 * 3], 0xAB);

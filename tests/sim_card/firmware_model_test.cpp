@@ -58,6 +58,23 @@ TEST(CardFirmwareModel, HollowModeAnswersTheBareHeaderWithStatus0) {
     EXPECT_EQ(model.handle(Bytes{6, 0, 0x2C, 0x01, 0, 0}).size(), 14u);
 }
 
+TEST(CardFirmwareModel, AcceptAllAnswersInFullOrAsLongAsAsked) {
+    CardFirmwareModel model;
+    model.script(300, CardAnswer{5, {}});
+    const Bytes request = {8, 0, 0x2C, 0x01, 0x34, 0x12, 9, 9};
+    model.set_accept_all(true);
+    Bytes reply = model.handle(request);
+    ASSERT_EQ(reply.size(), 12 + CardFirmwareModel::kAcceptAllData);
+    EXPECT_EQ(reply[8], 0);
+    EXPECT_EQ(reply[12], CardFirmwareModel::kAcceptAllByte);
+    model.set_accept_all(true, 496);
+    reply = model.handle(request);
+    EXPECT_EQ(reply.size(), 12u + 496u);
+    EXPECT_EQ(reply[0] | reply[1] << 8, 12 + 496);
+    model.set_accept_all(false);
+    EXPECT_EQ(model.handle(request)[8], 5);
+}
+
 TEST(SimPciCard, MailboxLayoutsAndResources) {
     EXPECT_EQ(mailbox_layout(0x400).reply_flag, 512u);
     EXPECT_EQ(mailbox_layout(0x800).request_limit, 1252u);

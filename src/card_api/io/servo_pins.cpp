@@ -151,7 +151,7 @@ uint16_t kar_get_dstp_time(uint16_t CardNo, uint16_t axis, uint32_t* time) {
     int32_t ms = 0;
     const uint16_t status = models::q7216_get_dstp_time(CardNo, axis, &ms);
     if (status == kOk && time != nullptr) *time = static_cast<uint32_t>(ms);
-    KAR_LOG(status, "kar_get_dstp_time:CardNo:%d,axis:%d,time:%d", CardNo, axis, ms);
+    KAR_LOG(status, "kar_get_dstp_time:CardNo:%d,axis:%d,time:%d", CardNo, axis, log_out(time));
     return status;
 }
 uint16_t mh::cardapi::set_dec_stop_time(uint16_t CardNo, uint16_t axis, double time) {
@@ -173,7 +173,7 @@ uint16_t kar_get_dec_stop_time(uint16_t CardNo, uint16_t axis, double* time) {
     int32_t ms = 0;
     const uint16_t status = models::q7216_get_dstp_time(CardNo, axis, &ms);
     if (status == kOk && time != nullptr) *time = ms / kMsPerSecond;
-    KAR_LOG(status, "kar_get_dec_stop_time:CardNo:%d,axis:%d,time:%f", CardNo, axis, ms / kMsPerSecond);
+    KAR_LOG(status, "kar_get_dec_stop_time:CardNo:%d,axis:%d,time:%f", CardNo, axis, log_out(time));
     return status;
 }
 uint16_t kar_set_dec_stop_dist(uint16_t CardNo, uint16_t axis, int32_t dist) {
@@ -210,15 +210,14 @@ uint16_t kar_set_vector_dec_stop_time(uint16_t CardNo, uint16_t axis, double tim
 }
 uint16_t kar_get_vector_dec_stop_time(uint16_t CardNo, uint16_t axis, double* time) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
-    double t = 0.0;
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         uint16_t id = 0, index = 0;
         if (!vector_stop_param(c, axis, &id, &index)) return kBadArgument;
-        t = thousandths(c, id, index);
+        const double t = thousandths(c, id, index);
         if (time != nullptr) *time = t;
         return kOk;
     });
-    KAR_LOG_WHEN_ENABLED(status, "kar_get_vector_dec_stop_time:CardNo:%d,axis:%d,time:%f", CardNo, axis, t);
+    KAR_LOG_WHEN_ENABLED(status, "kar_get_vector_dec_stop_time:CardNo:%d,axis:%d,time:%f", CardNo, axis, log_out(time));
     return status;
 }
 

@@ -224,8 +224,10 @@ MH_API uint16_t kar_trace_get_data(uint16_t CardNo, int32_t bufsize, uint8_t* da
     });
     // The bytes delivered, 0 after a failure; a reply too short to be read leaves the count alone.
     if (byte_size != nullptr && status != kShortReply) *byte_size = static_cast<int32_t>(delivered);
+    // The line shows what the caller holds after the call: its first byte (none without room) and
+    // its count (without one, the bytes delivered).
     KAR_LOG(status, "kar_trace_get_data:CardNo:%d,bufsize:%d,data:%d,byte_size:%d", CardNo, bufsize,
-            delivered > 0 ? data[0] : 0, static_cast<int32_t>(delivered));
+            bufsize > 0 ? log_elem(data, 0) : 0, byte_size != nullptr ? *byte_size : static_cast<int32_t>(delivered));
     return status;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "controller_api/call_template.h"
+#include "controller_api/out_values.h"
 #include "controller_commands/compare.h"
 
 namespace mh::ctrlapi {
@@ -43,19 +44,20 @@ uint16_t add_in_frames(uint32_t num, uint32_t frame, ReadState&& read_state, Sen
 }
 
 // The mode byte and the room of a comparator FIFO, by the reads of its kind (1-D or 2-D); each
-// output is stored only when the read succeeded; `value` receives what the log line shows.
+// output is stored only when the read succeeded (the log line shows it as the caller holds it).
 using FifoModeRead = int32_t (*)(uint16_t connect_no, uint16_t hcmp, uint8_t* fifo_mode);
 using FifoRoomRead = int32_t (*)(uint16_t connect_no, uint16_t hcmp, uint32_t* remained);
-inline uint16_t read_fifo_mode(uint16_t c, FifoModeRead read, uint16_t hcmp, uint16_t* fifo_mode, uint8_t* value) {
-    const uint16_t status = to_status(read(c, hcmp, value));
-    if (status == kOk && fifo_mode != nullptr) *fifo_mode = *value;
+inline uint16_t read_fifo_mode(uint16_t c, FifoModeRead read, uint16_t hcmp, uint16_t* fifo_mode) {
+    uint8_t value = 0;
+    const uint16_t status = to_status(read(c, hcmp, &value));
+    if (status == kOk && fifo_mode != nullptr) *fifo_mode = value;
     return status;
 }
-inline uint16_t read_fifo_room(uint16_t c, FifoRoomRead read, uint16_t hcmp, int32_t* remained, int32_t* value) {
+inline uint16_t read_fifo_room(uint16_t c, FifoRoomRead read, uint16_t hcmp, int32_t* remained) {
     uint32_t n = 0;
     const uint16_t status = to_status(read(c, hcmp, &n));
-    *value = static_cast<int32_t>(n);
-    if (status == kOk && remained != nullptr) *remained = *value;
+    // not sent: a count from the reply, handed to the caller as the header's signed value
+    if (status == kOk && remained != nullptr) *remained = static_cast<int32_t>(n);
     return status;
 }
 

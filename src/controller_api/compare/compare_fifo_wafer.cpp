@@ -62,24 +62,24 @@ MH_API uint16_t tob_hcmp_fifo_set_mode(uint16_t ConnectNo, uint16_t hcmp, uint16
 }
 
 MH_API uint16_t tob_hcmp_fifo_get_mode(uint16_t ConnectNo, uint16_t hcmp, uint16_t* fifo_mode) {
-    uint8_t mode = 0;
     const uint16_t status =
         !connect_no_valid(ConnectNo) ? kNotOpen
         : !all_given(fifo_mode)
             ? kBadArgument
-            : read_fifo_mode(ConnectNo, ctrlcmd::QXTOB_Compare_GetHcmpFifoModeOf1d, hcmp, fifo_mode, &mode);
-    TOB_CALL_LOG(status, "tob_hcmp_fifo_get_mode:ConnectNo:%d,hcmp:%d,fifo_mode:%d", ConnectNo, hcmp, mode);
+            : read_fifo_mode(ConnectNo, ctrlcmd::QXTOB_Compare_GetHcmpFifoModeOf1d, hcmp, fifo_mode);
+    TOB_CALL_LOG(status, "tob_hcmp_fifo_get_mode:ConnectNo:%d,hcmp:%d,fifo_mode:%d", ConnectNo, hcmp,
+                 logged(fifo_mode));
     return status;
 }
 
 uint16_t hcmp_fifo_get_state(uint16_t ConnectNo, uint16_t hcmp, int32_t* remained_points) {
-    int32_t n = 0;
     const uint16_t status =
         !connect_no_valid(ConnectNo) ? kNotOpen
         : !all_given(remained_points)
             ? kBadArgument
-            : read_fifo_room(ConnectNo, ctrlcmd::QXTOB_Compare_GetHcmpFifoRemainedOf1d, hcmp, remained_points, &n);
-    TOB_CALL_LOG(status, "tob_hcmp_fifo_get_state:ConnectNo:%d,hcmp:%d,remained_points:%d", ConnectNo, hcmp, n);
+            : read_fifo_room(ConnectNo, ctrlcmd::QXTOB_Compare_GetHcmpFifoRemainedOf1d, hcmp, remained_points);
+    TOB_CALL_LOG(status, "tob_hcmp_fifo_get_state:ConnectNo:%d,hcmp:%d,remained_points:%d", ConnectNo, hcmp,
+                 logged(remained_points));
     return status;
 }
 
@@ -152,7 +152,7 @@ MH_API uint16_t tob_cmp_fifo_get_hcmp2d_pos_ratio(uint16_t ConnectNo, uint16_t C
         }
     }
     TOB_CALL_LOG(status, "tob_cmp_fifo_get_hcmp2d_pos_ratio:ConnectNo:%d,Crd:%d,hcmp2d:%d,xpos_ratio:%f,ypos_ratio:%f",
-                 ConnectNo, Crd, hcmp2d, x, y);
+                 ConnectNo, Crd, hcmp2d, logged(xpos_ratio), logged(ypos_ratio));
     return status;
 }
 

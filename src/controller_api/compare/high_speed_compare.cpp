@@ -225,7 +225,7 @@ MH_API uint16_t tob_hcmp_2d_get_pwmoutput(uint16_t ConnectNo, uint16_t hcmp, uin
         *pwm_number = pwm.number;
     }
     TOB_CALL_LOG(status, "tob_hcmp_2d_get_pwmoutput:ConnectNo:%d,hcmp:%d,pwm_enable:%d,duty:%f,freq:%f,pwm_number:%d",
-                 ConnectNo, hcmp, pwm.enable, pwm.duty, pwm.freq, pwm.number);
+                 ConnectNo, hcmp, logged(pwm_enable), logged(duty), logged(freq), logged(pwm_number));
     return status;
 }
 
@@ -261,7 +261,8 @@ uint16_t hcmp_2d_get_current_state_unit(uint16_t ConnectNo, uint16_t hcmp, int32
     TOB_CALL_LOG(status,
                  "tob_hcmp_2d_get_current_state_unit:ConnectNo:%d,hcmp:%d,remained_points:%d,x_current_point:%f,"
                  "y_current_point:%f,runned_points:%d,current_state:%d,current_outbit:%d",
-                 ConnectNo, hcmp, st.remained, st.x, st.y, st.runned, st.state, st.outbit);
+                 ConnectNo, hcmp, logged(remained_points), logged(x_current_point), logged(y_current_point),
+                 logged(runned_points), logged(current_state), logged(current_outbit));
     return status;
 }
 
@@ -306,24 +307,24 @@ MH_API uint16_t tob_hcmp_2d_fifo_set_mode(uint16_t ConnectNo, uint16_t hcmp, uin
 }
 
 MH_API uint16_t tob_hcmp_2d_fifo_get_mode(uint16_t ConnectNo, uint16_t hcmp, uint16_t* fifo_mode) {
-    uint8_t mode = 0;
     const uint16_t status =
         !connect_no_valid(ConnectNo) ? kNotOpen
         : !all_given(fifo_mode)
             ? kBadArgument
-            : read_fifo_mode(ConnectNo, ctrlcmd::QXTOB_Compare_GetHcmpFifoModeOf2d, hcmp, fifo_mode, &mode);
-    TOB_CALL_LOG(status, "tob_hcmp_2d_fifo_get_mode:ConnectNo:%d,hcmp:%d,fifo_mode:%d", ConnectNo, hcmp, mode);
+            : read_fifo_mode(ConnectNo, ctrlcmd::QXTOB_Compare_GetHcmpFifoModeOf2d, hcmp, fifo_mode);
+    TOB_CALL_LOG(status, "tob_hcmp_2d_fifo_get_mode:ConnectNo:%d,hcmp:%d,fifo_mode:%d", ConnectNo, hcmp,
+                 logged(fifo_mode));
     return status;
 }
 
 uint16_t hcmp_2d_fifo_get_state(uint16_t ConnectNo, uint16_t hcmp, int32_t* remained_points) {
-    int32_t n = 0;
     const uint16_t status =
         !connect_no_valid(ConnectNo) ? kNotOpen
         : !all_given(remained_points)
             ? kBadArgument
-            : read_fifo_room(ConnectNo, ctrlcmd::QXTOB_Compare_GetHcmpFifoRemainedOf2d, hcmp, remained_points, &n);
-    TOB_CALL_LOG(status, "tob_hcmp_2d_fifo_get_state:ConnectNo:%d,hcmp:%d,remained_points:%d", ConnectNo, hcmp, n);
+            : read_fifo_room(ConnectNo, ctrlcmd::QXTOB_Compare_GetHcmpFifoRemainedOf2d, hcmp, remained_points);
+    TOB_CALL_LOG(status, "tob_hcmp_2d_fifo_get_state:ConnectNo:%d,hcmp:%d,remained_points:%d", ConnectNo, hcmp,
+                 logged(remained_points));
     return status;
 }
 

@@ -349,7 +349,7 @@ MH_API uint16_t tob_get_latch_stop_axis(uint16_t ConnectNo, uint16_t latch, uint
         // not sent: a value read from the reply, handed to the caller
         *num = static_cast<uint16_t>(count);
     TOB_CALL_LOG(status, "tob_get_latch_stop_axis:ConnectNo:%d,latch:%d,num:%d,axislist:%d", ConnectNo, latch,
-                 logged(num), count != 0 ? axislist[0] : 0);
+                 logged(num), logged(axislist));
     return status;
 }
 

@@ -132,15 +132,16 @@ MH_API uint16_t fexs_set_data_offset_time(uint16_t ConnectNo, int32_t offset_us)
 
 MH_API uint16_t fexs_get_data_offset_time(uint16_t ConnectNo, int32_t* offset_us) {
     uint16_t status = kNotOpen;
-    int32_t value = kUnreadable;
     if (connect_no_valid(ConnectNo) && !all_given(offset_us)) {
         status = kBadArgument;
     } else if (connect_no_valid(ConnectNo)) {
-        value = param_or_unreadable(ConnectNo, param::kDataOffsetTime, 0, &status);
+        const int32_t value = param_or_unreadable(ConnectNo, param::kDataOffsetTime, 0, &status);
         // A failed read gives -1 with its status; a reply short of the value leaves the caller's.
         if (status != kShortReply) *offset_us = value;
     }
-    TOB_CALL_LOG(status, "fexs_get_data_offset_time:ConnectNo:%d,offset_us:%d", ConnectNo, value);
+    // The line shows what the caller holds after the call (-1 for a pointer not given).
+    TOB_CALL_LOG(status, "fexs_get_data_offset_time:ConnectNo:%d,offset_us:%d", ConnectNo,
+                 logged(offset_us, kUnreadable));
     return status;
 }
 

@@ -9,6 +9,7 @@
 #include "controller_api/controller_info.h"
 #include "controller_api/export_prelude.h"
 #include "controller_api/internal_calls.h"
+#include "controller_api/out_values.h"
 #include "controller_commands/axis_config.h"
 #include "controller_commands/io_map_codes.h"
 #include "motionhost/tob.h"
@@ -71,7 +72,7 @@ uint16_t get_axis_io_map(uint16_t ConnectNo, uint16_t axis, uint16_t IoType, uin
         }
     }
     TOB_CALL_LOG(status, "tob_get_axis_io_map:ConnectNo:%d,axis:%d,IoType:%d,MapIoType:%d,MapIoIndex:%d,Filter:%f",
-                 ConnectNo, axis, IoType, type, index, seconds);
+                 ConnectNo, axis, IoType, logged(MapIoType), logged(MapIoIndex), logged(Filter));
     return status;
 }
 
@@ -307,7 +308,7 @@ MH_API uint16_t tob_get_sinp_param_unit(uint16_t ConnectNo, uint16_t axis, uint1
         }
     }
     TOB_CALL_LOG(status, "tob_get_sinp_param_unit:ConnectNo:%d,axis:%d,enable:%d,inp_error:%f,inp_time_s:%f", ConnectNo,
-                 axis, en, error, time);
+                 axis, logged(enable), logged(inp_error), logged(inp_time_s));
     return status;
 }
 
@@ -337,7 +338,7 @@ MH_API uint16_t tob_get_axis_err_band_unit(uint16_t ConnectNo, uint16_t axis, do
         }
     }
     TOB_CALL_LOG(status, "tob_get_axis_err_band_unit:ConnectNo:%d,axis:%d,err_band:%f,set_cycle:%d", ConnectNo, axis,
-                 band, cycle);
+                 logged(err_band), logged(set_cycle));
     return status;
 }
 

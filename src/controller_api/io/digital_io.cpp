@@ -15,6 +15,7 @@
 #include "controller_api/controller_info.h"
 #include "controller_api/export_prelude.h"
 #include "controller_api/extension.h"
+#include "controller_api/out_values.h"
 #include "controller_commands/axis_config.h"
 #include "controller_commands/identity.h"
 #include "controller_commands/io.h"
@@ -191,7 +192,7 @@ MH_API uint16_t tob_read_outbit_ex(uint16_t ConnectNo, uint16_t bitno, uint16_t*
         status = read_bit(ConnectNo, outputs_of(ConnectNo), bitno, &v);
         if (status == kOk && on_off != nullptr) *on_off = v & 1;
     }
-    TOB_CALL_LOG(status, "tob_read_outbit_ex:ConnectNo:%d,bitno:%d,on_off:%d", ConnectNo, bitno, v & 1);
+    TOB_CALL_LOG(status, "tob_read_outbit_ex:ConnectNo:%d,bitno:%d,on_off:%d", ConnectNo, bitno, logged(on_off));
     return status;
 }
 

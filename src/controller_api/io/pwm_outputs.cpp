@@ -10,6 +10,7 @@
 #include "controller_api/call_template.h"
 #include "controller_api/export_prelude.h"
 #include "controller_api/lists/list_common.h"
+#include "controller_api/out_values.h"
 #include "controller_commands/lists.h"
 #include "controller_commands/output_rows.h"
 #include "controller_commands/outputs.h"
@@ -101,7 +102,8 @@ MH_API uint16_t tob_get_pwm_output(uint16_t ConnectNo, uint16_t PwmNo, double* f
         *fDuty = duty;
         *fFre = fre;
     }
-    TOB_CALL_LOG(status, "tob_get_pwm_output:ConnectNo:%d,PwmNo:%d,fDuty:%f,fFre:%f", ConnectNo, PwmNo, duty, fre);
+    TOB_CALL_LOG(status, "tob_get_pwm_output:ConnectNo:%d,PwmNo:%d,fDuty:%f,fFre:%f", ConnectNo, PwmNo, logged(fDuty),
+                 logged(fFre));
     return status;
 }
 
@@ -143,7 +145,7 @@ MH_API uint16_t tob_get_pwm_output_state(uint16_t ConnectNo, uint16_t PwmNo, uin
         *num = pulses;
     }
     TOB_CALL_LOG(status, "tob_get_pwm_output_state:ConnectNo:%d,PwmNo:%d,state:%d,level:%d,num:%d", ConnectNo, PwmNo,
-                 st, lv, pulses);
+                 logged(state), logged(level), logged(num));
     return status;
 }
 
@@ -263,7 +265,7 @@ MH_API uint16_t tob_get_pwm_fix_high_width(uint16_t ConnectNo, uint16_t pwm_no, 
         }
     }
     TOB_CALL_LOG(status, "tob_get_pwm_fix_high_width:ConnectNo:%d,pwm_no:%d,enable:%d,high_width_s:%f", ConnectNo,
-                 pwm_no, en, width);
+                 pwm_no, logged(enable), logged(high_width_s));
     return status;
 }
 

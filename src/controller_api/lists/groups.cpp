@@ -4,6 +4,7 @@
 #include "controller_commands/groups.h"
 #include "controller_api/export_prelude.h"
 #include "controller_api/lists/list_common.h"
+#include "controller_api/out_values.h"
 #include "motionhost/tob.h"
 
 namespace mh::ctrlapi {
@@ -66,9 +67,10 @@ MH_API uint16_t tob_m_get_run_state(uint16_t ConnectNo, uint16_t group, uint16_t
         *trig_phase = run.trig_phase;
         *mark = run.mark;
     }
-    TOB_CALL_LOG(status,
-                 "tob_m_get_run_state:CardNo:%d,group:%d,state:%d,enable:%d,stop_reason:%d,trig_phase:%d,mark:%d",
-                 ConnectNo, group, run.state, run.enable, run.stop_reason, run.trig_phase, run.mark);
+    // The line shows the outputs as the caller holds them: a failed read leaves them as they were.
+    TOB_CALL_LOG(
+        status, "tob_m_get_run_state:CardNo:%d,group:%d,state:%d,enable:%d,stop_reason:%d,trig_phase:%d,mark:%d",
+        ConnectNo, group, logged(state), logged(enable), logged(stop_reason), logged(trig_phase), logged(mark));
     return status;
 }
 

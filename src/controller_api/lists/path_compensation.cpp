@@ -87,7 +87,7 @@ MH_API uint16_t tob_get_axis_follow_trajectory_displacement(uint16_t ConnectNo, 
     }
     // The line shows what the caller holds now.
     TOB_CALL_LOG(status, "tob_get_axis_follow_trajectory_displacement:ConnectNo:%d,crd:%d,num:%d,axislist:%d",
-                 ConnectNo, crd, *num, *num != 0 ? axislist[0] : 0);
+                 ConnectNo, crd, *num, *axislist);
     return status;
 }
 

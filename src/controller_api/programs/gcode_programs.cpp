@@ -193,7 +193,7 @@ MH_API uint16_t tob_gcode_current_line(uint16_t ConnectNo, int32_t* line, char* 
     const uint16_t status = current_line(ConnectNo, ctrlcmd::kCurrentLineGcode, line, pCurLine);
     const std::string text = status == kOk ? log_text(pCurLine, kLineTextSize) : "";
     TOB_CALL_LOG(status, "tob_gcode_current_line:ConnectNo:%d,line:%d,pCurLine\xA3\xBA%s", ConnectNo,
-                 status == kOk ? *line : 0, text.c_str());
+                 line != nullptr ? *line : 0, text.c_str());
     return status;
 }
 

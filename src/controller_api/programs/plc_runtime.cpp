@@ -187,7 +187,7 @@ MH_API uint16_t tob_plc_get_forcevar_info(uint16_t ConnectNo, int32_t offset, ui
         status = to_status(ctrlcmd::QXTOB_Plc_GetForceInfo(ConnectNo, offset, var, varnum));
     }
     TOB_CALL_LOG(status, "tob_plc_get_forcevar_info:ConnectNo:%d,offset:%d,var:%d,varnum:%d", ConnectNo, offset,
-                 status == kOk && *varnum != 0 ? var[0] : -1, status == kOk ? static_cast<int>(*varnum) : -1);
+                 var != nullptr ? var[0] : -1, varnum != nullptr ? static_cast<int>(*varnum) : -1);
     return status;
 }
 
@@ -249,7 +249,7 @@ MH_API uint16_t tob_plc_get_break_info(uint16_t ConnectNo, uint32_t* lines, uint
         status = to_status(ctrlcmd::QXTOB_Plc_GetBreakLines(ConnectNo, lines, linenum));
     }
     TOB_CALL_LOG(status, "tob_plc_get_break_info:ConnectNo:%d,linenum:%d", ConnectNo,
-                 status == kOk ? static_cast<int>(*linenum) : -1);
+                 linenum != nullptr ? static_cast<int>(*linenum) : -1);
     return status;
 }
 
