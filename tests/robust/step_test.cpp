@@ -449,22 +449,22 @@ constexpr NotStepped kNotStepped[] = {
     {"fex_upload_configfile", "then closes and starts every card again (other threads lose their cards meanwhile)"},
 };
 
-#ifdef _WIN32
-// Under Wine a card request costs far more, and the peer that takes everything announces a file
-// no chunk of which is marked the last: these run their whole chunk cap, longer than the hang limit.
-constexpr NotStepped kNotSteppedHere[] = {
+// Where a card request costs far more (a sampled run: the sanitizer stage and Wine), the peer
+// that takes everything announces a file no chunk of which is marked the last, and these run
+// their whole chunk cap, longer than the hang limit: the plain stage steps them whole.
+constexpr NotStepped kNotSteppedWhenSampled[] = {
     {"kar_upload_file", "a card that never does is given up after 65534 chunks (18)"},
     {"q7216_upload_configfile", "a card that never does is given up after 65534 chunks (18)"},
     {"fex_foe_upload_file", "a card that never does is given up after 65534 chunks (18)"},
 };
-#else
-constexpr std::array<NotStepped, 0> kNotSteppedHere{};
-#endif
+
+size_t step_sample();
 
 bool not_stepped(const char* name) {
     const auto named = [&](const NotStepped& r) { return std::strcmp(r.name, name) == 0; };
     return std::any_of(std::begin(kNotStepped), std::end(kNotStepped), named) ||
-           std::any_of(std::begin(kNotSteppedHere), std::end(kNotSteppedHere), named);
+           (step_sample() > 1 &&
+            std::any_of(std::begin(kNotSteppedWhenSampled), std::end(kNotSteppedWhenSampled), named));
 }
 
 // ---- the calls -------------------------------------------------------------------------------------
@@ -832,7 +832,8 @@ TEST(StepTable, RowsQuoteTheirHeaders) {
     expect_rows_quote_headers(kWrittenBeforeFailure);
     for (const StepRow& r : kStepJudged) EXPECT_FALSE(not_ruled_yet(r.name)) << r.name << " is ruled";
     std::vector<NotStepped> not_stepped_rows(std::begin(kNotStepped), std::end(kNotStepped));
-    not_stepped_rows.insert(not_stepped_rows.end(), std::begin(kNotSteppedHere), std::end(kNotSteppedHere));
+    not_stepped_rows.insert(not_stepped_rows.end(), std::begin(kNotSteppedWhenSampled),
+                            std::end(kNotSteppedWhenSampled));
     for (const NotStepped& r : not_stepped_rows) {
         const ExportInfo* e = export_named(r.name);
         ASSERT_NE(e, nullptr) << r.name;
