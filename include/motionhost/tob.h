@@ -46,7 +46,9 @@ MH_API uint16_t tob_set_debug_mode(uint16_t mode, const char* pFileName);
  * pFileName holds 256 characters. Returns 0. */
 MH_API uint16_t tob_get_debug_mode(uint16_t* mode, char* pFileName);
 
-/* Reply time-out in ms of every request on an open connection (5000 after open).
+/* Reply time-out in ms of every request on an open connection (5000 after open); on a serial
+ * link whose line stops taking bytes a request also spends up to the 2,000 ms write time-out
+ * first (tob_board_init).
  * 9 when the connection number is above 254 or the connection is not open. The call writes no
  * log line. */
 MH_API uint16_t tob_set_timeout(uint16_t ConnectNo, int32_t timeout);
@@ -184,7 +186,13 @@ MH_TOB_NOT_SUPPORTED_F64_NAMES(MH_TOB_DECLARE_NOT_SUPPORTED_F64)
  * port 502); 0x80 opens without
  * asking the controller anything; 0x8000 (tob_board_init only) a quick open that reads just the
  * axis count and type. Serial links use 8 data bits, even parity and one stop bit here; the
- * _ex form takes them (dwStopBits 2 means two, anything else one). After a full open the
+ * _ex form takes them (dwStopBits 2 means two, anything else one). On a serial link whose line
+ * stops taking bytes (flow stopped), a pending write counts as whole, bounded by the 2,000 ms
+ * write time-out, and a frame not fully written is not reported: the request ends by its reply
+ * time-out with 258, so such a call returns within 2 s plus the reply time-out and logs no send
+ * error. Line errors (a byte received with a framing or parity error, a break) are cleared
+ * and the receive queue is purged: the bytes lost with them are not reported, and a waiting
+ * request ends by its time-out (258). After a full open the
  * controller's identity and counts are known to every other call. 11 when already open (the open
  * connection is kept as it is). A socket that cannot be created gives 6, a TCP connect that does
  * not complete within the connect time-out 8. Unless 0x80 is given, the open first asks the

@@ -181,7 +181,9 @@ uint16_t ModbusMConnect_SendUnanswered(ModbusMConnect* record, const uint8_t* pa
 // --- transport callbacks and receive paths -------------------------------------------------
 
 // Sends one frame on the record's link: 0; 1 no port or socket; 10 TCP send error (the record
-// is closed) or a serial frame not fully written; 2 unknown link type.
+// is closed); 2 unknown link type. A serial frame not fully written (the line stopped taking
+// bytes for the port's 2 s write time-out, or the device failed) is not reported: 0, and its
+// request ends by the reply time-out.
 uint16_t ModbusMConnect_Send(ModbusMContext& ctx, const uint8_t* frame, uint32_t length);
 // Stamps the arrival of a received chunk.
 uint16_t ModbusMConnect_RxStart(ModbusMConnect& record);

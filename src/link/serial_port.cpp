@@ -71,8 +71,9 @@ int32_t cnComm::ReadWithin(uint8_t* buffer, uint32_t capacity, uint32_t wait_ms)
 
 uint32_t cnComm::Write(const uint8_t* bytes, uint32_t length) {
     if (!bytes || !IsOpen()) return 0;
-    const int32_t n = m_port.write(bytes, length);
-    return n > 0 ? static_cast<uint32_t>(n) : 0;
+    // A write the line has not taken by the write time-out counts as done: what it did not
+    // send is dropped, and the request it carried ends by its reply time-out.
+    return m_port.write(bytes, length) >= 0 ? length : 0;
 }
 
 int32_t cnComm::Close() {

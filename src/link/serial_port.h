@@ -67,7 +67,8 @@ public:
     // The same, waiting up to wait_ms: the count, 0 when nothing came, -1 on an error (the
     // device gone or the port not open).
     int32_t ReadWithin(uint8_t* buffer, uint32_t capacity, uint32_t wait_ms);
-    // Writes the bytes; the count written, 0 on failure.
+    // Writes the bytes: the whole length, also when the line took no more within the write
+    // time-out (2 s; the rest is dropped); 0 on failure (the device gone or the port not open).
     uint32_t Write(const uint8_t* bytes, uint32_t length);
     bool BeginThread();
     // 0 when no watcher runs; else stops and joins it and returns 1.

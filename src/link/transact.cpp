@@ -196,14 +196,12 @@ uint16_t ModbusMConnect_Send(ModbusMContext& ctx, const uint8_t* frame, uint32_t
                 write_diag_log("!(pComExtend->IsOpen())\n");
                 return status::kNoPort;
             }
+            // A frame not fully written after ten writes is not reported: its request ends by
+            // the reply time-out. Each write is bounded by the port's write time-out, and one the
+            // line does not take counts as whole, so a stalled line costs one write time-out.
             uint32_t sent = 0;
             for (int attempt = 0; attempt < 10 && sent < length; ++attempt)
                 sent += port->Write(frame + sent, length - sent);
-            // A frame cut short never reaches the controller whole: say so instead of waiting.
-            if (sent < length) {
-                write_diag_log("ModbusMConnect_Send com send err:%u of %u\n", sent, length);
-                return status::kSendFailed;
-            }
             return status::kOk;
         }
         case kLinkTypeTcp: {

@@ -41,9 +41,9 @@ bool SerialPort::open(uint32_t com_number) {
 
 int32_t SerialPort::write(const void* data, size_t n) {
     if ((data == nullptr && n > 0) || n > static_cast<size_t>(INT32_MAX) || !enter()) return -1;
-    const bool ok = send_all(static_cast<const uint8_t*>(data), n);
+    const int32_t result = send_all(static_cast<const uint8_t*>(data), n);
     leave();
-    return ok ? static_cast<int32_t>(n) : -1;
+    return result;
 }
 
 int32_t SerialPort::read(void* buf, size_t cap, uint32_t timeout_ms) {

@@ -5,6 +5,11 @@
 //
 // Threads: one thread may wait or read while another writes; wake() interrupts a wait, and
 // close() from any thread wakes waiters and returns once none of them still uses the port.
+//
+// Line errors: once configure() has set the line, a byte received with a framing or parity
+// error (or a break) never reaches a reader: the read that meets it drops it with everything
+// queued beside it and returns 0, as the system's serial driver is told to purge its receive
+// queue on a line error.
 #pragma once
 
 #include <atomic>
@@ -51,12 +56,17 @@ public:
     // busy: held by another user, access_denied, not_terminal, ...).
     bool open_path(const std::string& path, OsError* error = nullptr);
     // Baud rate (a standard rate), data bits 5..8, DCB parity and stop-bit codes; raw mode,
-    // no flow control, DTR on and RTS off (where the device has modem lines).
+    // no flow control, DTR on and RTS off (where the device has modem lines); received bytes
+    // with line errors are dropped from here on (see above).
     bool configure(uint32_t baud, uint8_t data_bits, uint8_t parity, uint8_t stop_bits);
-    // Writes all n bytes: n, or -1 on an error (or when the line stays blocked for 5 s).
+    // How long one write may wait for the line to take its bytes.
+    static constexpr uint32_t kWriteTimeoutMs = 2000;
+    // Writes the n bytes: n once all went out; fewer (0 to n - 1) when the line took no more
+    // within kWriteTimeoutMs (flow stopped), and what it did not send by then is dropped from
+    // the output queue; -1 on an error (device gone, hung up, not open).
     int32_t write(const void* data, size_t n);
-    // Up to cap bytes once some are there: the count, 0 after timeout_ms or a wake(), -1 on
-    // an error (device gone, hung up, not open).
+    // Up to cap bytes once some are there: the count, 0 after timeout_ms or a wake() (or when
+    // a line error dropped what had come), -1 on an error (device gone, hung up, not open).
     int32_t read(void* buf, size_t cap, uint32_t timeout_ms);
     // 1 when bytes can be read, 0 after ms or a wake(), -1 on an error. 0xFFFFFFFF waits
     // without limit.
@@ -77,10 +87,10 @@ private:
     void leave();
     bool closing() const;
     // The system's side of the I/O, called between enter() and leave().
-    int32_t wait_input(uint32_t ms);               // as wait_readable()
-    int32_t take_input(void* buf, size_t cap);     // one read once input is there: count, 0, -1
-    bool send_all(const uint8_t* data, size_t n);  // the whole write
-    void release_port();                           // closes the port once nobody uses it; mutex_ held
+    int32_t wait_input(uint32_t ms);                  // as wait_readable()
+    int32_t take_input(void* buf, size_t cap);        // one read once input is there: count, 0, -1
+    int32_t send_all(const uint8_t* data, size_t n);  // as write()
+    void release_port();                              // closes the port once nobody uses it; mutex_ held
 
     mutable std::mutex mutex_;
     std::condition_variable idle_;
@@ -92,6 +102,11 @@ private:
     // Threads inside wait_input(). Where the system lets only one thread at a time wait on the
     // port's receive event (Windows), the others look at the input queue instead.
     std::atomic<int32_t> input_waiters_{0};
+    // Linux: configure() set the line to mark bytes received with an error in the input.
+    std::atomic<bool> marks_line_errors_{false};
+    // Windows: receive errors the system reported to a wait or a write that no read has acted
+    // on yet (the read drops its input for them).
+    std::atomic<uint32_t> pending_line_errors_{0};
 };
 
 }  // namespace mh::platform

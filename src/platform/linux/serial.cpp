@@ -21,8 +21,10 @@ namespace {
 
 using detail::poll_budget;
 
-constexpr uint32_t kWriteStallMs = 5000;
 constexpr int kWriteSliceMs = 50;
+// The partner of a last FF is queued with it already; this only bounds an odd driver.
+constexpr uint32_t kEscapeWaitMs = 20;
+constexpr uint8_t kMarkByte = 0xFF;
 
 struct BaudRate {
     uint32_t rate;
@@ -64,7 +66,10 @@ bool make_line_settings(termios& tio, uint32_t baud, uint8_t data_bits, uint8_t 
         return false;
     termios next = tio;
     cfmakeraw(&next);
-    next.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY | INPCK);
+    next.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY | IGNPAR | IGNBRK | BRKINT | ISTRIP);
+    // A byte with a framing or parity error, and a break, come marked in the input so a read
+    // can drop them (unmark_input); FF itself then comes doubled.
+    next.c_iflag |= INPCK | PARMRK;
     next.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | PARODD | CMSPAR | CSTOPB | CRTSCTS);
     next.c_cflag |= CLOCAL | CREAD;
     static constexpr tcflag_t kSizes[] = {CS5, CS6, CS7, CS8};
@@ -83,6 +88,27 @@ bool make_line_settings(termios& tio, uint32_t baud, uint8_t data_bits, uint8_t 
     if (cfsetispeed(&next, speed) != 0 || cfsetospeed(&next, speed) != 0) return false;
     tio = next;
     return true;
+}
+
+UnmarkedInput unmark_input(uint8_t* p, size_t n) {
+    UnmarkedInput out;
+    for (size_t i = 0; i < n; ++i) {
+        if (p[i] != kMarkByte) {
+            p[out.length++] = p[i];
+            continue;
+        }
+        if (i + 1 == n) {
+            out.open_escape = true;
+            break;
+        }
+        if (p[i + 1] != kMarkByte) {  // FF 00 x: a line error
+            out.line_error = true;
+            break;
+        }
+        p[out.length++] = kMarkByte;
+        ++i;
+    }
+    return out;
 }
 
 }  // namespace detail
@@ -126,6 +152,7 @@ bool SerialPort::configure(uint32_t baud, uint8_t data_bits, uint8_t parity, uin
     bool ok = tcgetattr(port_, &tio) == 0 && detail::make_line_settings(tio, baud, data_bits, parity, stop_bits) &&
               tcsetattr(port_, TCSANOW, &tio) == 0;
     if (ok) {
+        marks_line_errors_.store(true, std::memory_order_release);
         // Modem lines: best effort, a pty has none.
         int dtr = TIOCM_DTR;
         int rts = TIOCM_RTS;
@@ -136,43 +163,86 @@ bool SerialPort::configure(uint32_t baud, uint8_t data_bits, uint8_t parity, uin
     return ok;
 }
 
-bool SerialPort::send_all(const uint8_t* p, size_t n) {
+int32_t SerialPort::send_all(const uint8_t* p, size_t n) {
     size_t done = 0;
-    uint32_t stalled_since = tick_count();
-    bool ok = true;
-    while (ok && done < n) {
+    const uint32_t start = tick_count();
+    while (done < n) {
         const ssize_t w = ::write(port_, p + done, n - done);
         if (w > 0) {
             done += static_cast<size_t>(w);
-            stalled_since = tick_count();
             continue;
         }
         if (w < 0 && errno == EINTR) continue;
-        if (w < 0 && errno != EAGAIN) {
-            ok = false;
-            break;
-        }
+        if (w < 0 && errno != EAGAIN) return -1;
         // Output is backed up: wait in short slices so a close() is not held up.
-        const int budget = poll_budget(stalled_since, kWriteStallMs);
+        const int budget = poll_budget(start, kWriteTimeoutMs);
         if (budget == 0 || closing()) {
-            ok = false;
+            // The line took no more in time: what it has not sent goes, so it never goes out
+            // later glued to the next frame.
+            tcflush(port_, TCOFLUSH);
             break;
         }
         pollfd pfd{static_cast<int>(port_), POLLOUT, 0};
         const int r = ::poll(&pfd, 1, budget < kWriteSliceMs ? budget : kWriteSliceMs);
-        if ((r < 0 && errno != EINTR) || (r > 0 && (pfd.revents & (POLLERR | POLLHUP | POLLNVAL)))) ok = false;
+        if ((r < 0 && errno != EINTR) || (r > 0 && (pfd.revents & (POLLERR | POLLHUP | POLLNVAL)))) return -1;
     }
-    return ok;
+    return static_cast<int32_t>(done);
 }
 
-int32_t SerialPort::take_input(void* buf, size_t cap) {
+namespace {
+
+// One read of a descriptor, repeated when a signal cut it short.
+ssize_t read_once(intptr_t port, void* buf, size_t cap) {
     ssize_t r;
     do {
-        r = ::read(port_, buf, cap);
+        r = ::read(static_cast<int>(port), buf, cap);
     } while (r < 0 && errno == EINTR);
-    if (r > 0) return static_cast<int32_t>(r);
+    return r;
+}
+
+// The byte after a last FF of a read: the line discipline queues a mark or a doubled FF whole.
+bool read_escape_partner(intptr_t port, uint8_t* out) {
+    const uint32_t start = tick_count();
+    for (;;) {
+        const ssize_t r = read_once(port, out, 1);
+        if (r == 1) return true;
+        if (r == 0 || errno != EAGAIN) return false;
+        const int budget = poll_budget(start, kEscapeWaitMs);
+        if (budget == 0) return false;
+        pollfd pfd{static_cast<int>(port), POLLIN, 0};
+        ::poll(&pfd, 1, budget);
+    }
+}
+
+}  // namespace
+
+int32_t SerialPort::take_input(void* buf, size_t cap) {
+    auto* bytes = static_cast<uint8_t*>(buf);
+    ssize_t r = read_once(port_, bytes, cap);
     if (r < 0 && errno == EAGAIN) return 0;
-    return -1;  // end of file or an error: the device is gone
+    if (r <= 0) return -1;  // end of file or an error: the device is gone
+    if (!marks_line_errors_.load(std::memory_order_acquire)) return static_cast<int32_t>(r);
+    // Marked input is longer than its data: the read tops itself up from what is queued.
+    size_t length = 0;
+    for (;;) {
+        const detail::UnmarkedInput in = detail::unmark_input(bytes + length, static_cast<size_t>(r));
+        length += in.length;
+        bool line_error = in.line_error;
+        if (!line_error && in.open_escape) {
+            uint8_t partner = 0;
+            if (read_escape_partner(port_, &partner) && partner == kMarkByte) bytes[length++] = kMarkByte;
+            else line_error = true;
+        }
+        if (line_error) {
+            // A byte came with a line error: it and all that is queued with it are dropped.
+            tcflush(port_, TCIFLUSH);
+            return 0;
+        }
+        if (length == cap) break;
+        r = read_once(port_, bytes + length, cap - length);
+        if (r <= 0) break;  // nothing more queued now (a failure shows at the next read)
+    }
+    return static_cast<int32_t>(length);
 }
 
 int32_t SerialPort::wait_input(uint32_t ms) {
@@ -236,6 +306,7 @@ void SerialPort::release_port() {
     ioctl(port_, TIOCNXCL);
     ::close(port_);
     port_ = -1;
+    marks_line_errors_.store(false, std::memory_order_release);
     if (wake_ >= 0) {
         uint64_t count;
         [[maybe_unused]] const ssize_t drained = ::read(wake_, &count, sizeof count);

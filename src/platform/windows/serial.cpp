@@ -11,8 +11,10 @@ namespace mh::platform {
 
 namespace {
 
-constexpr uint32_t kWriteStallMs = 5000;
 constexpr DWORD kWriteSliceMs = 50;
+// Errors of the receiving side in ClearCommError's word: the read that learns of one drops the
+// input queue.
+constexpr DWORD kReceiveErrors = CE_BREAK | CE_FRAME | CE_OVERRUN | CE_RXOVER | CE_RXPARITY;
 
 HANDLE native(intptr_t h) { return reinterpret_cast<HANDLE>(h); }
 
@@ -57,12 +59,22 @@ void cancel(HANDLE port, Overlapped& o) {
     GetOverlappedResult(port, &o.ov, &done, TRUE);
 }
 
-// Bytes waiting in the driver's input queue; -1 when the port failed.
-int32_t queued_input(HANDLE port) {
-    DWORD errors = 0;
+// Clears the port's line errors; the receive errors among them are kept in `pending` for the
+// next read. The error word, with the input queue's count in *queued; false when the port failed.
+bool clear_line_errors(HANDLE port, std::atomic<uint32_t>& pending, DWORD* errors, int32_t* queued = nullptr) {
     COMSTAT stat{};
-    if (!ClearCommError(port, &errors, &stat)) return -1;
-    return stat.cbInQue > static_cast<DWORD>(INT32_MAX) ? INT32_MAX : static_cast<int32_t>(stat.cbInQue);
+    *errors = 0;
+    if (!ClearCommError(port, errors, &stat)) return false;
+    if (*errors & kReceiveErrors) pending.fetch_or(*errors & kReceiveErrors, std::memory_order_acq_rel);
+    if (queued) *queued = stat.cbInQue > static_cast<DWORD>(INT32_MAX) ? INT32_MAX : static_cast<int32_t>(stat.cbInQue);
+    return true;
+}
+
+// Bytes waiting in the driver's input queue; -1 when the port failed.
+int32_t queued_input(HANDLE port, std::atomic<uint32_t>& pending) {
+    DWORD errors = 0;
+    int32_t queued = 0;
+    return clear_line_errors(port, pending, &errors, &queued) ? queued : -1;
 }
 
 }  // namespace
@@ -102,6 +114,8 @@ bool SerialPort::open_path(const std::string& path, OsError* error) {
     // event, where a wake() can end them.
     COMMTIMEOUTS timeouts{};
     timeouts.ReadIntervalTimeout = MAXDWORD;
+    // The driver ends a write the line does not take (flow stopped) after the write time-out.
+    timeouts.WriteTotalTimeoutConstant = kWriteTimeoutMs;
     if (!SetCommTimeouts(h, &timeouts) || !SetCommMask(h, EV_RXCHAR)) {
         const DWORD err = GetLastError();
         CloseHandle(h);
@@ -123,18 +137,15 @@ bool SerialPort::configure(uint32_t baud, uint8_t data_bits, uint8_t parity, uin
         dcb.ByteSize = data_bits;
         dcb.Parity = parity;
         dcb.StopBits = stop_bits;
-        dcb.fBinary = TRUE;
-        dcb.fParity = parity != kParityNone;
-        // No flow control of any kind; DTR on, RTS off.
+        // No flow control of any kind; DTR on, RTS off. The port's other flags (binary mode,
+        // parity checking, DSR sensitivity, error character, abort on error) stay as they are:
+        // reads and writes clear the line errors first, so an abort on error never sticks.
         dcb.fOutxCtsFlow = FALSE;
         dcb.fOutxDsrFlow = FALSE;
-        dcb.fDsrSensitivity = FALSE;
         dcb.fOutX = FALSE;
         dcb.fInX = FALSE;
         dcb.fTXContinueOnXoff = FALSE;
-        dcb.fErrorChar = FALSE;
         dcb.fNull = FALSE;
-        dcb.fAbortOnError = FALSE;
         dcb.fDtrControl = DTR_CONTROL_ENABLE;
         dcb.fRtsControl = RTS_CONTROL_DISABLE;
         ok = SetCommState(native(port_), &dcb) != FALSE;
@@ -143,42 +154,48 @@ bool SerialPort::configure(uint32_t baud, uint8_t data_bits, uint8_t parity, uin
     return ok;
 }
 
-bool SerialPort::send_all(const uint8_t* p, size_t n) {
+int32_t SerialPort::send_all(const uint8_t* p, size_t n) {
+    const HANDLE port = native(port_);
+    // Line errors are cleared first; any there were empty the output queue.
+    DWORD errors = 0;
+    if (clear_line_errors(port, pending_line_errors_, &errors) && errors != 0) PurgeComm(port, PURGE_TXCLEAR);
     size_t done = 0;
-    bool ok = true;
-    while (ok && done < n) {
+    const uint32_t start = tick_count();
+    while (done < n && wait_ms(start, kWriteTimeoutMs) > 0) {
         Overlapped o;
-        if (!o.ok()) {
-            ok = false;
-            break;
-        }
+        if (!o.ok()) return -1;
         DWORD written = 0;
-        if (!WriteFile(native(port_), p + done, static_cast<DWORD>(n - done), &written, &o.ov)) {
-            if (GetLastError() != ERROR_IO_PENDING) {
-                ok = false;
-                break;
-            }
+        if (!WriteFile(port, p + done, static_cast<DWORD>(n - done), &written, &o.ov)) {
+            if (GetLastError() != ERROR_IO_PENDING) return -1;
             // Output is backed up: wait in short slices so a close() is not held up.
-            const uint32_t start = tick_count();
             DWORD r = WAIT_TIMEOUT;
-            while (r == WAIT_TIMEOUT && !closing() && wait_ms(start, kWriteStallMs) > 0)
+            while (r == WAIT_TIMEOUT && !closing() && wait_ms(start, kWriteTimeoutMs) > 0)
                 r = WaitForSingleObject(o.ov.hEvent, kWriteSliceMs);
             if (r != WAIT_OBJECT_0) {
-                cancel(native(port_), o);
-                ok = false;
+                // The line took no more in time: the rest of the write is dropped.
+                cancel(port, o);
+                GetOverlappedResult(port, &o.ov, &written, FALSE);
+                done += written;
                 break;
             }
-            if (!GetOverlappedResult(native(port_), &o.ov, &written, FALSE)) {
-                ok = false;
-                break;
-            }
+            // The driver's own write time-out ends a write short: that counts as taken.
+            if (!GetOverlappedResult(port, &o.ov, &written, FALSE)) return -1;
         }
         done += written;
     }
-    return ok;
+    return static_cast<int32_t>(done);
 }
 
 int32_t SerialPort::take_input(void* buf, size_t cap) {
+    // Line errors are cleared first: any there were, here or reported to a wait or a write
+    // since the last read, drop the input queue and the read takes nothing.
+    DWORD errors = 0;
+    if (!clear_line_errors(native(port_), pending_line_errors_, &errors)) return -1;
+    const uint32_t noted = pending_line_errors_.exchange(0, std::memory_order_acq_rel);
+    if (errors != 0 || noted != 0) {
+        PurgeComm(native(port_), PURGE_RXCLEAR);
+        return 0;
+    }
     Overlapped o;
     DWORD got = 0;
     bool ok = o.ok();
@@ -192,9 +209,9 @@ namespace {
 // While another thread waits on the port's receive event (a port takes one WaitCommEvent at a
 // time; a second one fails), a wait looks at the input queue every millisecond; a wake() ends it
 // as it ends the event's wait.
-int32_t poll_input(HANDLE port, HANDLE wake, uint32_t start, uint32_t ms) {
+int32_t poll_input(HANDLE port, std::atomic<uint32_t>& pending, HANDLE wake, uint32_t start, uint32_t ms) {
     for (;;) {
-        const int32_t queued = queued_input(port);
+        const int32_t queued = queued_input(port, pending);
         if (queued != 0) return queued > 0 ? 1 : -1;
         if (wait_ms(start, ms) == 0) return 0;
         if (wake == nullptr) Sleep(1);
@@ -212,7 +229,8 @@ int32_t SerialPort::wait_input(uint32_t ms) {
     } waiting{input_waiters_};
     const HANDLE port = native(port_);
     const uint32_t start = tick_count();
-    if (waiting.before > 0) return poll_input(port, wake_ != -1 ? native(wake_) : nullptr, start, ms);
+    if (waiting.before > 0)
+        return poll_input(port, pending_line_errors_, wake_ != -1 ? native(wake_) : nullptr, start, ms);
     for (;;) {
         Overlapped o;
         if (!o.ok()) return -1;
@@ -223,7 +241,7 @@ int32_t SerialPort::wait_input(uint32_t ms) {
             pending = true;
         }
         // Bytes that came before the wait started raise no event: look at the queue first.
-        const int32_t queued = queued_input(port);
+        const int32_t queued = queued_input(port, pending_line_errors_);
         if (queued != 0) {
             if (pending) cancel(port, o);
             return queued > 0 ? 1 : -1;
@@ -245,7 +263,7 @@ int32_t SerialPort::wait_input(uint32_t ms) {
         cancel(port, o);
         if (r == WAIT_OBJECT_0 + 1) return 0;  // woken
         if (r != WAIT_TIMEOUT) return -1;
-        const int32_t late = queued_input(port);
+        const int32_t late = queued_input(port, pending_line_errors_);
         return late > 0 ? 1 : late;
     }
 }

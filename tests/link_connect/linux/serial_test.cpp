@@ -281,6 +281,50 @@ TEST(SerialLink, LinkTextNamesThePortFromItsFourthCharacter) {
     }
 }
 
+// A line that stops taking bytes (its output flow stopped) costs a request one write time-out:
+// the frame not fully written is not reported and the request ends by its reply time-out with
+// 258, for a command as for a raw register read, without a send error in the log.
+TEST(SerialLink, StoppedLineEndsTheRequestByItsReplyTimeout) {
+    RawPty pty;
+    ASSERT_FALSE(pty.path.empty());
+    map_com(14, pty.path);
+    constexpr uint16_t kNo = 25;
+    constexpr int32_t kReplyMs = 300;
+    ASSERT_EQ(ModbusMConnect_OpenController(0x81, "COM14", 115200, 8, kParityNone, kOneStopBit, kNo), st::kOk);
+    ASSERT_EQ(tob_set_timeout(kNo, kReplyMs), st::kOk);
+    ASSERT_EQ(::tcflow(pty.slave, TCOOFF), 0);
+    const struct {
+        const char* road;
+        uint16_t (*call)();
+    } roads[] = {
+        {"function 70",
+         [] {
+             int32_t version = 0;
+             return tob_get_card_version(kNo, &version);
+         }},
+        {"register read",
+         [] {
+             uint16_t regs[4] = {};
+             return tob_get_modbus_4x(kNo, 0, 4, regs);
+         }},
+    };
+    for (const auto& r : roads) {
+        SCOPED_TRACE(r.road);
+        const size_t log_before = diag_log().size();
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(r.call(), st::kNoReply);
+        const auto spent =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+        // Within the write time-out plus the reply time-out (a generous margin, no exact time).
+        EXPECT_LT(spent, mh::platform::SerialPort::kWriteTimeoutMs + kReplyMs + 5000) << spent << " ms";
+        const std::string log = diag_log();
+        EXPECT_EQ(log.find("send err", log_before < log.size() ? log_before : log.size()), std::string::npos);
+        EXPECT_TRUE(record(kNo).IsOpen());
+    }
+    ASSERT_EQ(::tcflow(pty.slave, TCOON), 0);
+    ModbusMConnect_CloseByNo(kNo);
+}
+
 // --- raw access against libmodbus ----------------------------------------------------------
 
 }  // namespace MH_TEST_UNIT

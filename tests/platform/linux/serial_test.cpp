@@ -132,7 +132,7 @@ TEST(SerialLine, DcbCodesToTermiosTable) {
     for (const LineCase& c : kLineCases) {
         termios t{};
         t.c_cflag = CRTSCTS | PARENB | CS5;
-        t.c_iflag = IXON | ICRNL;
+        t.c_iflag = IXON | ICRNL | IGNPAR | IGNBRK | BRKINT | ISTRIP;
         t.c_lflag = ICANON | ECHO;
         ASSERT_TRUE(mh::platform::detail::make_line_settings(t, c.baud, c.data, c.parity, c.stop)) << c.baud;
         EXPECT_EQ(cfgetospeed(&t), c.speed) << c.baud;
@@ -143,7 +143,10 @@ TEST(SerialLine, DcbCodesToTermiosTable) {
         EXPECT_EQ(t.c_cflag & CRTSCTS, 0u);
         EXPECT_TRUE(t.c_cflag & CLOCAL);
         EXPECT_TRUE(t.c_cflag & CREAD);
-        EXPECT_EQ(t.c_iflag & (IXON | IXOFF | ICRNL | INLCR | ISTRIP | INPCK), 0u);
+        EXPECT_EQ(t.c_iflag & (IXON | IXOFF | ICRNL | INLCR | ISTRIP), 0u);
+        // Bytes with framing or parity errors and breaks come marked, never as plain data.
+        EXPECT_EQ(t.c_iflag & (INPCK | PARMRK | IGNPAR | IGNBRK | BRKINT), static_cast<tcflag_t>(INPCK | PARMRK))
+            << c.baud;
         EXPECT_EQ(t.c_oflag & OPOST, 0u);
         EXPECT_EQ(t.c_lflag & (ICANON | ECHO | ISIG), 0u);
         EXPECT_EQ(t.c_cc[VMIN], 0);
@@ -161,6 +164,37 @@ TEST(SerialLine, DcbCodesToTermiosTable) {
     }
 }
 
+// What a read makes of input marked by the line discipline: FF FF is a data byte FF, FF 00 x a
+// byte x with a framing or parity error (FF 00 00 a break), which drops the whole read.
+TEST(SerialLine, MarkedInputTable) {
+    struct Case {
+        const char* name;
+        std::string in;
+        std::string data;  // the data bytes before the first mark or a last lone FF
+        bool line_error;
+        bool open_escape;
+    } cases[] = {
+        {"plain", std::string("\x08\x46\x00\x10", 4), std::string("\x08\x46\x00\x10", 4), false, false},
+        {"empty", "", "", false, false},
+        {"doubled FF", std::string("\x01\xff\xff\x02", 4), std::string("\x01\xff\x02", 3), false, false},
+        {"FF FF FF FF", std::string("\xff\xff\xff\xff", 4), std::string("\xff\xff", 2), false, false},
+        {"00 after a doubled FF", std::string("\xff\xff\x00", 3), std::string("\xff\x00", 2), false, false},
+        {"parity error", std::string("\x08\xff\x00\x41\x42", 5), "\x08", true, false},
+        {"break", std::string("\xff\x00\x00", 3), "", true, false},
+        {"error byte FF", std::string("\x31\xff\x00\xff\x32", 5), "1", true, false},
+        {"mark cut after 00", std::string("\x31\xff\x00", 3), "1", true, false},
+        {"lone FF last", std::string("\x31\x32\xff", 3), "12", false, true},
+        {"doubled then lone FF", std::string("\xff\xff\xff", 3), "\xff", false, true},
+    };
+    for (const Case& c : cases) {
+        std::string buf = c.in;
+        const auto got = mh::platform::detail::unmark_input(reinterpret_cast<uint8_t*>(buf.data()), buf.size());
+        EXPECT_EQ(buf.substr(0, got.length), c.data) << c.name;
+        EXPECT_EQ(got.line_error, c.line_error) << c.name;
+        EXPECT_EQ(got.open_escape, c.open_escape) << c.name;
+    }
+}
+
 TEST_F(SerialPty, ConfigureReachesTheDevice) {
     // A pty keeps the speed, stop bits and raw mode (it forces 8 data bits and no parity).
     SerialPort port;
@@ -173,6 +207,7 @@ TEST_F(SerialPty, ConfigureReachesTheDevice) {
         EXPECT_EQ(t.c_cflag & CSTOPB, c.cstopb) << c.baud;
         EXPECT_EQ(t.c_cflag & CRTSCTS, 0u);
         EXPECT_EQ(t.c_lflag & (ICANON | ECHO | ISIG), 0u);
+        EXPECT_EQ(t.c_iflag & (INPCK | PARMRK | IGNPAR), static_cast<tcflag_t>(INPCK | PARMRK)) << c.baud;
     }
     EXPECT_FALSE(port.configure(12345, 8, 0, 0));
     port.close();
@@ -267,6 +302,58 @@ TEST_F(SerialPty, LineSettingsReadBackWhatThePtyKeeps) {
     ASSERT_TRUE(port.line_settings(&baud, nullptr, nullptr, &stop));
     EXPECT_EQ(baud, 4800u);
     EXPECT_EQ(stop, SerialPort::kOneStopBit);
+}
+
+// Data bytes FF come through whole whatever a read's size: the line discipline doubles them and
+// a read whose last byte is the first of a pair takes its partner too.
+TEST_F(SerialPty, ByteFFComesThroughWholeInEveryReadSize) {
+    SerialPort port;
+    ASSERT_TRUE(port.open(kCom));
+    ASSERT_TRUE(port.configure(115200, 8, SerialPort::kParityNone, SerialPort::kOneStopBit));
+    const std::string data("\xff\x08\xff\xff\x00\x46\xff\x00\x00\xff", 10);
+    for (size_t cap : {size_t{1}, size_t{2}, size_t{3}, size_t{4}, size_t{64}}) {
+        ASSERT_EQ(::write(master_, data.data(), data.size()), static_cast<ssize_t>(data.size()));
+        std::string got;
+        const uint32_t start = tick_count();
+        while (got.size() < data.size() && ticks_since(start) < 10000) {
+            char buf[64];
+            const int32_t r = port.read(buf, cap, 100);
+            ASSERT_GE(r, 0) << cap;
+            ASSERT_LE(static_cast<size_t>(r), cap);
+            got.append(buf, static_cast<size_t>(r));
+        }
+        EXPECT_EQ(got, data) << "read size " << cap;
+    }
+    // Queued whole, the data comes in one read of its size: the doubled bytes do not count.
+    ASSERT_EQ(::write(master_, data.data(), data.size()), static_cast<ssize_t>(data.size()));
+    ASSERT_EQ(port.wait_readable(5000), 1);
+    sleep_ms(50);
+    char buf[16];
+    const int32_t r = port.read(buf, data.size(), 100);
+    ASSERT_GE(r, 0);
+    EXPECT_EQ(std::string(buf, static_cast<size_t>(r)), data);
+}
+
+// A line that stops taking bytes (output flow stopped) ends a write by the write time-out with
+// fewer bytes than asked; once it runs again the next write goes out alone.
+TEST_F(SerialPty, StoppedLineEndsAWriteByTheWriteTimeout) {
+    SerialPort port;
+    ASSERT_TRUE(port.open(kCom));
+    ASSERT_TRUE(port.configure(115200, 8, SerialPort::kParityNone, SerialPort::kOneStopBit));
+    ASSERT_EQ(tcflow(slave_, TCOOFF), 0);
+    const std::string frame("\x08\x46\x07\x00\x4c\x00\x01\x00\x00\x00\x12\x34", 12);
+    const uint32_t start = tick_count();
+    const int32_t n = port.write(frame.data(), frame.size());
+    const uint32_t spent = ticks_since(start);
+    EXPECT_GE(n, 0);
+    EXPECT_LT(n, static_cast<int32_t>(frame.size()));
+    // Bounded by the write time-out (a generous margin, never an exact time).
+    EXPECT_LT(spent, SerialPort::kWriteTimeoutMs + 3000) << spent;
+    ASSERT_EQ(tcflow(slave_, TCOON), 0);
+    EXPECT_EQ(port.write("ok", 2), 2);
+    EXPECT_EQ(read_master(2), "ok");
+    pollfd p{master_, POLLIN, 0};
+    EXPECT_EQ(poll(&p, 1, 100), 0) << "nothing of the stalled write follows";
 }
 }  // namespace MH_TEST_UNIT
 }  // namespace
