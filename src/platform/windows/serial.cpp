@@ -237,7 +237,16 @@ int32_t SerialPort::wait_input(uint32_t ms) {
         DWORD events = 0;
         bool pending = false;
         if (!WaitCommEvent(port, &events, &o.ov)) {
-            if (GetLastError() != ERROR_IO_PENDING) return -1;
+            const DWORD error = GetLastError();
+            if (error == ERROR_OPERATION_ABORTED) {
+                // A port that aborts on a line error takes no wait until the error is cleared;
+                // the read to come learns of it.
+                if (queued_input(port, pending_line_errors_) < 0) return -1;
+                if (wait_ms(start, ms) == 0) return 0;
+                Sleep(1);
+                continue;
+            }
+            if (error != ERROR_IO_PENDING) return -1;
             pending = true;
         }
         // Bytes that came before the wait started raise no event: look at the queue first.
