@@ -7,9 +7,11 @@
 // close() from any thread wakes waiters and returns once none of them still uses the port.
 //
 // Line errors: once configure() has set the line, a byte received with a framing or parity
-// error (or a break) never reaches a reader: the read that meets it drops it with everything
-// queued beside it and returns 0, as the system's serial driver is told to purge its receive
-// queue on a line error.
+// error (or a break) never reaches a reader. On Linux the line marks such bytes and the read
+// that meets a mark drops all the input it took and what is queued, and returns 0. On Windows
+// every read and write first clears the line's error flags, and a read that finds errors
+// (here, or noted by a wait or a write since the last read; an overrun counts too) purges the
+// input queue and returns 0; parity is checked there as the port's own parity-check flag says.
 #pragma once
 
 #include <atomic>
@@ -57,7 +59,8 @@ public:
     bool open_path(const std::string& path, OsError* error = nullptr);
     // Baud rate (a standard rate), data bits 5..8, DCB parity and stop-bit codes; raw mode,
     // no flow control, DTR on and RTS off (where the device has modem lines); received bytes
-    // with line errors are dropped from here on (see above).
+    // with line errors are dropped from here on (see above). On Windows the port's binary,
+    // parity-check, DSR-sensitivity, error-character and abort-on-error flags stay as they are.
     bool configure(uint32_t baud, uint8_t data_bits, uint8_t parity, uint8_t stop_bits);
     // How long one write may wait for the line to take its bytes.
     static constexpr uint32_t kWriteTimeoutMs = 2000;

@@ -283,46 +283,62 @@ TEST(SerialLink, LinkTextNamesThePortFromItsFourthCharacter) {
 
 // A line that stops taking bytes (its output flow stopped) costs a request one write time-out:
 // the frame not fully written is not reported and the request ends by its reply time-out with
-// 258, for a command as for a raw register read, without a send error in the log.
+// 258, for a command as for a raw register read, without a send error in the log. The two run
+// side by side, each on a line of its own.
 TEST(SerialLink, StoppedLineEndsTheRequestByItsReplyTimeout) {
-    RawPty pty;
-    ASSERT_FALSE(pty.path.empty());
-    map_com(14, pty.path);
-    constexpr uint16_t kNo = 25;
     constexpr int32_t kReplyMs = 300;
-    ASSERT_EQ(ModbusMConnect_OpenController(0x81, "COM14", 115200, 8, kParityNone, kOneStopBit, kNo), st::kOk);
-    ASSERT_EQ(tob_set_timeout(kNo, kReplyMs), st::kOk);
-    ASSERT_EQ(::tcflow(pty.slave, TCOOFF), 0);
-    const struct {
-        const char* road;
-        uint16_t (*call)();
+    struct Road {
+        const char* name;
+        int com;
+        uint16_t no;
+        uint16_t (*call)(uint16_t no);
+        uint16_t result = 0xFFFF;
+        int64_t spent_ms = -1;
     } roads[] = {
-        {"function 70",
-         [] {
+        {"function 70", 14, 25,
+         [](uint16_t no) {
              int32_t version = 0;
-             return tob_get_card_version(kNo, &version);
+             return tob_get_card_version(no, &version);
          }},
-        {"register read",
-         [] {
+        {"register read", 15, 26,
+         [](uint16_t no) {
              uint16_t regs[4] = {};
-             return tob_get_modbus_4x(kNo, 0, 4, regs);
+             return tob_get_modbus_4x(no, 0, 4, regs);
          }},
     };
-    for (const auto& r : roads) {
-        SCOPED_TRACE(r.road);
-        const size_t log_before = diag_log().size();
-        const auto start = std::chrono::steady_clock::now();
-        EXPECT_EQ(r.call(), st::kNoReply);
-        const auto spent =
-            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
-        // Within the write time-out plus the reply time-out (a generous margin, no exact time).
-        EXPECT_LT(spent, mh::platform::SerialPort::kWriteTimeoutMs + kReplyMs + 5000) << spent << " ms";
-        const std::string log = diag_log();
-        EXPECT_EQ(log.find("send err", log_before < log.size() ? log_before : log.size()), std::string::npos);
-        EXPECT_TRUE(record(kNo).IsOpen());
+    RawPty ptys[2];
+    const size_t log_before = diag_log().size();
+    for (size_t i = 0; i < 2; ++i) {
+        Road& r = roads[i];
+        ASSERT_FALSE(ptys[i].path.empty());
+        map_com(r.com, ptys[i].path);
+        const std::string text = "COM" + std::to_string(r.com);
+        ASSERT_EQ(ModbusMConnect_OpenController(0x81, text.c_str(), 115200, 8, kParityNone, kOneStopBit, r.no),
+                  st::kOk);
+        ASSERT_EQ(tob_set_timeout(r.no, kReplyMs), st::kOk);
+        ASSERT_EQ(::tcflow(ptys[i].slave, TCOOFF), 0);
     }
-    ASSERT_EQ(::tcflow(pty.slave, TCOON), 0);
-    ModbusMConnect_CloseByNo(kNo);
+    std::thread callers[2];
+    for (size_t i = 0; i < 2; ++i)
+        callers[i] = std::thread([&r = roads[i]] {
+            const auto start = std::chrono::steady_clock::now();
+            r.result = r.call(r.no);
+            r.spent_ms =
+                std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+        });
+    for (auto& t : callers) t.join();
+    for (size_t i = 0; i < 2; ++i) {
+        const Road& r = roads[i];
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(r.result, st::kNoReply);
+        // Within the write time-out plus the reply time-out (a generous margin, no exact time).
+        EXPECT_LT(r.spent_ms, mh::platform::SerialPort::kWriteTimeoutMs + kReplyMs + 5000) << r.spent_ms << " ms";
+        EXPECT_TRUE(record(r.no).IsOpen());
+        ASSERT_EQ(::tcflow(ptys[i].slave, TCOON), 0);
+        ModbusMConnect_CloseByNo(r.no);
+    }
+    const std::string log = diag_log();
+    EXPECT_EQ(log.find("com send err", log_before < log.size() ? log_before : log.size()), std::string::npos);
 }
 
 // --- raw access against libmodbus ----------------------------------------------------------
