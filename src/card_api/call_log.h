@@ -51,8 +51,9 @@ inline bool log_rule_enabled_or_failed(uint16_t status) { return log_rule_enable
 
 // A card number above 15: the call answers 9 at once and writes no line, unless it presets its
 // status to 9 and logs that refusal like any failure (the calls refusal_logged.cpp names). Every
-// line macro below asks this with the call's own card number (`CardNo`) and the name its line
-// carries (line_name), so no call writes a line for a refused card number by accident; its element lines go with its first line. A call that answers such a number with
+// line macro below asks this with the call's own card number (`CardNo`), the name its line
+// carries (line_name) and the function that writes it, so no call writes a line for a refused
+// card number by accident; its element lines go with its first line. A call that answers such a number with
 // another status (2, handed back by a back-end) logs it under the rule.
 bool card_refusal_logged(std::string_view line_name);
 inline bool card_line_wanted(uint32_t card_no, uint16_t status, std::string_view line_name) {
@@ -101,7 +102,8 @@ inline T log_elem(const T* p, uint32_t i) {
     KAR_LOG_CARD_IF_(rule,                                                                              \
                      ::mh::card::card_no_valid(CardNo) || kar_log_status_ != ::mh::cardapi::kBadCard || \
                          ::mh::cardapi::card_refusal_logged(                                            \
-                             ::mh::cardapi::line_name(fmt __VA_OPT__(, ) __VA_ARGS__)),      \
+                             ::mh::cardapi::line_name(fmt __VA_OPT__(, ) __VA_ARGS__)) ||              \
+                         ::mh::cardapi::card_refusal_logged(__func__),                                  \
                      status, fmt __VA_OPT__(, ) __VA_ARGS__)
 #define KAR_LOG_CARD_IF_(rule, card_rule, status, fmt, ...)                      \
     do {                                                                         \
@@ -127,7 +129,8 @@ inline T log_elem(const T* p, uint32_t i) {
     do {                                                                                            \
         if ((cond) && (::mh::card::card_no_valid(CardNo) ||                                         \
                        ::mh::cardapi::card_refusal_logged(                                          \
-                           ::mh::cardapi::line_name(fmt __VA_OPT__(, ) __VA_ARGS__))))    \
+                           ::mh::cardapi::line_name(fmt __VA_OPT__(, ) __VA_ARGS__)) ||             \
+                       ::mh::cardapi::card_refusal_logged(__func__)))                               \
             ::mh::card::write_card_log("%s,L:%u," fmt "\r\n", ::mh::cardapi::kKarSource,            \
                                        static_cast<unsigned>(__LINE__) __VA_OPT__(, ) __VA_ARGS__); \
     } while (0)
@@ -146,6 +149,7 @@ inline T log_elem(const T* p, uint32_t i) {
     do {                                                                          \
         const uint16_t kar_log_status_ = ::mh::cardapi::status_word(status);      \
         if (::mh::cardapi::log_rule_standard(kar_log_status_) &&                  \
-            ::mh::cardapi::card_line_wanted(CardNo, kar_log_status_, ::mh::cardapi::named_in(fmt))) \
+            (::mh::cardapi::card_line_wanted(CardNo, kar_log_status_, ::mh::cardapi::named_in(fmt)) ||   \
+             ::mh::cardapi::card_refusal_logged(__func__)))                                     \
             ::mh::link::write_diag_log(fmt __VA_OPT__(, ) __VA_ARGS__);           \
     } while (0)

@@ -76,6 +76,7 @@ constexpr std::string_view kRefusalLogged[] = {
     "fex_write_rxpdo_extra_short",
     "fex_write_rxpdo_extra_uint",
     "kar_check_encoder_done",
+    "kar_circle_move_3point_unit",
     "kar_clear_io_action",
     "kar_conti_ahead_node_da_follow_to_stop",
     "kar_conti_arc_move_angle_unit",

@@ -73,6 +73,7 @@ inline constexpr const char* kCardRefusalLogged[] = {
     "fex_write_rxpdo_extra_short",
     "fex_write_rxpdo_extra_uint",
     "kar_check_encoder_done",
+    "kar_circle_move_3point_unit",
     "kar_clear_io_action",
     "kar_conti_ahead_node_da_follow_to_stop",
     "kar_conti_arc_move_angle_unit",
