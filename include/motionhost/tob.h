@@ -73,8 +73,8 @@ MH_API uint16_t tob_set_modbus_4x(uint16_t ConnectNo, uint16_t start, uint16_t i
 MH_API uint16_t tob_get_modbus_4x(uint16_t ConnectNo, uint16_t start, uint16_t inum, uint16_t* pdata);
 /* Up to 49 32-bit values, each in two registers (low half first), moved as bit patterns; a
  * larger count gives 2 with nothing sent. The connection number is checked first, as in the
- * readers: above 254 it gives 9 whatever the count, logged by the register write. A register keeps the bits it is given: values passes
- * NaN and infinities. values holds count entries. */
+ * readers: above 254 it gives 9 whatever the count, logged by the register write. A register
+ * keeps the bits it is given: values passes NaN and infinities. values holds count entries. */
 MH_API uint16_t tob_set_modbus_4x_float(uint16_t ConnectNo, uint16_t start, uint16_t count, const float* values);
 /* values holds count entries. At most 49. */
 MH_API uint16_t tob_get_modbus_4x_float(uint16_t ConnectNo, uint16_t start, uint16_t count, float* values);

@@ -21,9 +21,9 @@
 
 #include <cinttypes>
 #include <concepts>
+#include <cstdint>
 #include <string_view>
 #include <type_traits>
-#include <cstdint>
 
 #include "card_access/card_context.h"
 #include "card_access/debug_log.h"
@@ -68,7 +68,8 @@ inline std::string_view named_in(const char* fmt) {
 template <class... Args>
 inline std::string_view line_name(const char* fmt, const Args&... args) {
     if constexpr (sizeof...(Args) > 0) {
-        const auto& first = [](const auto& f, const auto&...) -> const auto& { return f; }(args...);
+        const auto& first = [](const auto& f, const auto&...) -> const auto& { return f; }
+        (args...);
         if constexpr (std::is_convertible_v<decltype(first), const char*>)
             if (fmt[0] == '%' && fmt[1] == 's') return std::string_view(static_cast<const char*>(first));
     }
@@ -98,16 +99,16 @@ inline T log_elem(const T* p, uint32_t i) {
                                static_cast<unsigned>(__LINE__) __VA_OPT__(, ) __VA_ARGS__, \
                                ::mh::cardapi::log_status(status))
 
-#define KAR_LOG_IF_(rule, status, fmt, ...)                                                             \
-    KAR_LOG_CARD_IF_(rule,                                                                              \
-                     ::mh::card::card_no_valid(CardNo) || kar_log_status_ != ::mh::cardapi::kBadCard || \
-                         ::mh::cardapi::card_refusal_logged(                                            \
-                             ::mh::cardapi::line_name(fmt __VA_OPT__(, ) __VA_ARGS__)) ||              \
-                         ::mh::cardapi::card_refusal_logged(__func__),                                  \
-                     status, fmt __VA_OPT__(, ) __VA_ARGS__)
-#define KAR_LOG_CARD_IF_(rule, card_rule, status, fmt, ...)                      \
-    do {                                                                         \
-        const uint16_t kar_log_status_ = ::mh::cardapi::status_word(status);     \
+#define KAR_LOG_IF_(rule, status, fmt, ...)                                                                 \
+    KAR_LOG_CARD_IF_(                                                                                       \
+        rule,                                                                                               \
+        ::mh::card::card_no_valid(CardNo) || kar_log_status_ != ::mh::cardapi::kBadCard ||                  \
+            ::mh::cardapi::card_refusal_logged(::mh::cardapi::line_name(fmt __VA_OPT__(, ) __VA_ARGS__)) || \
+            ::mh::cardapi::card_refusal_logged(__func__),                                                   \
+        status, fmt __VA_OPT__(, ) __VA_ARGS__)
+#define KAR_LOG_CARD_IF_(rule, card_rule, status, fmt, ...)                                        \
+    do {                                                                                           \
+        const uint16_t kar_log_status_ = ::mh::cardapi::status_word(status);                       \
         if ((card_rule) && (rule)) KAR_LOG_LINE_(kar_log_status_, fmt __VA_OPT__(, ) __VA_ARGS__); \
     } while (0)
 
@@ -121,18 +122,16 @@ inline T log_elem(const T* p, uint32_t i) {
     KAR_LOG_IF_(::mh::cardapi::log_rule_enabled_or_failed(kar_log_status_), status, fmt __VA_OPT__(, ) __VA_ARGS__)
 
 // A call that takes no card number (the arc calculators): the standard rule alone.
-#define KAR_LOG_CARDLESS(status, fmt, ...)                                                            \
-    KAR_LOG_CARD_IF_(::mh::cardapi::log_rule_standard(kar_log_status_), true, \
-                     status, fmt __VA_OPT__(, ) __VA_ARGS__)
+#define KAR_LOG_CARDLESS(status, fmt, ...) \
+    KAR_LOG_CARD_IF_(::mh::cardapi::log_rule_standard(kar_log_status_), true, status, fmt __VA_OPT__(, ) __VA_ARGS__)
 
-#define KAR_LOG_ITEM_IF(cond, fmt, ...)                                                             \
-    do {                                                                                            \
-        if ((cond) && (::mh::card::card_no_valid(CardNo) ||                                         \
-                       ::mh::cardapi::card_refusal_logged(                                          \
-                           ::mh::cardapi::line_name(fmt __VA_OPT__(, ) __VA_ARGS__)) ||             \
-                       ::mh::cardapi::card_refusal_logged(__func__)))                               \
-            ::mh::card::write_card_log("%s,L:%u," fmt "\r\n", ::mh::cardapi::kKarSource,            \
-                                       static_cast<unsigned>(__LINE__) __VA_OPT__(, ) __VA_ARGS__); \
+#define KAR_LOG_ITEM_IF(cond, fmt, ...)                                                                                \
+    do {                                                                                                               \
+        if ((cond) && (::mh::card::card_no_valid(CardNo) ||                                                            \
+                       ::mh::cardapi::card_refusal_logged(::mh::cardapi::line_name(fmt __VA_OPT__(, ) __VA_ARGS__)) || \
+                       ::mh::cardapi::card_refusal_logged(__func__)))                                                  \
+            ::mh::card::write_card_log("%s,L:%u," fmt "\r\n", ::mh::cardapi::kKarSource,                               \
+                                       static_cast<unsigned>(__LINE__) __VA_OPT__(, ) __VA_ARGS__);                    \
     } while (0)
 
 // An element line of a call that takes no card number.
@@ -145,11 +144,11 @@ inline T log_elem(const T* p, uint32_t i) {
 
 // A free-form line (the whole text is the call's format) written to the diagnostic log when the
 // card log rule asks for the call's status; the status is an argument of the format like any other.
-#define KAR_DIAG_LOG(status, fmt, ...)                                            \
-    do {                                                                          \
-        const uint16_t kar_log_status_ = ::mh::cardapi::status_word(status);      \
-        if (::mh::cardapi::log_rule_standard(kar_log_status_) &&                  \
-            (::mh::cardapi::card_line_wanted(CardNo, kar_log_status_, ::mh::cardapi::named_in(fmt)) ||   \
-             ::mh::cardapi::card_refusal_logged(__func__)))                                     \
-            ::mh::link::write_diag_log(fmt __VA_OPT__(, ) __VA_ARGS__);           \
+#define KAR_DIAG_LOG(status, fmt, ...)                                                                 \
+    do {                                                                                               \
+        const uint16_t kar_log_status_ = ::mh::cardapi::status_word(status);                           \
+        if (::mh::cardapi::log_rule_standard(kar_log_status_) &&                                       \
+            (::mh::cardapi::card_line_wanted(CardNo, kar_log_status_, ::mh::cardapi::named_in(fmt)) || \
+             ::mh::cardapi::card_refusal_logged(__func__)))                                            \
+            ::mh::link::write_diag_log(fmt __VA_OPT__(, ) __VA_ARGS__);                                \
     } while (0)

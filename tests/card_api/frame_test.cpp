@@ -287,7 +287,7 @@ void lines_of_card(uint16_t CardNo, uint16_t status) {
     KAR_LOG_ITEM_IF(true, "kar_line_change_pos_unit:i:%d", 0);  // an element line of a call that presets 9
     KAR_LOG_ITEM_IF(true, "kar_compare_add_point_multi:i:%d", 0);
     KAR_DIAG_LOG(status, "kar_set_axis_max_interpo_speed_enable CardNo=%d\n", CardNo);  // presets 9
-    KAR_DIAG_LOG(status, "kar_get_diagnosis_log_enable CardNo=%d\n", CardNo);  // presets 9
+    KAR_DIAG_LOG(status, "kar_get_diagnosis_log_enable CardNo=%d\n", CardNo);           // presets 9
 }
 
 TEST_F(CardFrame, RefusedCardNumberLogsOnlyFromCallsThatPresetTheirStatus) {
@@ -308,15 +308,18 @@ TEST_F(CardFrame, RefusedCardNumberLogsOnlyFromCallsThatPresetTheirStatus) {
                                           "kar_set_axis_max_interpo_speed_enable",
                                           "kar_get_diagnosis_log_enable"};
     const Case cases[] = {
-        {16, 9,
+        {16,
+         9,
          {"kar_set_plan_mode", "kar_get_axis_max_interpo_speed", "kar_conti_line_section_unit",
           "kar_line_change_pos_unit", "kar_set_axis_max_interpo_speed_enable", "kar_get_diagnosis_log_enable"}},
-        {65535, 9,
+        {65535,
+         9,
          {"kar_set_plan_mode", "kar_get_axis_max_interpo_speed", "kar_conti_line_section_unit",
           "kar_line_change_pos_unit", "kar_set_axis_max_interpo_speed_enable", "kar_get_diagnosis_log_enable"}},
         // a back-end's 2 for the number: logged; element lines carry no status and go only with
         // the calls that log a refused number
-        {16, 2,
+        {16,
+         2,
          {"kar_set_plan_mode", "kar_set_homemode", "kar_get_axis_max_interpo_speed", "kar_set_homespeed_unit",
           "kar_conti_line_section_unit", "kar_compare_add_point_multi", "kar_line_change_pos_unit",
           "kar_set_axis_max_interpo_speed_enable", "kar_get_diagnosis_log_enable"}},

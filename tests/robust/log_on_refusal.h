@@ -190,7 +190,8 @@ inline constexpr RefusalLine kCardRefusalOtherLine[] = {
     {"fex_get_io_count_value", "fex_get_io_count_mode", "logs another name"},
     {"fex_udp_send_data", "fex_udp_read_data", "logs another name"},
     // the line of the call it makes, which presets 9
-    {"kar_set_watchdog_write_outport_mask_ex", "kar_set_watchdog_write_outport_mask", "that call's status and log line"},
+    {"kar_set_watchdog_write_outport_mask_ex", "kar_set_watchdog_write_outport_mask",
+     "that call's status and log line"},
     // written before the card is asked
     {"kar_cool_reset", "kar_cool_reset", "after writing its line, the reset of the card"},
     {"kar_original_reset", "kar_original_reset", "writes its line to the card log"},

@@ -188,7 +188,8 @@ TEST_F(RefusalLog, ConnectionBeyondTheTableIsLoggedUnlessTheCallReturnsAtOnce) {
         EXPECT_TRUE(own != nullptr) << e.name << "(255) is logged like any refusal; it wrote" << shown(refused.lines);
         if (own == nullptr) continue;
         // (a few lines name the number CardNo, as their contract writes it)
-        EXPECT_TRUE(shows(*own, "ConnectNo", "255") || shows(*own, "CardNo", "255")) << e.name << "(255): " << body_of(*own);
+        EXPECT_TRUE(shows(*own, "ConnectNo", "255") || shows(*own, "CardNo", "255"))
+            << e.name << "(255): " << body_of(*own);
         if (body_of(*own).find("return:") != std::string_view::npos && e.returns_integer) {
             const int64_t status = static_cast<uint16_t>(refused.result);
             // A reader that returns a value (1 or 0 for a refused number) logs the status 9.

@@ -277,7 +277,8 @@ uint16_t kar_m_add_mutiaxis_moveseg_data(uint16_t CardNo, uint16_t group, uint16
     const uint16_t status = add_segment(*c, kMove, s);
     KAR_LOG(status, "kar_m_add_mutiaxis_moveseg_data:CardNo:%d,group:%d,axisnum:%d,process_mode:%d,mark:%d", CardNo,
             group, axisnum, process_mode, mark);
-    if (log_rule_standard(status)) log_segment_items("kar_m_add_mutiaxis_moveseg_data", CardNo, s, {.axis_list = "axis_list"});
+    if (log_rule_standard(status))
+        log_segment_items("kar_m_add_mutiaxis_moveseg_data", CardNo, s, {.axis_list = "axis_list"});
     return status;
 }
 
@@ -293,7 +294,8 @@ uint16_t kar_m_add_mutiaxis_move_twoseg_data(uint16_t CardNo, uint16_t group, ui
     KAR_LOG(status, "kar_m_add_mutiaxis_move_twoseg_data:CardNo:%d,group:%d,axisnum:%d,process_mode:%d,mark:%d", CardNo,
             group, axisnum, process_mode, mark);
     if (log_rule_standard(status))
-        log_segment_items("kar_m_add_mutiaxis_move_twoseg_data", CardNo, s, {.axis_list = "axis_list", .two_stage = true});
+        log_segment_items("kar_m_add_mutiaxis_move_twoseg_data", CardNo, s,
+                          {.axis_list = "axis_list", .two_stage = true});
     return status;
 }
 
@@ -334,7 +336,8 @@ uint16_t kar_m_add_ioTrig_movseg_data(uint16_t CardNo, uint16_t group, uint16_t 
             "kar_m_add_ioTrig_movseg_data:CardNo:%d,group:%d,axisnum:%d,process_mode:%d,trigINbit:%d,trigINstate:%d,"
             "mark:%d",
             CardNo, group, axisnum, process_mode, trigINbit, trigINstate, mark);
-    if (log_rule_standard(status)) log_segment_items("kar_m_add_ioTrig_movseg_data", CardNo, s, {.axis_list = "axisList"});
+    if (log_rule_standard(status))
+        log_segment_items("kar_m_add_ioTrig_movseg_data", CardNo, s, {.axis_list = "axisList"});
     return status;
 }
 
@@ -391,7 +394,8 @@ uint16_t kar_m_add_posTrig_movseg_data(uint16_t CardNo, uint16_t group, uint16_t
             "kar_m_add_posTrig_movseg_data:CardNo:%d,group:%d,axisnum:%d,process_mode:%d,trigAxis:%d,trigPos:%f,"
             "trigPosType:%d,trigMode:%d,mark:%d",
             CardNo, group, axisnum, process_mode, trigAxis, trigPos, trigPosType, trigMode, mark);
-    if (log_rule_standard(status)) log_segment_items("kar_m_add_posTrig_movseg_data", CardNo, s, {.axis_list = "axisList"});
+    if (log_rule_standard(status))
+        log_segment_items("kar_m_add_posTrig_movseg_data", CardNo, s, {.axis_list = "axisList"});
     return status;
 }
 
@@ -491,7 +495,8 @@ uint16_t kar_m_add_posTrig_down_seg_data(uint16_t CardNo, uint16_t group, uint16
             "kar_m_add_posTrig_down_seg_data:CardNo:%d,group:%d,axis:%d,safePos:%f,Target_pos:%f,trigAxisNum:%d,"
             "mark:%d",
             CardNo, group, axis, safePos, Target_pos, trigAxisNum, mark);
-    if (log_rule_standard(status)) log_segment_items("kar_m_add_posTrig_down_seg_data", CardNo, s, {.trig_mode = "trigMode"});
+    if (log_rule_standard(status))
+        log_segment_items("kar_m_add_posTrig_down_seg_data", CardNo, s, {.trig_mode = "trigMode"});
     return status;
 }
 
@@ -530,7 +535,8 @@ uint16_t kar_m_add_ioPosTrig_down_seg_data(uint16_t CardNo, uint16_t group, uint
             "kar_m_add_ioPosTrig_down_seg_data:CardNo:%d,group:%d,axis:%d,safePos:%f,Target_pos:%f,trigAxisNum:%d,"
             "trigIN:%d,trigINstate:%d,mark:%d",
             CardNo, group, axis, safePos, Target_pos, trigAxisNum, trigIN, trigINstate, mark);
-    if (log_rule_standard(status)) log_segment_items("kar_m_add_ioPosTrig_down_seg_data", CardNo, s, {.trig_mode = "trigMode"});
+    if (log_rule_standard(status))
+        log_segment_items("kar_m_add_ioPosTrig_down_seg_data", CardNo, s, {.trig_mode = "trigMode"});
     return status;
 }
 
@@ -570,7 +576,8 @@ uint16_t kar_m_add_posTrig_down_seg_cmd_data(uint16_t CardNo, uint16_t group, ui
             "kar_m_add_posTrig_down_seg_cmd_data:CardNo:%d,group:%d,axis:%d,safePos:%f,Target_pos:%f,trigAxisNum:%d,"
             "mark:%d",
             CardNo, group, axis, safePos, Target_pos, trigAxisNum, mark);
-    if (log_rule_standard(status)) log_segment_items("kar_m_add_posTrig_down_seg_cmd_data", CardNo, s, {.commanded = true});
+    if (log_rule_standard(status))
+        log_segment_items("kar_m_add_posTrig_down_seg_cmd_data", CardNo, s, {.commanded = true});
     return status;
 }
 
@@ -589,7 +596,8 @@ uint16_t kar_m_add_posTrig_down_twoseg_cmd_data(uint16_t CardNo, uint16_t group,
             "kar_m_add_posTrig_down_twoseg_cmd_data:CardNo:%d,group:%d,axis:%d,safePos:%f,Target_pos:%f,"
             "softland_pos:%f,softland_vel:%f,softland_endvel:%f,trigAxisNum:%d,mark:%d",
             CardNo, group, axis, safePos, Target_pos, softland_pos, softland_vel, softland_endvel, trigAxisNum, mark);
-    if (log_rule_standard(status)) log_segment_items("kar_m_add_posTrig_down_twoseg_cmd_data", CardNo, s, {.commanded = true});
+    if (log_rule_standard(status))
+        log_segment_items("kar_m_add_posTrig_down_twoseg_cmd_data", CardNo, s, {.commanded = true});
     return status;
 }
 

@@ -69,12 +69,14 @@ uint16_t extern_point_units(CardContext& c, double* pos) {
 // The element lines of a two-axis point after its first line, under the same name: the axis, the
 // position and the direction of each of the two (0 for an array not given).
 constexpr uint32_t kPairAxes = 2;
-void log_pair_items(const char* name, uint16_t CardNo, uint16_t status, const uint16_t* axis, const int32_t* pos, const uint16_t* dir) {
+void log_pair_items(const char* name, uint16_t CardNo, uint16_t status, const uint16_t* axis, const int32_t* pos,
+                    const uint16_t* dir) {
     for (uint32_t i = 0; i < kPairAxes; ++i)
         KAR_LOG_ITEM_IF(log_rule_standard(status), "%s:i:%d,axis[i]:%d,pos[i]:%d,dir[i]:%d", name, static_cast<int>(i),
                         log_elem(axis, i), log_elem(pos, i), log_elem(dir, i));
 }
-void log_pair_items(const char* name, uint16_t CardNo, uint16_t status, const uint16_t* axis, const double* pos, const uint16_t* dir) {
+void log_pair_items(const char* name, uint16_t CardNo, uint16_t status, const uint16_t* axis, const double* pos,
+                    const uint16_t* dir) {
     for (uint32_t i = 0; i < kPairAxes; ++i)
         KAR_LOG_ITEM_IF(log_rule_standard(status), "%s:i:%d,axis[i]:%d,pos[i]:%f,dir[i]:%d", name, static_cast<int>(i),
                         log_elem(axis, i), log_elem(pos, i), log_elem(dir, i));
