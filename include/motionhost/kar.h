@@ -3507,10 +3507,11 @@ MH_API uint16_t kar_set_pci_int(uint16_t CardNo);
  * transfer, also when a folder of its path is missing, as no folder is made), 6 short read or
  * write, 12 package check, 13 name too long, 14 package made for another card, 15 card file
  * larger than the buffer, 18 a card reply too short for what it states (an upload size, a
- * chunk's bytes). The host file is read before the card file name is checked; packages (types 3
- * and 204) go under their own names. The chunks of a download are cut to what the card's mailbox
- * takes: on a 0x800 or 0x1000 window a newer card's chunk carries 1239 bytes (1237 with the CRC
- * mode), not 2950. */
+ * chunk's bytes). A missing card file name gives 2 and, like every result of the four transfers,
+ * its diagnostic line ("kar_upload_file iret=2"). The host file is read before the card file name
+ * is checked; packages (types 3 and 204) go under their own names. The chunks of a download are
+ * cut to what the card's mailbox takes: on a 0x800 or 0x1000 window a newer card's chunk carries
+ * 1239 bytes (1237 with the CRC mode), not 2950. */
 /* HostFile holds 260 characters. CardFile holds 16 characters. */
 MH_API uint16_t kar_download_file(uint16_t CardNo, const char* HostFile, const char* CardFile, uint16_t FileType);
 /* Type 201 (bus mapping file) makes a newer card read its bus configuration again.

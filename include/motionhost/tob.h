@@ -57,7 +57,8 @@ MH_API uint16_t tob_set_timeout(uint16_t ConnectNo, int32_t timeout);
  * names that exist only to answer "not supported" (24). ---- */
 
 /* Coils are packed eight to a byte, the first coil in bit 0 of the first byte. One request
- * carries them all, never split: a write of more than 1968 coils gives 501 with nothing sent; a
+ * carries them all, never split: a write of more than 1968 coils gives 501 with nothing sent,
+ * logged like any write with one line per byte of pdata; a
  * read of more than the controller answers (Modbus: 2000) gets its refusal. A write whose
  * connection is closed while it waits for the answer gives 502: it is not known to have happened. pdata holds (inum +
  * 7) / 8 bytes. */
@@ -66,15 +67,16 @@ MH_API uint16_t tob_set_modbus_0x(uint16_t ConnectNo, uint16_t start, uint16_t i
  * (inum + 7) / 8 gives 503 (not 18) with pdata untouched. */
 MH_API uint16_t tob_get_modbus_0x(uint16_t ConnectNo, uint16_t start, uint16_t inum, uint8_t* pdata);
 /* Holding registers in host order, in one request, never split: a write of more than 123
- * registers gives 501 with nothing sent; a read of more than the controller answers (Modbus: 125)
- * gets its refusal. pdata holds inum entries. */
+ * registers gives 501 with nothing sent, logged like any write with one line per register; a read
+ * of more than the controller answers (Modbus: 125) gets its refusal. pdata holds inum entries. */
 MH_API uint16_t tob_set_modbus_4x(uint16_t ConnectNo, uint16_t start, uint16_t inum, const uint16_t* pdata);
 /* pdata holds inum entries. A reply whose byte count does not cover every register asked gives
  * 18 with pdata untouched. */
 MH_API uint16_t tob_get_modbus_4x(uint16_t ConnectNo, uint16_t start, uint16_t inum, uint16_t* pdata);
 /* Up to 49 32-bit values, each in two registers (low half first), moved as bit patterns; a
- * larger count gives 2 with nothing sent. A register keeps the bits it is given: values passes
- * NaN and infinities. values holds count entries. */
+ * larger count gives 2 with nothing sent. The connection number is checked first, as in the
+ * readers: above 254 it gives 9 whatever the count, logged by the register write. A register
+ * keeps the bits it is given: values passes NaN and infinities. values holds count entries. */
 MH_API uint16_t tob_set_modbus_4x_float(uint16_t ConnectNo, uint16_t start, uint16_t count, const float* values);
 /* values holds count entries. At most 49. */
 MH_API uint16_t tob_get_modbus_4x_float(uint16_t ConnectNo, uint16_t start, uint16_t count, float* values);

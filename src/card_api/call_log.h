@@ -22,8 +22,12 @@
 #include <cinttypes>
 #include <concepts>
 #include <cstdint>
+#include <string_view>
+#include <type_traits>
 
+#include "card_access/card_context.h"
 #include "card_access/debug_log.h"
+#include "card_api/status.h"
 #include "link/log.h"
 #include "platform/numeric.h"
 
@@ -44,6 +48,33 @@ inline bool log_rule_failure(uint16_t status) {
     return card::g_nDebugLogErrors.load(std::memory_order_relaxed) == 1 && status != 0;
 }
 inline bool log_rule_enabled_or_failed(uint16_t status) { return log_rule_enabled() || status != 0; }
+
+// A card number above 15: the call answers 9 at once and writes no line, unless it presets its
+// status to 9 and logs that refusal like any failure (the calls refusal_logged.cpp names). Every
+// line macro below asks this with the call's own card number (`CardNo`), the name its line
+// carries (line_name) and the function that writes it, so no call writes a line for a refused
+// card number by accident; its element lines go with its first line. A call that answers such a number with
+// another status (2, handed back by a back-end) logs it under the rule.
+bool card_refusal_logged(std::string_view line_name);
+inline bool card_line_wanted(uint32_t card_no, uint16_t status, std::string_view line_name) {
+    return card::card_no_valid(card_no) || status != kBadCard || card_refusal_logged(line_name);
+}
+// The name a line is written for: the one it begins with, or, for a helper that writes the
+// lines of several calls ("%s:CardNo:%d,..." with the name first), the name it was handed.
+inline std::string_view named_in(const char* fmt) {
+    const std::string_view f(fmt);
+    return f.substr(0, f.find_first_of(":, (="));
+}
+template <class... Args>
+inline std::string_view line_name(const char* fmt, const Args&... args) {
+    if constexpr (sizeof...(Args) > 0) {
+        const auto& first = [](const auto& f, const auto&...) -> const auto& { return f; }
+        (args...);
+        if constexpr (std::is_convertible_v<decltype(first), const char*>)
+            if (fmt[0] == '%' && fmt[1] == 's') return std::string_view(static_cast<const char*>(first));
+    }
+    return named_in(fmt);
+}
 
 // A double printed as an integer: truncated toward zero and saturated to 32 bits.
 // not sent: a number of the log line
@@ -68,10 +99,17 @@ inline T log_elem(const T* p, uint32_t i) {
                                static_cast<unsigned>(__LINE__) __VA_OPT__(, ) __VA_ARGS__, \
                                ::mh::cardapi::log_status(status))
 
-#define KAR_LOG_IF_(rule, status, fmt, ...)                                       \
-    do {                                                                          \
-        const uint16_t kar_log_status_ = ::mh::cardapi::status_word(status);      \
-        if (rule) KAR_LOG_LINE_(kar_log_status_, fmt __VA_OPT__(, ) __VA_ARGS__); \
+#define KAR_LOG_IF_(rule, status, fmt, ...)                                                                 \
+    KAR_LOG_CARD_IF_(                                                                                       \
+        rule,                                                                                               \
+        ::mh::card::card_no_valid(CardNo) || kar_log_status_ != ::mh::cardapi::kBadCard ||                  \
+            ::mh::cardapi::card_refusal_logged(::mh::cardapi::line_name(fmt __VA_OPT__(, ) __VA_ARGS__)) || \
+            ::mh::cardapi::card_refusal_logged(__func__),                                                   \
+        status, fmt __VA_OPT__(, ) __VA_ARGS__)
+#define KAR_LOG_CARD_IF_(rule, card_rule, status, fmt, ...)                                        \
+    do {                                                                                           \
+        const uint16_t kar_log_status_ = ::mh::cardapi::status_word(status);                       \
+        if ((card_rule) && (rule)) KAR_LOG_LINE_(kar_log_status_, fmt __VA_OPT__(, ) __VA_ARGS__); \
     } while (0)
 
 #define KAR_LOG(status, fmt, ...) \
@@ -83,7 +121,21 @@ inline T log_elem(const T* p, uint32_t i) {
 #define KAR_LOG_ENABLED_OR_FAIL(status, fmt, ...) \
     KAR_LOG_IF_(::mh::cardapi::log_rule_enabled_or_failed(kar_log_status_), status, fmt __VA_OPT__(, ) __VA_ARGS__)
 
-#define KAR_LOG_ITEM_IF(cond, fmt, ...)                                                             \
+// A call that takes no card number (the arc calculators): the standard rule alone.
+#define KAR_LOG_CARDLESS(status, fmt, ...) \
+    KAR_LOG_CARD_IF_(::mh::cardapi::log_rule_standard(kar_log_status_), true, status, fmt __VA_OPT__(, ) __VA_ARGS__)
+
+#define KAR_LOG_ITEM_IF(cond, fmt, ...)                                                                                \
+    do {                                                                                                               \
+        if ((cond) && (::mh::card::card_no_valid(CardNo) ||                                                            \
+                       ::mh::cardapi::card_refusal_logged(::mh::cardapi::line_name(fmt __VA_OPT__(, ) __VA_ARGS__)) || \
+                       ::mh::cardapi::card_refusal_logged(__func__)))                                                  \
+            ::mh::card::write_card_log("%s,L:%u," fmt "\r\n", ::mh::cardapi::kKarSource,                               \
+                                       static_cast<unsigned>(__LINE__) __VA_OPT__(, ) __VA_ARGS__);                    \
+    } while (0)
+
+// An element line of a call that takes no card number.
+#define KAR_LOG_ITEM_CARDLESS_IF(cond, fmt, ...)                                                    \
     do {                                                                                            \
         if (cond)                                                                                   \
             ::mh::card::write_card_log("%s,L:%u," fmt "\r\n", ::mh::cardapi::kKarSource,            \
@@ -92,8 +144,11 @@ inline T log_elem(const T* p, uint32_t i) {
 
 // A free-form line (the whole text is the call's format) written to the diagnostic log when the
 // card log rule asks for the call's status; the status is an argument of the format like any other.
-#define KAR_DIAG_LOG(status, fmt, ...)                                            \
-    do {                                                                          \
-        if (::mh::cardapi::log_rule_standard(::mh::cardapi::status_word(status))) \
-            ::mh::link::write_diag_log(fmt __VA_OPT__(, ) __VA_ARGS__);           \
+#define KAR_DIAG_LOG(status, fmt, ...)                                                                 \
+    do {                                                                                               \
+        const uint16_t kar_log_status_ = ::mh::cardapi::status_word(status);                           \
+        if (::mh::cardapi::log_rule_standard(kar_log_status_) &&                                       \
+            (::mh::cardapi::card_line_wanted(CardNo, kar_log_status_, ::mh::cardapi::named_in(fmt)) || \
+             ::mh::cardapi::card_refusal_logged(__func__)))                                            \
+            ::mh::link::write_diag_log(fmt __VA_OPT__(, ) __VA_ARGS__);                                \
     } while (0)

@@ -329,7 +329,11 @@ MH_API uint16_t tob_board_init_ex(uint16_t ConnectNo, uint16_t type, const char*
 }
 
 uint16_t board_close(uint16_t ConnectNo) {
-    if (!connect_no_valid(ConnectNo)) return kNotOpen;
+    if (!connect_no_valid(ConnectNo)) {
+        // Refused, and logged like any failure.
+        TOB_CALL_LOG(kNotOpen, "tob_board_close:ConnectNo:%d", ConnectNo);
+        return kNotOpen;
+    }
     uint16_t status = kNotOpen;
     mh::link::ModbusMConnect& record = mh::link::g_aModbusMConnect[ConnectNo];
     if (record.IsOpen()) status = kOk;
@@ -350,15 +354,15 @@ uint16_t board_close(uint16_t ConnectNo) {
 MH_API uint16_t tob_board_close(uint16_t ConnectNo) { return board_close(ConnectNo); }
 
 MH_API uint16_t tob_board_reset(uint16_t ConnectNo) {
-    if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    const uint16_t status = restart_and_close(ConnectNo, ctrlcmd::QXTOB_System_BoardReset);
+    const uint16_t status =
+        connect_no_valid(ConnectNo) ? restart_and_close(ConnectNo, ctrlcmd::QXTOB_System_BoardReset) : kNotOpen;
     TOB_CALL_LOG(status, "tob_board_reset:ConnectNo:%d", ConnectNo);
     return status;
 }
 
 MH_API uint16_t tob_soft_reset(uint16_t ConnectNo) {
-    if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    const uint16_t status = restart_and_close(ConnectNo, ctrlcmd::QXTOB_System_SoftReset);
+    const uint16_t status =
+        connect_no_valid(ConnectNo) ? restart_and_close(ConnectNo, ctrlcmd::QXTOB_System_SoftReset) : kNotOpen;
     TOB_CALL_LOG(status, "tob_soft_reset:ConnectNo:%d", ConnectNo);
     return status;
 }
@@ -393,9 +397,9 @@ MH_API uint16_t tob_get_connect_status(uint16_t ConnectNo) {
 }
 
 MH_API uint16_t tob_set_connect_debug_time(uint16_t ConnectNo, uint32_t time) {
-    if (!connect_no_valid(ConnectNo)) return kNotOpen;
     // The controller does not answer the keep-alive.
-    const uint16_t status = to_status(ctrlcmd::QXTOB_System_SendKeepAlive(ConnectNo, time));
+    const uint16_t status =
+        connect_no_valid(ConnectNo) ? to_status(ctrlcmd::QXTOB_System_SendKeepAlive(ConnectNo, time)) : kNotOpen;
     TOB_CALL_LOG(status, "tob_set_connect_debug_time:ConnectNo:%d,time:%d", ConnectNo, static_cast<int32_t>(time));
     return status;
 }

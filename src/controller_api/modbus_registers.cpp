@@ -20,10 +20,6 @@ namespace {
 // The _float and _int register calls carry at most 49 values (98 registers).
 constexpr uint16_t kMaxValues32 = 49;
 
-// Item lines for a count one request carries. The master refused a larger count before reading
-// the caller's data, and its log reads none either: the data may hold fewer entries than it says.
-uint16_t logged_count(uint16_t n, uint16_t most) { return n > most ? 0 : n; }
-
 link::ModbusMConnect* master_record(uint16_t connect_no) { return &link::g_aModbusMConnect[connect_no]; }
 
 // The checks of a raw access: the connection number (9), then data for a non-zero count (2).
@@ -34,10 +30,13 @@ uint16_t checked_access(uint16_t connect_no, uint16_t inum, T* pdata, Access&& a
     return access(master_record(connect_no));
 }
 
-// The connection number is checked (and a bad one logged) by the register write.
+// The connection number is checked first, as the readers check it: a bad one is refused (9) and
+// logged by the register write, whatever the count; then the count and the values (2).
 uint16_t set_values32(uint16_t connect_no, uint16_t start, uint16_t count, const void* values) {
-    if (count > kMaxValues32 || values == nullptr) return kBadArgument;
+    const bool fits = count <= kMaxValues32 && values != nullptr;
+    if (!fits && connect_no_valid(connect_no)) return kBadArgument;
     uint16_t regs[2 * kMaxValues32] = {};
+    if (!fits) return set_modbus_4x(connect_no, start, wire::low_bits<16>(2 * count), nullptr);
     for (uint16_t k = 0; k < count; ++k) {
         uint32_t bits;
         // not a reply: the caller's 32-bit values split into registers
@@ -73,8 +72,8 @@ MH_API uint16_t tob_set_modbus_0x(uint16_t ConnectNo, uint16_t start, uint16_t i
     const bool have_data = pdata != nullptr && inum != 0;
     TOB_CALL_LOG(status, "tob_set_modbus_0x:ConnectNo:%d,start:%d,inum:%d,pdata[0]=%d", ConnectNo, start, inum,
                  have_data ? pdata[0] : 0);
-    // One line per byte of coils.
-    for (int i = 0; have_data && i < (logged_count(inum, mh::link::modbus::kMaxWriteCoils) + 7) / 8; ++i)
+    // One line per byte of coils, also for a count the master refused: pdata holds them all.
+    for (int i = 0; have_data && i < (inum + 7) / 8; ++i)
         TOB_CALL_LOG_ITEM(status, "tob_set_modbus_0x:pdata[%d]=%d", i, pdata[i]);
     return status;
 }
@@ -90,8 +89,8 @@ uint16_t set_modbus_4x(uint16_t ConnectNo, uint16_t start, uint16_t inum, const 
     const bool have_data = pdata != nullptr && inum != 0;
     TOB_CALL_LOG(status, "tob_set_modbus_4x:ConnectNo:%d,start:%d,inum:%d,pdata[0]=%d", ConnectNo, start, inum,
                  have_data ? pdata[0] : 0);
-    // One line per register.
-    for (int i = 0; have_data && i < logged_count(inum, mh::link::modbus::kMaxWriteRegisters); ++i)
+    // One line per register, also for a count the master refused: pdata holds them all.
+    for (int i = 0; have_data && i < inum; ++i)
         TOB_CALL_LOG_ITEM(status, "tob_set_modbus_4x:pdata[%d]=%d", i, pdata[i]);
     return status;
 }

@@ -321,10 +321,9 @@ TEST_F(CompareLists, MovingAxisFiresThePointsEndToEnd) {
     EXPECT_EQ(io_.output_port(0) >> 6 & 1u, 0u);
 }
 
-// A card number above 15: the calls that go straight to their back-end log the 9 it gives; the
-// calls that look at the card themselves (route, platform, card type) answer at once, without a
-// line, and nothing is sent.
-TEST_F(CompareLists, BadCardNumberLoggedOnlyThroughTheBackEnd) {
+// A card number above 15 is answered at once with 9, without a line and with nothing sent, by
+// every call of the lists: none presets its status, also where the back-end tests the number.
+TEST_F(CompareLists, BadCardNumberAnsweredWithoutALine) {
     const uint16_t axes[2] = {0, 1}, dirs[2] = {1, 1};
     const int32_t ipos[2] = {1, 2};
     const double upos[2] = {1, 2};
@@ -333,9 +332,9 @@ TEST_F(CompareLists, BadCardNumberLoggedOnlyThroughTheBackEnd) {
     int32_t i = 0, p[2] = {};
     double d[2] = {};
     expect_bad_card_lines({
-        {"set config", [] { return kar_compare_set_config(16, 1, 1, 2); }, true},
-        {"get config", [&] { return kar_compare_get_config(16, 1, &u, &u); }, true},
-        {"clear", [] { return kar_compare_clear_points(16, 1); }, true},
+        {"set config", [] { return kar_compare_set_config(16, 1, 1, 2); }, false},
+        {"get config", [&] { return kar_compare_get_config(16, 1, &u, &u); }, false},
+        {"clear", [] { return kar_compare_clear_points(16, 1); }, false},
         {"add point", [] { return kar_compare_add_point(16, 1, 0, 1, 1, 0); }, false},
         {"extended point", [&] { return kar_compare_add_point_extend(16, 1, 0, 1, 1, 8, para, 0); }, false},
         {"point with a start", [] { return kar_compare_add_point_XD(16, 1, 100, 1, 1, 16, -5); }, false},
@@ -348,11 +347,11 @@ TEST_F(CompareLists, BadCardNumberLoggedOnlyThroughTheBackEnd) {
         {"points left", [&] { return kar_compare_get_points_remained(16, 1, &i); }, false},
         {"multi configuration", [] { return kar_compare_set_config_multi(16, 1, 2, 3, 4); }, false},
         {"multi configuration read", [&] { return kar_compare_get_config_multi(16, 1, &u, &u, &u); }, false},
-        {"multi point", [] { return kar_compare_add_point_multi(16, 1, 5, 1, 0, 0, 0.5); }, true},
+        {"multi point", [] { return kar_compare_add_point_multi(16, 1, 5, 1, 0, 0, 0.5); }, false},
         {"multi point, units", [] { return kar_compare_add_point_multi_unit(16, 1, 2.0, 1, 14, 4, 0); }, false},
-        {"two-axis configuration", [] { return kar_compare_set_config_extern(16, 1, 2); }, true},
-        {"two-axis configuration read", [&] { return kar_compare_get_config_extern(16, &u, &u); }, true},
-        {"two-axis clear", [] { return kar_compare_clear_points_extern(16); }, true},
+        {"two-axis configuration", [] { return kar_compare_set_config_extern(16, 1, 2); }, false},
+        {"two-axis configuration read", [&] { return kar_compare_get_config_extern(16, &u, &u); }, false},
+        {"two-axis clear", [] { return kar_compare_clear_points_extern(16); }, false},
         {"two-axis point", [&] { return kar_compare_add_point_extern(16, axes, ipos, dirs, 1, 3); }, false},
         {"two-axis point, units", [&] { return kar_compare_add_point_extern_unit(16, axes, upos, dirs, 1, 3); }, false},
         {"two-axis cyclic point", [&] { return kar_compare_add_point_cycle_2d(16, axes, upos, dirs, 2, 3, 1); }, false},

@@ -225,7 +225,8 @@ TEST_F(ContiLifeCycle, LifeCycleRequestsByKindOfCard) {
 }
 
 // The life-cycle and pack-mode lines byte for byte, under each log mode: with OutputEnable 1
-// every call, with it absent only the failures, with it 2 nothing.
+// every call, with it absent only the failures, with it 2 nothing. A card number above 15 is
+// answered at once, without a line, in every mode.
 TEST_F(ContiLifeCycle, LifeCycleLinesUnderEachLogMode) {
     const std::vector<std::string> all = {
         "Dll_Source\\KAR,L:#,kar_conti_open_list:CardNo:3,Crd:1,AxisNum:2,AxisList[0]:4,return:0\r\n",
@@ -236,9 +237,8 @@ TEST_F(ContiLifeCycle, LifeCycleLinesUnderEachLogMode) {
         "Dll_Source\\KAR,L:#,kar_send_pack:CardNo:3,mode:1,length:1201,return:18\r\n",
         "Dll_Source\\KAR,L:#,kar_conti_pack_flush:CardNo:3,return:0\r\n",
         "Dll_Source\\KAR,L:#,kar_conti_pack_off:CardNo:3,return:0\r\n",
-        "Dll_Source\\KAR,L:#,kar_conti_pack_off:CardNo:16,return:9\r\n",
     };
-    const std::vector<std::string> failures = {all[1], all[4], all[5], all[8]};
+    const std::vector<std::string> failures = {all[1], all[4], all[5]};
     struct Case {
         const char* what;
         int32_t output_enable, log_errors;

@@ -47,6 +47,7 @@ protected:
     // text seen.
     std::string log_each_rule(uint16_t status, const RuleLines& want) {
         output_.clear();
+        const uint16_t CardNo = 0;  // the card number the macros ask (a valid one: the rule alone decides)
         KAR_LOG(status, "standard");
         KAR_LOG_WHEN_ENABLED(status, "enabled");
         KAR_LOG_ON_FAILURE(status, "failure");
@@ -189,6 +190,7 @@ TEST_F(CardFrame, FileOutputEnableTwoWritesNoLineOfAnyRule) {
 
 TEST_F(CardFrame, LogLineNumbersRiseWithTheCallSites) {
     mh::test::set_output_enable(OutputEnable::kOne);
+    const uint16_t CardNo = 0;
     KAR_LOG(0, "first");
     KAR_LOG(0, "second");
     const auto lines = output_.lines();
@@ -272,16 +274,82 @@ TEST_F(CardFrame, BadCardNumbersOfUnpresetExportsWriteNoLine) {
 namespace {
 namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
+// A refused card number (above 15, status 9) writes no line under any rule, element lines
+// included, unless the line is one of a call that presets its status to 9; a card number in the
+// table, or another status for the refused number, is logged by the rule alone.
+void lines_of_card(uint16_t CardNo, uint16_t status) {
+    KAR_LOG(status, "kar_set_plan_mode:CardNo:%d", CardNo);  // presets 9
+    KAR_LOG(status, "kar_set_homemode:CardNo:%d", CardNo);
+    KAR_LOG_ENABLED_OR_FAIL(status, "kar_get_axis_max_interpo_speed:CardNo:%d", CardNo);  // presets 9
+    KAR_LOG_ENABLED_OR_FAIL(status, "kar_set_homespeed_unit:CardNo:%d", CardNo);
+    KAR_LOG(status, "%s:CardNo:%d", "kar_conti_line_section_unit", CardNo);  // presets 9, name handed over
+    KAR_LOG(status, "%s:CardNo:%d", "kar_compare_add_point_multi", CardNo);
+    KAR_LOG_ITEM_IF(true, "kar_line_change_pos_unit:i:%d", 0);  // an element line of a call that presets 9
+    KAR_LOG_ITEM_IF(true, "kar_compare_add_point_multi:i:%d", 0);
+    KAR_DIAG_LOG(status, "kar_set_axis_max_interpo_speed_enable CardNo=%d\n", CardNo);  // presets 9
+    KAR_DIAG_LOG(status, "kar_get_diagnosis_log_enable CardNo=%d\n", CardNo);           // presets 9
+}
+
+TEST_F(CardFrame, RefusedCardNumberLogsOnlyFromCallsThatPresetTheirStatus) {
+    mh::test::set_output_enable(OutputEnable::kOne);
+    struct Case {
+        uint16_t card;
+        uint16_t status;
+        std::vector<std::string> names;  // the lines written, by the name each begins with
+    };
+    const std::vector<std::string> all = {"kar_set_plan_mode",
+                                          "kar_set_homemode",
+                                          "kar_get_axis_max_interpo_speed",
+                                          "kar_set_homespeed_unit",
+                                          "kar_conti_line_section_unit",
+                                          "kar_compare_add_point_multi",
+                                          "kar_line_change_pos_unit",
+                                          "kar_compare_add_point_multi",
+                                          "kar_set_axis_max_interpo_speed_enable",
+                                          "kar_get_diagnosis_log_enable"};
+    const Case cases[] = {
+        {16,
+         9,
+         {"kar_set_plan_mode", "kar_get_axis_max_interpo_speed", "kar_conti_line_section_unit",
+          "kar_line_change_pos_unit", "kar_set_axis_max_interpo_speed_enable", "kar_get_diagnosis_log_enable"}},
+        {65535,
+         9,
+         {"kar_set_plan_mode", "kar_get_axis_max_interpo_speed", "kar_conti_line_section_unit",
+          "kar_line_change_pos_unit", "kar_set_axis_max_interpo_speed_enable", "kar_get_diagnosis_log_enable"}},
+        // a back-end's 2 for the number: logged; element lines carry no status and go only with
+        // the calls that log a refused number
+        {16,
+         2,
+         {"kar_set_plan_mode", "kar_set_homemode", "kar_get_axis_max_interpo_speed", "kar_set_homespeed_unit",
+          "kar_conti_line_section_unit", "kar_compare_add_point_multi", "kar_line_change_pos_unit",
+          "kar_set_axis_max_interpo_speed_enable", "kar_get_diagnosis_log_enable"}},
+        {15, 9, all},  // the card's own 9: logged
+        {0, 0, all},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "card " << c.card << " status " << c.status);
+        output_.clear();
+        lines_of_card(c.card, c.status);
+        std::vector<std::string> seen;
+        for (const std::string& l : output_.lines()) {
+            const size_t head = l.find(",L:");
+            const size_t from = head == std::string::npos ? 0 : l.find(',', head + 3) + 1;
+            seen.push_back(l.substr(from, l.find_first_of(": ", from) - from));
+        }
+        EXPECT_EQ(seen, c.names);
+    }
+}
+
 // A multi-request call shape: the mutex from after the number check to after the log line.
-uint16_t multi_request_call(uint16_t card_no, int fail_at, int* steps) {
-    CardContext* c = card_ctx(card_no);
+uint16_t multi_request_call(uint16_t CardNo, int fail_at, int* steps) {
+    CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     auto hold = hold_card_mutex();
     if (fail_at == 0) return kBadArgument;
     ++*steps;
     if (fail_at == 1) return 3;
     ++*steps;
-    KAR_LOG(kOk, "multi_request_call:CardNo:%d", card_no);
+    KAR_LOG(kOk, "multi_request_call:CardNo:%d", CardNo);
     return kOk;
 }
 

@@ -163,22 +163,21 @@ TEST_F(CompareFront, TwoAxisCountedRepliesOffThePlatform) {
     }
 }
 
-// A card number above 15: the pulse forms leave it to their back-end and log the 9 it gives; the
-// unit forms and the PWM output test it themselves, at once and without a line; the forced
-// output is never logged.
+// A card number above 15 is answered at once with 9 and without a line by every form, also the
+// pulse forms that leave the test to their back-end: none presets its status.
 TEST_F(CompareFront, TwoAxisBadCardNumber) {
     uint16_t u = 0;
     int32_t i = 0;
     double d = 0;
     expect_bad_card_lines({
-        {"set enable", [] { return kar_hcmp_2d_set_enable(16, 1, 1); }, true},
-        {"get enable", [&] { return kar_hcmp_2d_get_enable(16, 1, &u); }, true},
-        {"set config", [] { return kar_hcmp_2d_set_config(16, 1, 2, 0, 1, 1, 1, 10, 1, 3, 4, 0.5, 6, 7, 8); }, true},
+        {"set enable", [] { return kar_hcmp_2d_set_enable(16, 1, 1); }, false},
+        {"get enable", [&] { return kar_hcmp_2d_get_enable(16, 1, &u); }, false},
+        {"set config", [] { return kar_hcmp_2d_set_config(16, 1, 2, 0, 1, 1, 1, 10, 1, 3, 4, 0.5, 6, 7, 8); }, false},
         {"get config",
-         [&] { return kar_hcmp_2d_get_config(16, 1, &u, &u, &u, &u, &u, &i, &u, &i, &u, &d, &i, &u, &u); }, true},
-        {"add point", [] { return kar_hcmp_2d_add_point(16, 1, 100, -100); }, true},
-        {"get state", [&] { return kar_hcmp_2d_get_current_state(16, 1, &i, &i, &i, &i, &u); }, true},
-        {"clear", [] { return kar_hcmp_2d_clear_points(65535, 1); }, true},
+         [&] { return kar_hcmp_2d_get_config(16, 1, &u, &u, &u, &u, &u, &i, &u, &i, &u, &d, &i, &u, &u); }, false},
+        {"add point", [] { return kar_hcmp_2d_add_point(16, 1, 100, -100); }, false},
+        {"get state", [&] { return kar_hcmp_2d_get_current_state(16, 1, &i, &i, &i, &i, &u); }, false},
+        {"clear", [] { return kar_hcmp_2d_clear_points(65535, 1); }, false},
         {"force output", [] { return kar_hcmp_2d_force_output(16, 1, 5); }, false},
         {"set config, units", [] { return kar_hcmp_2d_set_config_unit(16, 2, 1, 0, 1, 0.01, 1, 1, 0.02, 1, 5); },
          false},

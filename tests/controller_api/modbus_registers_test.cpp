@@ -398,14 +398,32 @@ TEST_F(ModbusRegisters, WritesByteForByteAgainstHandLaidEchoes) {
     EXPECT_EQ(bits[0], 0x5A);
 }
 
-TEST_F(ModbusRegisters, ThirtyTwoBitWritesCheckTheirCountFirstAndLogThroughTheRegisterWrite) {
-    // The count and the values are checked first (2); the connection number is the register
-    // write's, which logs the refusal with its registers.
+TEST_F(ModbusRegisters, ThirtyTwoBitWritesCheckTheConnectionFirstAndLogThroughTheRegisterWrite) {
+    // The connection number is checked first, as the readers check it (9, logged by the register
+    // write with its registers, whatever the count); then the count and the values (2).
     const int32_t values[1] = {0x12345678};
+    float floats[50] = {};
+    int32_t ints[50] = {};
     const uint32_t saved = mh::link::g_nCtrlLogMode;
     mh::link::g_nCtrlLogMode = 0;
     DebugCapture capture;
-    EXPECT_EQ(tob_set_modbus_4x_int(255, 10, 50, values), 2);
+    struct Row {
+        const char* what;
+        std::function<uint16_t()> call;
+        uint16_t status;
+    };
+    const Row twins[] = {
+        {"int write, 50 values", [&] { return tob_set_modbus_4x_int(255, 10, 50, ints); }, 9},
+        {"int read, 50 values", [&] { return tob_get_modbus_4x_int(255, 10, 50, ints); }, 9},
+        {"float write, 50 values", [&] { return tob_set_modbus_4x_float(255, 10, 50, floats); }, 9},
+        {"float read, 50 values", [&] { return tob_get_modbus_4x_float(255, 10, 50, floats); }, 9},
+        {"int write, no values", [&] { return tob_set_modbus_4x_int(255, 10, 1, nullptr); }, 9},
+        {"float read, no values", [&] { return tob_get_modbus_4x_float(255, 10, 1, nullptr); }, 9},
+        {"int write, 50 values, open", [&] { return tob_set_modbus_4x_int(kConn, 10, 50, ints); }, 2},
+        {"int read, 50 values, open", [&] { return tob_get_modbus_4x_int(kConn, 10, 50, ints); }, 2},
+    };
+    for (const Row& r : twins) EXPECT_EQ(r.call(), r.status) << r.what;
+    capture.clear();
     EXPECT_EQ(tob_set_modbus_4x_int(255, 10, 1, values), 9);
     EXPECT_EQ(tob_set_modbus_4x_float(300, 10, 1, reinterpret_cast<const float*>(values)), 9);
     mh::link::g_nCtrlLogMode = saved;
@@ -449,6 +467,48 @@ TEST_F(ModbusRegisters, WritesAreLoggedWithEveryElement) {
                          "tob_set_modbus_4x:pdata[0]=7\r\n",
                          "tob_set_modbus_4x:pdata[1]=65535\r\n",
                      }));
+}
+
+// A count beyond one request is refused (501, nothing sent) and logged like any other write:
+// the head line and one line per element, which the caller's buffer holds as it says.
+TEST_F(ModbusRegisters, RefusedCountsAreLoggedWithEveryElement) {
+    std::vector<uint16_t> regs(124);
+    for (size_t i = 0; i < regs.size(); ++i) regs[i] = static_cast<uint16_t>(1000 + i);
+    std::vector<uint8_t> coils((1969 + 7) / 8);
+    for (size_t i = 0; i < coils.size(); ++i) coils[i] = static_cast<uint8_t>(i);
+    struct Row {
+        const char* what;
+        std::function<uint16_t()> call;
+        std::string head;
+        const char* item;
+        size_t items;
+        std::function<int(size_t)> element;
+    };
+    const Row rows[] = {
+        {"124 registers", [&] { return tob_set_modbus_4x(kConn, 7, 124, regs.data()); },
+         "tob_set_modbus_4x:ConnectNo:3,start:7,inum:124,pdata[0]=1000,return:501\r\n", "tob_set_modbus_4x", 124,
+         [](size_t i) { return static_cast<int>(1000 + i); }},
+        {"1969 coils", [&] { return tob_set_modbus_0x(kConn, 7, 1969, coils.data()); },
+         "tob_set_modbus_0x:ConnectNo:3,start:7,inum:1969,pdata[0]=0,return:501\r\n", "tob_set_modbus_0x", 247,
+         [](size_t i) { return static_cast<int>(i & 0xFF); }},
+    };
+    const uint32_t saved = mh::link::g_nCtrlLogMode;
+    mh::link::g_nCtrlLogMode = 0;  // failures only: the refusal is one
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        DebugCapture capture;
+        sim.clear_requests();
+        EXPECT_EQ(r.call(), 501);
+        EXPECT_TRUE(sim.requests().empty());
+        std::vector<std::string> want{r.head};
+        for (size_t i = 0; i < r.items; ++i)
+            want.push_back(std::string(r.item) + ":pdata[" + std::to_string(i) + "]=" + std::to_string(r.element(i)) +
+                           "\r\n");
+        std::vector<std::string> lines;
+        for (const auto& l : capture.call_lines()) lines.push_back(without_site(l));
+        EXPECT_EQ(lines, want);
+    }
+    mh::link::g_nCtrlLogMode = saved;
 }
 }  // namespace MH_TEST_UNIT
 }  // namespace

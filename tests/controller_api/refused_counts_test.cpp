@@ -1,6 +1,8 @@
 // Counts above what a request holds, given with arrays of one entry: the controller exports
 // refuse them before reading any entry, their log lines included, so a count an application
-// never checked gives a status and one line without items.
+// never checked gives a status and one line without items. (The raw coil and register writes
+// log every element of a refused count, as of any other: their buffers hold what the count
+// says; modbus_registers_test.cpp.)
 #include <string>
 #include <vector>
 
@@ -25,8 +27,6 @@ TEST_F(RefusedCount, ReadsNoArray) {
     const double* v = one.values();
     constexpr uint16_t kMany = kOverstatedCount;
     const std::vector<RefusedCountRow> cases = {
-        {"coils", [&] { return tob_set_modbus_0x(kConn, 0, kMany, one.bytes()); }, 501},
-        {"registers", [&] { return tob_set_modbus_4x(kConn, 0, kMany, ax); }, 501},
         {"line", [&] { return tob_line_unit(kConn, 0, kMany, ax, v, 1); }, 2},
         {"radius arc", [&] { return tob_arc_move_radius_unit(kConn, 0, kMany, ax, v, 5.0, 0, 0, 1); }, 2},
         {"list line", [&] { return tob_conti_line_unit(kConn, 0, kMany, ax, v, 1, 0); }, 2},

@@ -78,7 +78,7 @@ struct SegmentLogNames {
     bool commanded = false;
     bool inputs = false;
 };
-void log_segment_items(const char* name, const Segment& s, const SegmentLogNames& names);
+void log_segment_items(const char* name, uint16_t CardNo, const Segment& s, const SegmentLogNames& names);
 
 // The bodies of the command-buffer exports the multi-segment list exports use as well (each
 // export is a one-line shell over its body; the body keeps the export's log line).

@@ -125,7 +125,7 @@ uint16_t add_segment(CardContext& c, const SegmentRow& row, const Segment& s) {
     return cardcmd::CmdBuf_AddCmd(&c, e);
 }
 
-void log_segment_items(const char* name, const Segment& s, const SegmentLogNames& n) {
+void log_segment_items(const char* name, uint16_t CardNo, const Segment& s, const SegmentLogNames& n) {
     // A segment with more items than an entry holds was refused (18) before its arrays were
     // read, and its log reads none either: the caller's arrays may hold fewer than the count.
     if (!segment_fits(s)) return;
@@ -277,7 +277,8 @@ uint16_t kar_m_add_mutiaxis_moveseg_data(uint16_t CardNo, uint16_t group, uint16
     const uint16_t status = add_segment(*c, kMove, s);
     KAR_LOG(status, "kar_m_add_mutiaxis_moveseg_data:CardNo:%d,group:%d,axisnum:%d,process_mode:%d,mark:%d", CardNo,
             group, axisnum, process_mode, mark);
-    if (log_rule_standard(status)) log_segment_items("kar_m_add_mutiaxis_moveseg_data", s, {.axis_list = "axis_list"});
+    if (log_rule_standard(status))
+        log_segment_items("kar_m_add_mutiaxis_moveseg_data", CardNo, s, {.axis_list = "axis_list"});
     return status;
 }
 
@@ -293,7 +294,8 @@ uint16_t kar_m_add_mutiaxis_move_twoseg_data(uint16_t CardNo, uint16_t group, ui
     KAR_LOG(status, "kar_m_add_mutiaxis_move_twoseg_data:CardNo:%d,group:%d,axisnum:%d,process_mode:%d,mark:%d", CardNo,
             group, axisnum, process_mode, mark);
     if (log_rule_standard(status))
-        log_segment_items("kar_m_add_mutiaxis_move_twoseg_data", s, {.axis_list = "axis_list", .two_stage = true});
+        log_segment_items("kar_m_add_mutiaxis_move_twoseg_data", CardNo, s,
+                          {.axis_list = "axis_list", .two_stage = true});
     return status;
 }
 
@@ -334,7 +336,8 @@ uint16_t kar_m_add_ioTrig_movseg_data(uint16_t CardNo, uint16_t group, uint16_t 
             "kar_m_add_ioTrig_movseg_data:CardNo:%d,group:%d,axisnum:%d,process_mode:%d,trigINbit:%d,trigINstate:%d,"
             "mark:%d",
             CardNo, group, axisnum, process_mode, trigINbit, trigINstate, mark);
-    if (log_rule_standard(status)) log_segment_items("kar_m_add_ioTrig_movseg_data", s, {.axis_list = "axisList"});
+    if (log_rule_standard(status))
+        log_segment_items("kar_m_add_ioTrig_movseg_data", CardNo, s, {.axis_list = "axisList"});
     return status;
 }
 
@@ -352,7 +355,7 @@ uint16_t kar_m_add_ioPosTrig_movseg_data(uint16_t CardNo, uint16_t group, uint16
             "trigPosType:%d,trigMode:%d,TrigINNum:%d,mark:%d",
             CardNo, group, axisnum, process_mode, trigAxis, trigPos, trigPosType, trigMode, TrigINNum, mark);
     if (log_rule_standard(status))
-        log_segment_items("kar_m_add_ioPosTrig_movseg_data", s, {.axis_list = "axisList", .inputs = true});
+        log_segment_items("kar_m_add_ioPosTrig_movseg_data", CardNo, s, {.axis_list = "axisList", .inputs = true});
     return status;
 }
 
@@ -375,7 +378,7 @@ uint16_t kar_m_add_ioPosTrig_mov_twoseg_data(uint16_t CardNo, uint16_t group, ui
             "trigPos:%f,trigPosType:%d,trigMode:%d,TrigINNum:%d,mark:%d",
             CardNo, group, axisnum, process_mode, trigAxis, trigPos, trigPosType, trigMode, TrigINNum, mark);
     if (log_rule_standard(status))
-        log_segment_items("kar_m_add_ioPosTrig_mov_twoseg_data", s,
+        log_segment_items("kar_m_add_ioPosTrig_mov_twoseg_data", CardNo, s,
                           {.axis_list = "axisList", .two_stage = true, .inputs = true});
     return status;
 }
@@ -391,7 +394,8 @@ uint16_t kar_m_add_posTrig_movseg_data(uint16_t CardNo, uint16_t group, uint16_t
             "kar_m_add_posTrig_movseg_data:CardNo:%d,group:%d,axisnum:%d,process_mode:%d,trigAxis:%d,trigPos:%f,"
             "trigPosType:%d,trigMode:%d,mark:%d",
             CardNo, group, axisnum, process_mode, trigAxis, trigPos, trigPosType, trigMode, mark);
-    if (log_rule_standard(status)) log_segment_items("kar_m_add_posTrig_movseg_data", s, {.axis_list = "axisList"});
+    if (log_rule_standard(status))
+        log_segment_items("kar_m_add_posTrig_movseg_data", CardNo, s, {.axis_list = "axisList"});
     return status;
 }
 
@@ -411,7 +415,7 @@ uint16_t kar_m_add_posTrig_mov_twoseg_data(uint16_t CardNo, uint16_t group, uint
             "trigPosType:%d,trigMode:%d,mark:%d",
             CardNo, group, axisnum, process_mode, trigAxis, trigPos, trigPosType, trigMode, mark);
     if (log_rule_standard(status))
-        log_segment_items("kar_m_add_posTrig_mov_twoseg_data", s, {.axis_list = "axisList", .two_stage = true});
+        log_segment_items("kar_m_add_posTrig_mov_twoseg_data", CardNo, s, {.axis_list = "axisList", .two_stage = true});
     return status;
 }
 
@@ -429,7 +433,7 @@ uint16_t kar_m_add_mutiposTrig_movseg_data(uint16_t CardNo, uint16_t group, uint
             "trigaxisNum:%d,mark:%d",
             CardNo, group, axis, Target_pos, process_mode, trigaxisNum, mark);
     if (log_rule_standard(status))
-        log_segment_items("kar_m_add_mutiposTrig_movseg_data", s, {.trig_mode = "trigPosMode"});
+        log_segment_items("kar_m_add_mutiposTrig_movseg_data", CardNo, s, {.trig_mode = "trigPosMode"});
     return status;
 }
 
@@ -450,7 +454,7 @@ uint16_t kar_m_add_mutiposTrig_mov_twoseg_data(uint16_t CardNo, uint16_t group, 
             CardNo, group, axis, Target_pos, softland_pos, softland_vel, softland_endvel, process_mode, trigAxisNum,
             mark);
     if (log_rule_standard(status))
-        log_segment_items("kar_m_add_mutiposTrig_mov_twoseg_data", s, {.trig_mode = "trigPosMode"});
+        log_segment_items("kar_m_add_mutiposTrig_mov_twoseg_data", CardNo, s, {.trig_mode = "trigPosMode"});
     return status;
 }
 
@@ -491,7 +495,8 @@ uint16_t kar_m_add_posTrig_down_seg_data(uint16_t CardNo, uint16_t group, uint16
             "kar_m_add_posTrig_down_seg_data:CardNo:%d,group:%d,axis:%d,safePos:%f,Target_pos:%f,trigAxisNum:%d,"
             "mark:%d",
             CardNo, group, axis, safePos, Target_pos, trigAxisNum, mark);
-    if (log_rule_standard(status)) log_segment_items("kar_m_add_posTrig_down_seg_data", s, {.trig_mode = "trigMode"});
+    if (log_rule_standard(status))
+        log_segment_items("kar_m_add_posTrig_down_seg_data", CardNo, s, {.trig_mode = "trigMode"});
     return status;
 }
 
@@ -512,7 +517,7 @@ uint16_t kar_m_add_posTrig_down_twoseg_data(uint16_t CardNo, uint16_t group, uin
             "softland_vel:%f,softland_endvel:%f,trigAxisNum:%d,mark:%d",
             CardNo, group, axis, safePos, Target_pos, softland_pos, softland_vel, softland_endvel, trigAxisNum, mark);
     if (log_rule_standard(status))
-        log_segment_items("kar_m_add_posTrig_down_twoseg_data", s, {.trig_mode = "trigMode"});
+        log_segment_items("kar_m_add_posTrig_down_twoseg_data", CardNo, s, {.trig_mode = "trigMode"});
     return status;
 }
 
@@ -530,7 +535,8 @@ uint16_t kar_m_add_ioPosTrig_down_seg_data(uint16_t CardNo, uint16_t group, uint
             "kar_m_add_ioPosTrig_down_seg_data:CardNo:%d,group:%d,axis:%d,safePos:%f,Target_pos:%f,trigAxisNum:%d,"
             "trigIN:%d,trigINstate:%d,mark:%d",
             CardNo, group, axis, safePos, Target_pos, trigAxisNum, trigIN, trigINstate, mark);
-    if (log_rule_standard(status)) log_segment_items("kar_m_add_ioPosTrig_down_seg_data", s, {.trig_mode = "trigMode"});
+    if (log_rule_standard(status))
+        log_segment_items("kar_m_add_ioPosTrig_down_seg_data", CardNo, s, {.trig_mode = "trigMode"});
     return status;
 }
 
@@ -553,7 +559,7 @@ uint16_t kar_m_add_ioPosTrig_down_twoseg_data(uint16_t CardNo, uint16_t group, u
             CardNo, group, axis, safePos, Target_pos, softland_pos, softland_vel, softland_endvel, trigAxisNum, trigIN,
             trigINstate, mark);
     if (log_rule_standard(status))
-        log_segment_items("kar_m_add_ioPosTrig_down_twoseg_data", s, {.trig_mode = "trigMode"});
+        log_segment_items("kar_m_add_ioPosTrig_down_twoseg_data", CardNo, s, {.trig_mode = "trigMode"});
     return status;
 }
 
@@ -570,7 +576,8 @@ uint16_t kar_m_add_posTrig_down_seg_cmd_data(uint16_t CardNo, uint16_t group, ui
             "kar_m_add_posTrig_down_seg_cmd_data:CardNo:%d,group:%d,axis:%d,safePos:%f,Target_pos:%f,trigAxisNum:%d,"
             "mark:%d",
             CardNo, group, axis, safePos, Target_pos, trigAxisNum, mark);
-    if (log_rule_standard(status)) log_segment_items("kar_m_add_posTrig_down_seg_cmd_data", s, {.commanded = true});
+    if (log_rule_standard(status))
+        log_segment_items("kar_m_add_posTrig_down_seg_cmd_data", CardNo, s, {.commanded = true});
     return status;
 }
 
@@ -589,7 +596,8 @@ uint16_t kar_m_add_posTrig_down_twoseg_cmd_data(uint16_t CardNo, uint16_t group,
             "kar_m_add_posTrig_down_twoseg_cmd_data:CardNo:%d,group:%d,axis:%d,safePos:%f,Target_pos:%f,"
             "softland_pos:%f,softland_vel:%f,softland_endvel:%f,trigAxisNum:%d,mark:%d",
             CardNo, group, axis, safePos, Target_pos, softland_pos, softland_vel, softland_endvel, trigAxisNum, mark);
-    if (log_rule_standard(status)) log_segment_items("kar_m_add_posTrig_down_twoseg_cmd_data", s, {.commanded = true});
+    if (log_rule_standard(status))
+        log_segment_items("kar_m_add_posTrig_down_twoseg_cmd_data", CardNo, s, {.commanded = true});
     return status;
 }
 
@@ -609,7 +617,7 @@ uint16_t kar_m_add_mutiposTrig_singledown_seg_data(uint16_t CardNo, uint16_t gro
             "process_mode:%d,trigAxisNum:%d,mark:%d",
             CardNo, group, axis, safePos, Target_pos, process_mode, trigAxisNum, mark);
     if (log_rule_standard(status))
-        log_segment_items("kar_m_add_mutiposTrig_singledown_seg_data", s, {.trig_mode = "trigMode"});
+        log_segment_items("kar_m_add_mutiposTrig_singledown_seg_data", CardNo, s, {.trig_mode = "trigMode"});
     return status;
 }
 
@@ -631,7 +639,7 @@ uint16_t kar_m_add_mutiposTrig_mutidown_seg_data(uint16_t CardNo, uint16_t group
             "mark:%d",
             CardNo, group, axisnum, process_mode, trigAxisNum, mark);
     if (log_rule_standard(status))
-        log_segment_items("kar_m_add_mutiposTrig_mutidown_seg_data", s,
+        log_segment_items("kar_m_add_mutiposTrig_mutidown_seg_data", CardNo, s,
                           {.axis_list = "axis_list", .trig_mode = "trigMode"});
     return status;
 }
@@ -669,7 +677,7 @@ uint16_t kar_m_mutiposTrig_outbit(uint16_t CardNo, uint16_t group, uint16_t bitn
     KAR_LOG(status,
             "kar_m_mutiposTrig_outbit:CardNo:%d,group:%d,bitno:%d,on_off:%d,process_mode:%d,trigaxisNum:%d,mark:%d",
             CardNo, group, bitno, on_off, process_mode, trigaxisNum, mark);
-    if (log_rule_standard(status)) log_segment_items("kar_m_mutiposTrig_outbit", s, {.trig_mode = "trigMode"});
+    if (log_rule_standard(status)) log_segment_items("kar_m_mutiposTrig_outbit", CardNo, s, {.trig_mode = "trigMode"});
     return status;
 }
 

@@ -69,12 +69,14 @@ uint16_t extern_point_units(CardContext& c, double* pos) {
 // The element lines of a two-axis point after its first line, under the same name: the axis, the
 // position and the direction of each of the two (0 for an array not given).
 constexpr uint32_t kPairAxes = 2;
-void log_pair_items(const char* name, uint16_t status, const uint16_t* axis, const int32_t* pos, const uint16_t* dir) {
+void log_pair_items(const char* name, uint16_t CardNo, uint16_t status, const uint16_t* axis, const int32_t* pos,
+                    const uint16_t* dir) {
     for (uint32_t i = 0; i < kPairAxes; ++i)
         KAR_LOG_ITEM_IF(log_rule_standard(status), "%s:i:%d,axis[i]:%d,pos[i]:%d,dir[i]:%d", name, static_cast<int>(i),
                         log_elem(axis, i), log_elem(pos, i), log_elem(dir, i));
 }
-void log_pair_items(const char* name, uint16_t status, const uint16_t* axis, const double* pos, const uint16_t* dir) {
+void log_pair_items(const char* name, uint16_t CardNo, uint16_t status, const uint16_t* axis, const double* pos,
+                    const uint16_t* dir) {
     for (uint32_t i = 0; i < kPairAxes; ++i)
         KAR_LOG_ITEM_IF(log_rule_standard(status), "%s:i:%d,axis[i]:%d,pos[i]:%f,dir[i]:%d", name, static_cast<int>(i),
                         log_elem(axis, i), log_elem(pos, i), log_elem(dir, i));
@@ -260,7 +262,7 @@ MH_API uint16_t kar_compare_add_point_extern(uint16_t CardNo, const uint16_t* ax
                         : models::q9623_compare_add_point_ex(CardNo, axis, pos, dir, action, actpara);
     });
     KAR_LOG(status, "kar_compare_add_point_extern:CardNo:%d,action:%d,actpara:%d", CardNo, action, actpara);
-    log_pair_items("kar_compare_add_point_extern", status, axis, pos, dir);
+    log_pair_items("kar_compare_add_point_extern", CardNo, status, axis, pos, dir);
     return status;
 }
 
@@ -284,7 +286,7 @@ MH_API uint16_t kar_compare_add_point_extern_unit(uint16_t CardNo, const uint16_
     if (axis[0] != axis[1] && rounded_thousandths(pos[0], &p[0]) && rounded_thousandths(pos[1], &p[1]))
         status = cc::Compare_AddPointExtern(c, a, p, actpara, d, action);
     KAR_LOG(status, "kar_compare_add_point_extern_unit:CardNo:%d,action:%d,actpara:%d", CardNo, action, actpara);
-    log_pair_items("kar_compare_add_point_extern_unit", status, axis, pos, dir);
+    log_pair_items("kar_compare_add_point_extern_unit", CardNo, status, axis, pos, dir);
     return status;
 }
 
@@ -302,7 +304,7 @@ MH_API uint16_t kar_compare_add_point_cycle_2d(uint16_t CardNo, const uint16_t* 
     });
     KAR_LOG(status, "kar_compare_add_point_extern_cycle:CardNo:%d,bitno:%d,cycle:%d,level:%d", CardNo, bitno, cycle,
             level);
-    log_pair_items("kar_compare_add_point_extern_cycle", status, axis, pos, dir);
+    log_pair_items("kar_compare_add_point_extern_cycle", CardNo, status, axis, pos, dir);
     return status;
 }
 

@@ -56,22 +56,23 @@ bool both(const double* a, const double* b) { return a != nullptr && b != nullpt
 // The second and third lines of a call: elements 1 and 2 of its points.
 void log_centre_points(uint16_t status, const double* start_pos, const double* target_pos, const double* cen_pos) {
     for (uint32_t i = 1; i <= 2; ++i)
-        KAR_LOG_ITEM_IF(log_rule_standard(status),
-                        "kar_calculate_arclength_center:start_pos[%u]:%f,target_pos[%u]:%f,"
-                        "cen_pos[%u]:%f",
-                        i, log_elem(start_pos, i), i, log_elem(target_pos, i), i, log_elem(cen_pos, i));
+        KAR_LOG_ITEM_CARDLESS_IF(log_rule_standard(status),
+                                 "kar_calculate_arclength_center:start_pos[%u]:%f,target_pos[%u]:%f,"
+                                 "cen_pos[%u]:%f",
+                                 i, log_elem(start_pos, i), i, log_elem(target_pos, i), i, log_elem(cen_pos, i));
 }
 void log_radius_points(uint16_t status, const double* start_pos, const double* target_pos) {
     for (uint32_t i = 1; i <= 2; ++i)
-        KAR_LOG_ITEM_IF(log_rule_standard(status), "kar_calculate_arclength_radius:start_pos[%u]:%f,target_pos[%u]:%f",
-                        i, log_elem(start_pos, i), i, log_elem(target_pos, i));
+        KAR_LOG_ITEM_CARDLESS_IF(log_rule_standard(status),
+                                 "kar_calculate_arclength_radius:start_pos[%u]:%f,target_pos[%u]:%f", i,
+                                 log_elem(start_pos, i), i, log_elem(target_pos, i));
 }
 void log_3points(uint16_t status, const double* start_pos, const double* mid_pos, const double* target_pos) {
     for (uint32_t i = 1; i <= 2; ++i)
-        KAR_LOG_ITEM_IF(log_rule_standard(status),
-                        "kar_calculate_arclength_3point:start_pos[%u]:%f,mid_pos[%u]:%f,"
-                        "target_pos[%u]:%f",
-                        i, log_elem(start_pos, i), i, log_elem(mid_pos, i), i, log_elem(target_pos, i));
+        KAR_LOG_ITEM_CARDLESS_IF(log_rule_standard(status),
+                                 "kar_calculate_arclength_3point:start_pos[%u]:%f,mid_pos[%u]:%f,"
+                                 "target_pos[%u]:%f",
+                                 i, log_elem(start_pos, i), i, log_elem(mid_pos, i), i, log_elem(target_pos, i));
 }
 
 }  // namespace
@@ -79,10 +80,11 @@ void log_3points(uint16_t status, const double* start_pos, const double* mid_pos
 MH_API uint16_t kar_calculate_arclength_center(const double* start_pos, const double* target_pos, const double* cen_pos,
                                                uint16_t arc_dir, double circle, double* ArcLength) {
     const uint16_t status = by_centre(start_pos, target_pos, cen_pos, arc_dir, circle, ArcLength, nullptr, nullptr);
-    KAR_LOG(status,
-            "kar_calculate_arclength_center:start_pos[0]:%f,target_pos[0]:%f,cen_pos[0]:%f,arc_dir:%d,circle:%f,"
-            "ArcLength:%f",
-            log_elem(start_pos, 0), log_elem(target_pos, 0), log_elem(cen_pos, 0), arc_dir, circle, log_out(ArcLength));
+    KAR_LOG_CARDLESS(
+        status,
+        "kar_calculate_arclength_center:start_pos[0]:%f,target_pos[0]:%f,cen_pos[0]:%f,arc_dir:%d,circle:%f,"
+        "ArcLength:%f",
+        log_elem(start_pos, 0), log_elem(target_pos, 0), log_elem(cen_pos, 0), arc_dir, circle, log_out(ArcLength));
     log_centre_points(status, start_pos, target_pos, cen_pos);
     return status;
 }
@@ -93,11 +95,12 @@ MH_API uint16_t kar_calculate_arcprofile_center(const double* start_pos, const d
     const uint16_t status = both(StartAngle, TotalAngle) ? by_centre(start_pos, target_pos, cen_pos, arc_dir, circle,
                                                                      ArcLength, StartAngle, TotalAngle)
                                                          : kBadArgument;
-    KAR_LOG(status,
-            "kar_calculate_arclength_center:start_pos[0]:%f,target_pos[0]:%f,cen_pos[0]:%f,arc_dir:%d,circle:%f,"
-            "ArcLength:%f,StartAngle:%f,TotalAngle:%f",
-            log_elem(start_pos, 0), log_elem(target_pos, 0), log_elem(cen_pos, 0), arc_dir, circle, log_out(ArcLength),
-            log_out(StartAngle), log_out(TotalAngle));
+    KAR_LOG_CARDLESS(
+        status,
+        "kar_calculate_arclength_center:start_pos[0]:%f,target_pos[0]:%f,cen_pos[0]:%f,arc_dir:%d,circle:%f,"
+        "ArcLength:%f,StartAngle:%f,TotalAngle:%f",
+        log_elem(start_pos, 0), log_elem(target_pos, 0), log_elem(cen_pos, 0), arc_dir, circle, log_out(ArcLength),
+        log_out(StartAngle), log_out(TotalAngle));
     log_centre_points(status, start_pos, target_pos, cen_pos);
     return status;
 }
@@ -105,10 +108,11 @@ MH_API uint16_t kar_calculate_arcprofile_center(const double* start_pos, const d
 MH_API uint16_t kar_calculate_arclength_radius(const double* start_pos, const double* target_pos, double arc_radius,
                                                uint16_t arc_dir, double circle, double* ArcLength) {
     const uint16_t status = by_radius(start_pos, target_pos, arc_radius, arc_dir, circle, ArcLength, nullptr, nullptr);
-    KAR_LOG(status,
-            "kar_calculate_arclength_radius:start_pos[0]:%f,target_pos[0]:%f,arc_radius:%f,arc_dir:%d,circle:%f,"
-            "ArcLength:%f",
-            log_elem(start_pos, 0), log_elem(target_pos, 0), arc_radius, arc_dir, circle, log_out(ArcLength));
+    KAR_LOG_CARDLESS(
+        status,
+        "kar_calculate_arclength_radius:start_pos[0]:%f,target_pos[0]:%f,arc_radius:%f,arc_dir:%d,circle:%f,"
+        "ArcLength:%f",
+        log_elem(start_pos, 0), log_elem(target_pos, 0), arc_radius, arc_dir, circle, log_out(ArcLength));
     log_radius_points(status, start_pos, target_pos);
     return status;
 }
@@ -119,11 +123,12 @@ MH_API uint16_t kar_calculate_arcprofile_radius(const double* start_pos, const d
     const uint16_t status = both(StartAngle, TotalAngle) ? by_radius(start_pos, target_pos, arc_radius, arc_dir, circle,
                                                                      ArcLength, StartAngle, TotalAngle)
                                                          : kBadArgument;
-    KAR_LOG(status,
-            "kar_calculate_arclength_radius:start_pos[0]:%f,target_pos[0]:%f,arc_radius:%f,arc_dir:%d,circle:%f,"
-            "ArcLength:%f,StartAngle:%f,TotalAngle:%f",
-            log_elem(start_pos, 0), log_elem(target_pos, 0), arc_radius, arc_dir, circle, log_out(ArcLength),
-            log_out(StartAngle), log_out(TotalAngle));
+    KAR_LOG_CARDLESS(
+        status,
+        "kar_calculate_arclength_radius:start_pos[0]:%f,target_pos[0]:%f,arc_radius:%f,arc_dir:%d,circle:%f,"
+        "ArcLength:%f,StartAngle:%f,TotalAngle:%f",
+        log_elem(start_pos, 0), log_elem(target_pos, 0), arc_radius, arc_dir, circle, log_out(ArcLength),
+        log_out(StartAngle), log_out(TotalAngle));
     log_radius_points(status, start_pos, target_pos);
     return status;
 }
@@ -131,9 +136,9 @@ MH_API uint16_t kar_calculate_arcprofile_radius(const double* start_pos, const d
 MH_API uint16_t kar_calculate_arclength_3point(const double* start_pos, const double* mid_pos, const double* target_pos,
                                                double circle, double* ArcLength) {
     const uint16_t status = by_3points(start_pos, mid_pos, target_pos, circle, ArcLength, nullptr, nullptr);
-    KAR_LOG(status,
-            "kar_calculate_arclength_3point:start_pos[0]:%f,mid_pos[0]:%f,target_pos[0]:%f,circle:%f,ArcLength:%f",
-            log_elem(start_pos, 0), log_elem(mid_pos, 0), log_elem(target_pos, 0), circle, log_out(ArcLength));
+    KAR_LOG_CARDLESS(
+        status, "kar_calculate_arclength_3point:start_pos[0]:%f,mid_pos[0]:%f,target_pos[0]:%f,circle:%f,ArcLength:%f",
+        log_elem(start_pos, 0), log_elem(mid_pos, 0), log_elem(target_pos, 0), circle, log_out(ArcLength));
     log_3points(status, start_pos, mid_pos, target_pos);
     return status;
 }
@@ -144,11 +149,12 @@ MH_API uint16_t kar_calculate_arcprofile_3point(const double* start_pos, const d
     const uint16_t status = both(StartAngle, TotalAngle)
                                 ? by_3points(start_pos, mid_pos, target_pos, circle, ArcLength, StartAngle, TotalAngle)
                                 : kBadArgument;
-    KAR_LOG(status,
-            "kar_calculate_arclength_3point:start_pos[0]:%f,mid_pos[0]:%f,target_pos[0]:%f,circle:%f,ArcLength:%f,"
-            "StartAngle:%f,TotalAngle:%f",
-            log_elem(start_pos, 0), log_elem(mid_pos, 0), log_elem(target_pos, 0), circle, log_out(ArcLength),
-            log_out(StartAngle), log_out(TotalAngle));
+    KAR_LOG_CARDLESS(
+        status,
+        "kar_calculate_arclength_3point:start_pos[0]:%f,mid_pos[0]:%f,target_pos[0]:%f,circle:%f,ArcLength:%f,"
+        "StartAngle:%f,TotalAngle:%f",
+        log_elem(start_pos, 0), log_elem(mid_pos, 0), log_elem(target_pos, 0), circle, log_out(ArcLength),
+        log_out(StartAngle), log_out(TotalAngle));
     log_3points(status, start_pos, mid_pos, target_pos);
     return status;
 }

@@ -42,16 +42,16 @@ uint16_t rotary_state_export(const char* name, Read read, uint16_t CardNo, int32
 // ---------------------------------------------------------------------------------------------
 // Sine oscillation
 
-uint16_t kar_sine_oscillate_set_mode(uint16_t ConnectNo, uint16_t Axis, uint16_t mode) {
-    CardContext* c = card_ctx(ConnectNo);
+uint16_t kar_sine_oscillate_set_mode(uint16_t CardNo, uint16_t Axis, uint16_t mode) {
+    CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     const uint16_t status = mh::card::MSetting_SetParamU8(c, cardcmd::param::kSineOscillateMode, Axis, mode);
-    KAR_LOG(status, "kar_sine_oscillate_set_mode:ConnectNo:%d,Axis:%d,mode:%d", ConnectNo, Axis, mode);
+    KAR_LOG(status, "kar_sine_oscillate_set_mode:ConnectNo:%d,Axis:%d,mode:%d", CardNo, Axis, mode);
     return status;
 }
 
-uint16_t kar_sine_oscillate_get_mode(uint16_t ConnectNo, uint16_t Axis, uint16_t* mode) {
-    CardContext* c = card_ctx(ConnectNo);
+uint16_t kar_sine_oscillate_get_mode(uint16_t CardNo, uint16_t Axis, uint16_t* mode) {
+    CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     uint16_t status = kTooManyItems;
     if (mode != nullptr) {
@@ -59,7 +59,7 @@ uint16_t kar_sine_oscillate_get_mode(uint16_t ConnectNo, uint16_t Axis, uint16_t
         status = mh::card::MSetting_ReadParamU8(c, cardcmd::param::kSineOscillateMode, Axis, &v);
         *mode = status == kOk ? v : 0xFF;
     }
-    KAR_LOG(status, "kar_sine_oscillate_get_mode:ConnectNo:%d,Axis:%d,mode:%d", ConnectNo, Axis, log_out(mode));
+    KAR_LOG(status, "kar_sine_oscillate_get_mode:ConnectNo:%d,Axis:%d,mode:%d", CardNo, Axis, log_out(mode));
     return status;
 }
 

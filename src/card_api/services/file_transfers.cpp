@@ -88,9 +88,10 @@ MH_API uint16_t kar_download_memfile(uint16_t CardNo, const uint8_t* Buffer, int
 MH_API uint16_t kar_upload_file(uint16_t CardNo, const char* HostFile, const char* CardFile, uint16_t FileType) {
     CardContext* c = card_ctx(CardNo);
     if (!c) return kBadCard;
-    if (!all_given(CardFile)) return kBadArgument;
+    // A missing card file name is refused (2) with the diagnostic line, as the download refuses it.
     const std::optional<uint8_t> type = file_type_byte(FileType);
-    const uint16_t status = type ? cardcmd::card_upload_file(c, HostFile, CardFile, *type) : kBadArgument;
+    const uint16_t status =
+        type && all_given(CardFile) ? cardcmd::card_upload_file(c, HostFile, CardFile, *type) : kBadArgument;
     if (output_enabled()) mh::link::write_diag_log("kar_upload_file iret=%d\r\n", status);
     return status;
 }
@@ -99,10 +100,10 @@ MH_API uint16_t kar_upload_memfile(uint16_t CardNo, uint8_t* Buffer, int32_t Buf
                                    uint32_t* FileSize, uint16_t FileType) {
     CardContext* c = card_ctx(CardNo);
     if (!c) return kBadCard;
-    if (!all_given(CardFile)) return kBadArgument;
     uint16_t status = kBadArgument;
     const std::optional<uint8_t> type = file_type_byte(FileType);
-    if (BufferSize >= 0 && type)
+    // A missing card file name is refused (2) with the diagnostic line, as the download refuses it.
+    if (BufferSize >= 0 && type && all_given(CardFile))
         status = cardcmd::card_upload_memfile(c, Buffer, static_cast<uint32_t>(BufferSize), CardFile, FileSize, *type);
     if (output_enabled()) mh::link::write_diag_log("kar_upload_memfile iret=%d\r\n", status);
     return status;

@@ -10,7 +10,8 @@ namespace mh::ctrlapi {
 MH_API uint16_t fexs_set_home_profile(uint16_t ConnectNo, uint16_t axis, uint16_t home_mode, double High_Vel,
                                       double Low_Vel, double Tacc, double Tdec, double position) {
     // Every value is checked before the mode is written: a refused one leaves the axis as it was.
-    if (!connect_no_valid(ConnectNo)) return kNotOpen;
+    // A connection number beyond the table is refused by the first step, with its line.
+    if (!connect_no_valid(ConnectNo)) return set_homemode(ConnectNo, axis, 0, 0.0, home_mode, 0);
     if (!home_profile_settings_fit(ConnectNo, axis, home_mode, Low_Vel, High_Vel, Tacc, Tdec, position))
         return kBadArgument;
     uint16_t status = set_homemode(ConnectNo, axis, 0, 0.0, home_mode, 0);

@@ -73,7 +73,12 @@ MH_API uint16_t tob_set_pwm_enable(uint16_t ConnectNo, uint16_t pwm, uint16_t en
 }
 
 MH_API uint16_t tob_get_pwm_enable(uint16_t ConnectNo, uint16_t pwm, uint16_t* enable) {
-    if (!connect_no_valid(ConnectNo)) return kNotOpen;
+    if (!connect_no_valid(ConnectNo)) {
+        // Refused, and logged like any failure with the value the caller holds.
+        TOB_CALL_LOG(kNotOpen, "tob_get_pwm_enable:ConnectNo:%d,pwm:%d,enable:%d", ConnectNo, pwm,
+                     enable != nullptr ? *enable : 0);
+        return kNotOpen;
+    }
     if (!all_given(enable)) return kBadArgument;
     // A failed read shows as 255; the call itself succeeds.
     const uint8_t value = param_low_byte(ConnectNo, param::kPwmEnable, pwm);

@@ -173,15 +173,21 @@ MH_API uint16_t tob_rectangle_move_unit(uint16_t ConnectNo, uint16_t Crd, uint16
 }
 
 MH_API uint16_t tob_conti_set_involute_mode(uint16_t ConnectNo, uint16_t Crd, uint16_t mode) {
-    if (!connect_no_valid(ConnectNo)) return kNotOpen;
     const uint32_t value = mode;
-    const uint16_t status = to_status(ctrlcmd::QXTOB_Param_Set32(ConnectNo, pid::kInvoluteMode, Crd, &value));
+    const uint16_t status = connect_no_valid(ConnectNo)
+                                ? to_status(ctrlcmd::QXTOB_Param_Set32(ConnectNo, pid::kInvoluteMode, Crd, &value))
+                                : kNotOpen;
     TOB_CALL_LOG(status, "tob_conti_set_involute_mode:ConnectNo:%d,Crd:%d,mode:%d", ConnectNo, Crd, mode);
     return status;
 }
 
 MH_API uint16_t tob_conti_get_involute_mode(uint16_t ConnectNo, uint16_t Crd, uint16_t* mode) {
-    if (!connect_no_valid(ConnectNo)) return kNotOpen;
+    if (!connect_no_valid(ConnectNo)) {
+        // Refused, and logged like any failure with the mode the caller holds.
+        TOB_CALL_LOG(kNotOpen, "tob_conti_get_involute_mode:ConnectNo:%d,Crd:%d,mode:%d", ConnectNo, Crd,
+                     mode != nullptr ? *mode : 0);
+        return kNotOpen;
+    }
     if (!all_given(mode)) return kBadArgument;
     uint32_t value = 0;
     const uint16_t read = to_status(ctrlcmd::QXTOB_Param_Get32(ConnectNo, pid::kInvoluteMode, Crd, &value));
