@@ -34,7 +34,7 @@ std::vector<ParamAccess> param_accesses(State s, const std::vector<std::vector<u
     for (const auto& r : requests) {
         if (r.size() < 10 || mh::test::le16(r, 0) != r.size()) continue;
         const uint16_t command = mh::test::le16(r, 2);
-        const bool read = command == 1 && (r.size() == 10 || r.size() == 16);
+        const bool read = command == 1 && (r.size() == 10 || r.size() == 16 || r.size() == 20);
         const bool write = command == set_command && (r.size() == 16 || r.size() == 20);
         if (read || write) out.push_back({write, mh::test::le16(r, 6), mh::test::le16(r, 8)});
     }
@@ -207,14 +207,16 @@ int64_t read_index_lines(const std::string& path, std::vector<IndexOutcome>& out
 }
 
 // Exports whose header lets the index case go otherwise, with the header's words: one that answers
-// the value it read (its failure value, not 2, tells the refusal), one that goes on past a
-// setting the largest index does not reach.
+// the value it read or names the status of any failure (that value, not 2, tells the refusal),
+// one that goes on past a setting the largest index does not reach.
 struct IndexRule {
     const char* name;
     const char* words;
 };
 constexpr IndexRule kIndexAnswersAValue[] = {
     {"kar_get_arc_zone_limit_axis_status", "kar_get_arc_zone_limit_axis_status answers the axis's state"},
+    {"kar_conti_get_encoder_da_follow_enable", "Any failure gives 0xFFFF"},
+    {"kar_get_home_shift_param", "the reader gives 0xFFFF for any failure"},
 };
 constexpr IndexRule kGoesOnPastTheSetting[] = {
     {"fex_set_home_profile_acc", "The _acc form sets the drive's homing objects, and goes on when the mode is refused"},
