@@ -10,7 +10,12 @@
  * - A number that does not fit the wire field it travels in gives 2 and nothing is sent; so does
  *   a finite double beyond the range of a 32-bit float field, which would arrive as an infinity.
  *   A card parameter is such a field at its own width (a byte, 16 bits or a whole word), whatever
- *   the type of the argument that carries it: a value beyond it gives 2 and nothing is sent.
+ *   the type of the argument that carries it: a value beyond it gives 2 and nothing is sent. So is
+ *   its index, the axis, coordinate system, compare unit or input bit the value belongs to: the
+ *   card keeps it cut to 8 bits, and 16 bits only for an input bit of the counter inputs, a
+ *   coordinate system counted after the axes, a CANopen node with its baud code and a bus node;
+ *   an index beyond that gives 2 before the call's first request, also where a failed read would
+ *   hand back a failure value with 0.
  * - A NaN or infinite value gives 2 and nothing is sent, unless the call says it passes.
  * - A null pointer the call would use gives 2, unless the call names another status.
  * - A reply short of what the call reads, or carrying fewer entries than it announces, gives 18
@@ -1546,9 +1551,12 @@ MH_API uint16_t q7216_set_cmp_config_extern(uint16_t card_no, uint16_t axis, uin
                                             uint16_t cmp_source, int32_t time);
 MH_API uint16_t q7216_get_cmp_config_extern(uint16_t card_no, uint16_t axis, uint16_t* cmp_axis, uint16_t* config_mode,
                                             uint16_t* cmp_source, int32_t* time);
+/* The linear compare pair: first at index axis, second at index axis or 0x80 (parameter 75). An
+ * axis of 128 or more already has bit 7 set, so its second value has no index of its own: it
+ * gives 2 and nothing is sent or read. */
 MH_API uint16_t q7216_set_CmpLiner(uint16_t card_no, uint16_t axis, int32_t first, int32_t second);
 /* Both values are read before either is written: the first failed read is the status, and first
- * and second stay as they were. */
+ * and second stay as they were. An axis of 128 or more gives 2 with nothing read, as above. */
 MH_API uint16_t q7216_get_CmpLiner_extern(uint16_t card_no, uint16_t axis, int32_t* first, int32_t* second);
 /* The unit's table in packets of 50 positions. A negative count gives 2; 0 sends one empty
  * packet. A card attached over Ethernet gives 24 (its relay renumbers the packets). table holds

@@ -9,7 +9,12 @@
  * - A number that does not fit the wire field it travels in gives 2 and nothing is sent; so does
  *   a finite double beyond the range of a 32-bit float field, which would arrive as an infinity.
  *   A card parameter is such a field at its own width (a byte, 16 bits or a whole word), whatever
- *   the type of the argument that carries it: a value beyond it gives 2 and nothing is sent.
+ *   the type of the argument that carries it: a value beyond it gives 2 and nothing is sent. So is
+ *   its index, the axis, coordinate system, compare unit or input bit the value belongs to: the
+ *   card keeps it cut to 8 bits, and 16 bits only for an input bit of the counter inputs, a
+ *   coordinate system counted after the axes, a CANopen node with its baud code and a bus node;
+ *   an index beyond that gives 2 before the call's first request, also where a failed read would
+ *   hand back a failure value with 0.
  * - A NaN or infinite value gives 2 and nothing is sent, unless the call says it passes.
  * - A null pointer the call would use gives 2, unless the call names another status.
  * - A reply short of what the call reads, or carrying fewer entries than it announces (a counted

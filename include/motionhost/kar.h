@@ -10,7 +10,12 @@
  * - A number that does not fit the wire field it travels in gives 2 and nothing is sent; so does
  *   a finite double beyond the range of a 32-bit float field, which would arrive as an infinity.
  *   A card parameter is such a field at its own width (a byte, 16 bits or a whole word), whatever
- *   the type of the argument that carries it: a value beyond it gives 2 and nothing is sent.
+ *   the type of the argument that carries it: a value beyond it gives 2 and nothing is sent. So is
+ *   its index, the axis, coordinate system, compare unit or input bit the value belongs to: the
+ *   card keeps it cut to 8 bits, and 16 bits only for an input bit of the counter inputs, a
+ *   coordinate system counted after the axes, a CANopen node with its baud code and a bus node;
+ *   an index beyond that gives 2 before the call's first request, also where a failed read would
+ *   hand back a failure value with 0.
  * - A NaN or infinite value gives 2 and nothing is sent, unless the call says it passes.
  * - A null pointer the call would use gives 2, unless the call names another status.
  * - A reply short of what the call reads, or carrying fewer entries than it announces, gives 18
@@ -2116,6 +2121,8 @@ MH_API uint16_t kar_get_HCMP_Mode(uint16_t CardNo, uint16_t axis, uint16_t* CmpA
 /* The axis's compare table in packets of 50 positions (not on a card attached over Ethernet:
  * 24). A negative count gives 2. table holds count entries. */
 MH_API uint16_t kar_HCMP_FifoTable(uint16_t CardNo, uint16_t axis, int32_t count, const int32_t* table);
+/* The linear compare pair, as q7216_set_CmpLiner writes it: an axis of 128 or more, whose second
+ * value would have no index of its own, gives 2 and nothing is sent. */
 MH_API uint16_t kar_set_HCMP_LinerPara(uint16_t CardNo, uint16_t axis, int32_t first, int32_t second);
 /* The CMP pin's level (0 or 1; 0 when the read fails), in the same word as the refusals: 9 for a
  * card number above 15 or a card not started, and on the older command set 2 for an axis at or

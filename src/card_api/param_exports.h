@@ -21,6 +21,7 @@
 
 #include <concepts>
 #include <cstdint>
+#include <initializer_list>
 #include <type_traits>
 
 #include "card_api/call_log.h"
@@ -86,6 +87,12 @@ inline uint16_t param_set(card::CardContext& c, uint16_t id, uint16_t index, dou
 template <std::integral T>
 constexpr bool param_fits(uint16_t id, T v) {
     return cardcmd::param::fits_width(id, v);
+}
+// Whether an index fits every listed parameter's index (a byte for most, card_commands/
+// param_widths.h), for a call that must know before its first request, or that reads through an
+// accessor handing back a failure value where the refusal would be lost.
+inline bool param_index_fits(std::initializer_list<uint16_t> ids, uint16_t index) {
+    return cardcmd::param::index_fits_all(ids, index);
 }
 
 // One parameter of the card's width Wire from the caller's value at its own width: a value the
@@ -205,7 +212,7 @@ inline uint16_t param_u16_enable_or_unknown_export(const ParamLogNames& n, uint1
                                                    uint16_t* enable) {
     card::CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    if (enable == nullptr) return kBadArgument;
+    if (enable == nullptr || !param_index_fits({id}, index)) return kBadArgument;
     *enable = card::MSetting_GetParamU16(c, id, index);
     KAR_LOG_WHEN_ENABLED(kOk, "%s:CardNo:%d,%s:%d,%s:%d", n.name, CardNo, n.index, index, n.value, *enable);
     return kOk;

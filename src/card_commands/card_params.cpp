@@ -19,7 +19,12 @@ constexpr size_t kGet2Length = 16;
 constexpr size_t kSetLength = 16;
 constexpr size_t kSetPairLength = 20;
 
+// The index is held to the parameter's own (param_widths.h) before anything is sent: every get
+// and set below asks this first.
+bool index_fits(uint16_t id, uint16_t index) { return cardcmd::param::index_fits(id, index); }
+
 uint16_t set_exchange(CardContext* ctx, uint16_t id, uint16_t index, uint32_t first, const uint32_t* second) {
+    if (!index_fits(id, index)) return kCardBadArgument;
     Request<> r(param_set_command(*ctx), second != nullptr ? kSetPairLength : kSetLength);
     r.u16(6, id).u16(8, index).u32(12, first);
     if (second != nullptr) r.u32(16, *second);
@@ -39,6 +44,7 @@ uint16_t set_param_f32(CardContext* ctx, uint16_t id, uint16_t index, V value) {
 }  // namespace
 
 uint16_t MSetting_GetParam(CardContext* ctx, uint16_t id, uint16_t index, uint32_t* value) {
+    if (!index_fits(id, index)) return kCardBadArgument;
     Request<> request(kCmdParamGet, kGetLength);
     request.u16(6, id).u16(8, index);
     const auto [status, v] = card_transact_read(ctx, request, [](const Fields& r) { return r.u32(12); });
@@ -47,6 +53,7 @@ uint16_t MSetting_GetParam(CardContext* ctx, uint16_t id, uint16_t index, uint32
 }
 
 uint16_t MSetting_GetParamPair(CardContext* ctx, uint16_t id, uint16_t index, uint32_t* first, uint32_t* second) {
+    if (!index_fits(id, index)) return kCardBadArgument;
     Request<> request(kCmdParamGet, kGetLength);
     request.u16(6, id).u16(8, index);
     const auto [status, v] = card_transact_read(ctx, request, [](const Fields& r) {
@@ -59,6 +66,10 @@ uint16_t MSetting_GetParamPair(CardContext* ctx, uint16_t id, uint16_t index, ui
 }
 
 uint16_t MSetting_GetParam64(CardContext* ctx, uint16_t id, uint16_t index, uint64_t* value) {
+    if (!index_fits(id, index)) {
+        if (value != nullptr) *value = kParamFailU64;
+        return kCardBadArgument;
+    }
     Request<> request(kCmdParamGet, kGetLength);
     request.u16(6, id).u16(8, index);
     const auto [status, v] = card_transact_read(ctx, request, [](const Fields& r) { return r.u64(12); });
@@ -68,6 +79,7 @@ uint16_t MSetting_GetParam64(CardContext* ctx, uint16_t id, uint16_t index, uint
 
 uint16_t MSetting_GetParam2(CardContext* ctx, uint16_t id, uint16_t first_index, uint16_t second_index,
                             uint32_t* value) {
+    if (!index_fits(id, first_index)) return kCardBadArgument;
     Request<> request(kCmdParamGet, kGet2Length);
     request.u16(6, id).u16(8, first_index).u32(12, second_index);
     const auto [status, v] = card_transact_read(ctx, request, [](const Fields& r) { return r.u32(12); });
@@ -76,7 +88,7 @@ uint16_t MSetting_GetParam2(CardContext* ctx, uint16_t id, uint16_t first_index,
 }
 
 // The one setter: every typed setter and accessor ends here, so the parameter's own width
-// (param_widths.h) holds whichever setter the caller chose.
+// (param_widths.h) holds whichever setter the caller chose; so does its index's (set_exchange).
 uint16_t MSetting_SetParam(CardContext* ctx, uint16_t id, uint16_t index, uint32_t value) {
     if (!cardcmd::param::fits_width(id, value)) return kCardBadArgument;
     return set_exchange(ctx, id, index, value, nullptr);

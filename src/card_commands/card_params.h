@@ -10,7 +10,10 @@
 //
 // Every set ends in MSetting_SetParam, which holds the value to its parameter's width
 // (param_widths.h): a byte or a 16-bit parameter given more than it keeps gives 2 and nothing is
-// sent, whichever typed setter the caller used.
+// sent, whichever typed setter the caller used. The index is held the same way, by the setters and
+// the getters alike: the card keeps a byte of it for most parameters, 16 bits for a few
+// (param_widths.h, index_fits); a wider one gives 2 and nothing is sent (a getter that returns a
+// value hands back its failure value).
 //
 // Raw functions return the exchange status; a reply too short for the value gives 18. The typed
 // wrappers that return a value hide failures behind a fixed failure value (255, 0xFFFF, -1,

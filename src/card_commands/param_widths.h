@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <iterator>
 #include <type_traits>
 #include <utility>
@@ -324,6 +325,46 @@ constexpr bool fits_width(uint16_t id, V v) {
     const Width w = width_of(id);
     if (w == Width::kDword) return std::in_range<int32_t>(v) || std::in_range<uint32_t>(v);
     return std::cmp_greater_equal(v, 0) && std::cmp_less_equal(v, max_value(w));
+}
+
+// ---- indexes ----
+// The index names what the value belongs to: an axis, a coordinate system, a compare unit or an
+// input bit. It travels in 16 bits, but the card keeps a byte of it, except for the parameters
+// listed here: the input bit of the counter inputs (85, 86), the coordinate system counted after
+// the axes (89, 111, 112, 117, 118), the CANopen node with its baud code in the high byte (132)
+// and the bus node of the node DA follow (253). The one setter and the one getter
+// (MSetting_SetParam, MSetting_GetParam and their pair, 64-bit and two-index forms) refuse a wider
+// index with 2 and send nothing, so an axis 300 never reaches axis 44 nor index 0x12C. A call
+// that makes more than one request asks index_fits for every index before its first one.
+inline constexpr uint16_t kWordIndexIds[] = {
+    kIoCountMode, kIoCountMode2, kDecStopTime, kCurveTime,          kCurveMode,
+    kMaxAccLimit, kMaxVelLimit,  kCanState,    kNodeDaFollowEnable,
+};
+
+constexpr bool word_index_ids_ascending() {
+    for (size_t i = 1; i < std::size(kWordIndexIds); ++i)
+        if (kWordIndexIds[i - 1] >= kWordIndexIds[i]) return false;
+    return true;
+}
+static_assert(word_index_ids_ascending(), "one entry per id, in the order of the ids");
+
+// The largest index the parameter keeps.
+constexpr uint32_t max_index(uint16_t id) {
+    return std::binary_search(std::begin(kWordIndexIds), std::end(kWordIndexIds), id) ? 0xFFFFu : 0xFFu;
+}
+
+// Whether a caller's index fits the parameter's index.
+template <class V>
+constexpr bool index_fits(uint16_t id, V index) {
+    static_assert(std::is_integral_v<V>, "a parameter's index");
+    return std::cmp_greater_equal(index, 0) && std::cmp_less_equal(index, max_index(id));
+}
+
+// Whether `index` fits the index of every parameter listed, for a call that reads or writes more
+// than one (or reads through a wrapper that hands back a failure value, not the refusal).
+template <class V>
+constexpr bool index_fits_all(std::initializer_list<uint16_t> ids, V index) {
+    return std::all_of(ids.begin(), ids.end(), [&](uint16_t id) { return index_fits(id, index); });
 }
 
 }  // namespace mh::cardcmd::param

@@ -11,6 +11,7 @@
 
 #include "card_commands/card_params.h"
 #include "card_commands/param_ids.h"
+#include "card_commands/param_widths.h"
 #include "card_models/axis_common.h"
 #include "card_models/models.h"
 #include "card_models/startup.h"
@@ -126,6 +127,7 @@ MH_API uint16_t mh::models::q7216_counter_config(uint16_t card_no, uint16_t axis
 MH_API uint16_t mh::models::q7216_get_counter_config(uint16_t card_no, uint16_t axis, uint16_t* mode) {
     CardContext* c = models::card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
+    if (!cardcmd::param::index_fits(cardcmd::param::kCounterMode, axis)) return models::kStatusBadArgument;
     models::put(mode, models::u8_of(c, cardcmd::param::kCounterMode, axis));
     return models::kStatusOk;
 }
@@ -458,7 +460,9 @@ MH_API uint16_t mh::models::q7216_get_config_EZ_PIN(uint16_t card_no, uint16_t a
                                                     uint16_t* ez_mode) {
     CardContext* c = models::card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
-    if (models::ez_axes_refused(*c)) return models::kStatusBadArgument;
+    if (models::ez_axes_refused(*c) ||
+        !cardcmd::param::index_fits_all({cardcmd::param::kEzLogic, cardcmd::param::kEzMode}, axis))
+        return models::kStatusBadArgument;
     models::put(ez_logic, models::u8_of(c, cardcmd::param::kEzLogic, axis));
     models::put(ez_mode, models::u8_of(c, cardcmd::param::kEzMode, axis));
     return models::kStatusOk;

@@ -15,6 +15,7 @@
 #include "card_commands/interp_older.h"
 #include "card_commands/io.h"
 #include "card_commands/param_ids.h"
+#include "card_commands/param_widths.h"
 #include "card_models/axis_common.h"
 #include "card_models/compare_rules.h"
 #include "card_models/models.h"
@@ -248,8 +249,12 @@ MH_API uint16_t mh::models::q7216_get_cmp_config_extern(uint16_t card_no, uint16
         return s;
     });
 }
+// The second value's index is the axis with bit 7 set, in the byte the card keeps: an axis of 128
+// or more has no second place (its own index already has the bit), so it gives 2 before either
+// value is written or read.
 MH_API uint16_t mh::models::q7216_set_CmpLiner(uint16_t card_no, uint16_t axis, int32_t first, int32_t second) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
+        if (axis >= kSecondLinerValue) return kStatusBadArgument;
         return compare_in_order(
             [&] { return card::MSetting_SetParamI32(c, cardcmd::param::kCmpPos, axis, first); },
             [&] { return card::MSetting_SetParamI32(c, cardcmd::param::kCmpPos, axis | kSecondLinerValue, second); });
@@ -258,7 +263,7 @@ MH_API uint16_t mh::models::q7216_set_CmpLiner(uint16_t card_no, uint16_t axis, 
 MH_API uint16_t mh::models::q7216_get_CmpLiner_extern(uint16_t card_no, uint16_t axis, int32_t* first,
                                                       int32_t* second) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
-        if (!all_given(first, second)) return kStatusBadArgument;
+        if (!all_given(first, second) || axis >= kSecondLinerValue) return kStatusBadArgument;
         // Both values are read before either reaches the caller: a failed read leaves both as they were.
         int32_t a = 0, b = 0;
         const uint16_t s =
@@ -541,6 +546,9 @@ MH_API uint16_t mh::models::q7216_hcmp_set_liner(uint16_t card_no, uint16_t hcmp
 MH_API uint16_t mh::models::q7216_hcmp_get_liner(uint16_t card_no, uint16_t hcmp, int32_t* Increment, int32_t* Count) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         if (!all_given(Increment, Count)) return kStatusBadArgument;
+        // The reads below hand back failure values, not statuses: a unit beyond the index the
+        // card keeps is refused here, before either is asked.
+        if (!cardcmd::param::index_fits(cardcmd::param::kHcmpLinerInc, hcmp)) return kStatusBadArgument;
         // Newer cards off the 0x7339 platform hold the increment as f32; an unreadable one reads
         // -1 in either form, as a 32-bit parameter does.
         const bool as_float = !older_set(*c) && !card::card_on_platform_7339(*c);

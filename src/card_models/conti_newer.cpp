@@ -19,6 +19,7 @@
 #include "card_commands/motion.h"
 #include "card_commands/multi_axis.h"
 #include "card_commands/param_ids.h"
+#include "card_commands/param_widths.h"
 #include "card_models/axis_common.h"
 #include "card_models/conti_newer.h"
 #include "card_models/crd_common.h"
@@ -422,6 +423,7 @@ MH_API uint16_t mh::models::q9623_conti_get_blend(uint16_t card_no, uint16_t crd
     CardContext* c = models::card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     if (!models::crd_masked_ok(*c, crd) || enable == nullptr) return kStatusBadArgument;
+    if (!cardcmd::param::index_fits(cardcmd::param::kBlend, crd)) return kStatusBadArgument;
     // As on the older set: the byte read, or 255 when the card does not answer; 0.
     *enable = card::MSetting_GetParamU8(c, cardcmd::param::kBlend, crd);
     return kStatusOk;

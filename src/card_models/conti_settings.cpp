@@ -11,6 +11,7 @@
 #include "card_commands/interp_older.h"
 #include "card_commands/param_accessors.h"
 #include "card_commands/param_ids.h"
+#include "card_commands/param_widths.h"
 #include "card_models/axis_common.h"
 #include "card_models/crd_common.h"
 #include "card_models/models.h"
@@ -52,12 +53,15 @@ using models::kStatusOk;
 
 // The card and the mapped number of a list setting: 9 for a bad card, 2 when the masked check
 // fails. The settings are card parameters indexed by the mapped number and touch no host table,
-// so a mapped number of 16 or more (128 and 129 map below it) passes on to the card.
+// so a mapped number of 16 or more (128 and 129 map below it) passes on to the card, up to the
+// byte the card keeps of the index: one beyond it gives 2 before any of the settings is sent or
+// read (a reader would otherwise hand back its failure values with 0).
 #define MH_LIST_CARD(card_no, crd)                                  \
     CardContext* c = models::card_of(card_no);                      \
     if (c == nullptr) return kStatusNotOpen;                        \
     if (!models::crd_masked_ok(*c, crd)) return kStatusBadArgument; \
-    [[maybe_unused]] const uint16_t k = models::map_legacy_crd(*c, crd)
+    const uint16_t k = models::map_legacy_crd(*c, crd);             \
+    if (k > models::kByteIndexMax) return kStatusBadArgument
 
 MH_API uint16_t mh::models::q7216_conti_set_blend(uint16_t card_no, uint16_t crd, uint16_t enable) {
     MH_LIST_CARD(card_no, crd);
@@ -194,7 +198,6 @@ MH_API uint16_t mh::models::q7216_conti_get_pause_output(uint16_t card_no, uint1
 MH_API uint16_t mh::models::q7216_conti_set_lookahead_mode(uint16_t card_no, uint16_t crd, uint16_t enable,
                                                            int32_t segments, double path_error, double lookahead_acc) {
     MH_LIST_CARD(card_no, crd);
-    if (k > models::kByteIndexMax) return kStatusBadArgument;
     const bool newer = card::card_newer_by_type_or_info(*c);
     const bool error_fits =
         newer ? models::finite_f32(path_error) : platform::fits_after_trunc<int32_t>(path_error * 1000.0);
@@ -292,8 +295,11 @@ MH_API uint16_t mh::models::q7216_conti_get_crd_errcode(uint16_t card_no, uint16
     CardContext* c = models::card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (errcode == nullptr) return kStatusBadArgument;
+    const uint16_t k = models::map_legacy_crd(*c, crd);
+    // A failed read hands back -1 with 0: a list number beyond the index is refused first.
+    if (!cardcmd::param::index_fits(cardcmd::param::kErrcode, k)) return kStatusBadArgument;
     uint16_t v = 0;
-    const uint16_t s = card::MSetting_ReadParamU16(c, cardcmd::param::kErrcode, models::map_legacy_crd(*c, crd), &v);
+    const uint16_t s = card::MSetting_ReadParamU16(c, cardcmd::param::kErrcode, k, &v);
     *errcode = static_cast<int16_t>(s == kStatusOk ? v : 0xFFFF);  // not sent: read back
     return kStatusOk;
 }
@@ -301,7 +307,6 @@ MH_API uint16_t mh::models::q7216_conti_get_crd_errcode(uint16_t card_no, uint16
 MH_API uint16_t mh::models::q7216_conti_change_speed_ratio(uint16_t card_no, uint16_t crd, double percent) {
     if (!(percent >= 0.0) || !models::finite_f32(percent)) return kStatusBadArgument;
     MH_LIST_CARD(card_no, crd);
-    if (k > models::kByteIndexMax) return kStatusBadArgument;
     if (!models::card_keeps_list_state(*c)) return card::MSetting_SetSpeedRatio(c, k, percent);
     // A second caller waits for the first write instead of being dropped.
     platform::Guard<platform::CriticalSection> guard(models::g_csContiSpeedRatio);

@@ -13,6 +13,7 @@
 #include "card_commands/model_lists.h"
 #include "card_commands/param_accessors.h"
 #include "card_commands/param_ids.h"
+#include "card_commands/param_widths.h"
 #include "card_models/axis_common.h"
 #include "card_models/crd_common.h"
 #include "card_models/models.h"
@@ -252,6 +253,12 @@ MH_API uint16_t mh::models::q7216_get_vector_profile(uint16_t card_no, double* m
 
 namespace {
 // Parameter 20 / 1000 and parameter 21 of a coordinate system.
+// The readers hand back failure values with 0: a coordinate system beyond the index the card
+// keeps is refused before either is read.
+bool vector_index_fits(uint16_t crd) {
+    return cardcmd::param::index_fits(cardcmd::param::kVectorMaxVel, crd) &&
+           cardcmd::param::index_fits(cardcmd::param::kVectorAcc, crd);
+}
 void vector_max_and_acc(CardContext* c, uint16_t crd, double* max_vel, double* acc) {
     *max_vel = card::MSetting_GetVectorMaxVel(c, crd);
     *acc = static_cast<double>(static_cast<uint32_t>(card::MSetting_GetVectorAcc(c, crd)));
@@ -262,7 +269,7 @@ MH_API uint16_t mh::models::q7216_get_vector_profile_multicoor(uint16_t card_no,
                                                                double* tacc) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
-    if (!all_given(max_vel, tacc)) return kStatusBadArgument;
+    if (!all_given(max_vel, tacc) || !vector_index_fits(crd)) return kStatusBadArgument;
     double vmax = 0, acc = 0;
     vector_max_and_acc(c, crd, &vmax, &acc);
     *max_vel = vmax;
@@ -274,7 +281,7 @@ MH_API uint16_t mh::models::q7216_get_vector_profile_multicoor_acc(uint16_t card
                                                                    double* max_vel, double* acc) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
-    if (!all_given(max_vel, acc)) return kStatusBadArgument;
+    if (!all_given(max_vel, acc) || !vector_index_fits(crd)) return kStatusBadArgument;
     double vmax = 0, a = 0;
     vector_max_and_acc(c, crd, &vmax, &a);
     *max_vel = vmax;

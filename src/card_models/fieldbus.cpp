@@ -14,6 +14,7 @@
 #include "card_commands/node_io.h"
 #include "card_commands/param_accessors.h"
 #include "card_commands/param_ids.h"
+#include "card_commands/param_widths.h"
 #include "card_models/axis_common.h"
 #include "card_models/models.h"
 #include "wire/bytes.h"
@@ -78,7 +79,8 @@ MH_API uint16_t mh::models::q7216_set_axis_contrlword(uint16_t card_no, uint16_t
 
 MH_API uint16_t mh::models::q7216_get_axis_contrlword(uint16_t card_no, uint16_t axis, int32_t* value) {
     return on_card_record(card_no, [&](CardContext& c) {
-        if (!mh::models::all_given(value)) return mh::models::kStatusBadArgument;
+        if (!mh::models::all_given(value) || !cardcmd::param::index_fits(cardcmd::param::kControlWord, axis))
+            return mh::models::kStatusBadArgument;
         const int32_t v = mh::card::MSetting_GetParamI32(&c, cardcmd::param::kControlWord, axis);
         *value = v;
         return mh::models::kStatusOk;
@@ -108,7 +110,8 @@ MH_API uint16_t mh::models::q9623_set_axis_contrlmode(uint16_t card_no, uint16_t
 
 MH_API uint16_t mh::models::q7216_get_axis_contrlmode(uint16_t card_no, uint16_t axis, int32_t* mode) {
     return on_card_record(card_no, [&](CardContext& c) {
-        if (!mh::models::all_given(mode)) return mh::models::kStatusBadArgument;
+        if (!mh::models::all_given(mode) || !cardcmd::param::index_fits(cardcmd::param::kControlMode, axis))
+            return mh::models::kStatusBadArgument;
         const int32_t v = mh::card::MSetting_GetParamI32(&c, cardcmd::param::kControlMode, axis);
         *mode = v;
         return mh::models::kStatusOk;
@@ -132,7 +135,9 @@ MH_API uint16_t mh::models::q7216_set_manager_para(uint16_t card_no, uint16_t in
 
 MH_API uint16_t mh::models::q7216_get_manager_para(uint16_t card_no, uint16_t index, int32_t* value, uint16_t* value2) {
     return on_card_record(card_no, [&](CardContext& c) {
-        if (!mh::models::all_given(value, value2)) return mh::models::kStatusBadArgument;
+        if (!mh::models::all_given(value, value2) ||
+            !cardcmd::param::index_fits_all({cardcmd::param::kManagerValue, cardcmd::param::kManagerMode}, index))
+            return mh::models::kStatusBadArgument;
         const int32_t v = mh::card::MSetting_GetParamI32(&c, cardcmd::param::kManagerValue, index);
         const uint8_t v2 = mh::card::MSetting_GetParamU8(&c, cardcmd::param::kManagerMode, index);
         *value = v;

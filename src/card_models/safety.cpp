@@ -15,6 +15,7 @@
 #include "card_commands/lsc_index.h"
 #include "card_commands/param_accessors.h"
 #include "card_commands/param_ids.h"
+#include "card_commands/param_widths.h"
 #include "card_commands/safety.h"
 #include "card_models/axis_common.h"
 #include "card_models/latch.h"
@@ -172,7 +173,9 @@ MH_API uint16_t mh::models::q7216_set_safety_param(uint16_t card_no, uint16_t ax
 MH_API uint16_t mh::models::q7216_get_safety_param(uint16_t card_no, uint16_t axis, uint16_t* mode, int32_t* value) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
-    if (!models::all_given(mode, value)) return kStatusBadArgument;
+    if (!models::all_given(mode, value) ||
+        !cardcmd::param::index_fits_all({cardcmd::param::kSafetyMode, cardcmd::param::kSafetyValue}, axis))
+        return kStatusBadArgument;
     *mode = card::MSetting_GetParamU8(c, cardcmd::param::kSafetyMode, axis);
     *value = card::MSetting_GetParamI32(c, cardcmd::param::kSafetyValue, axis);
     return kStatusOk;

@@ -375,6 +375,84 @@ TEST_F(CardParams, PairSixtyFourBitAndTwoIndexForms) {
     EXPECT_EQ(b, 6);
 }
 
+// The index is held like the value, by every raw get and set: a byte for most parameters (78, a
+// compare unit's mode), 16 bits for a few (85, the counter input's bit). The largest goes out at
+// +8 of the request as laid out (get 10 or 16 bytes, set 16 or 20); one past it gives 2 with
+// nothing sent, and the 64-bit read leaves its failure value.
+TEST_F(CardParams, IndexBeyondWhatTheCardKeepsGives2WithNothingSent) {
+    uint32_t v = 0, w = 0;
+    uint64_t v64 = 0;
+    const struct {
+        const char* name;
+        uint16_t (*call)(CardContext*, uint16_t id, uint16_t index, uint32_t* v, uint32_t* w, uint64_t* v64);
+        size_t length;
+        uint16_t command;
+    } calls[] = {
+        {"get",
+         [](CardContext* c, uint16_t id, uint16_t i, uint32_t* a, uint32_t*, uint64_t*) {
+             return MSetting_GetParam(c, id, i, a);
+         },
+         10, kCmdParamGet},
+        {"get pair",
+         [](CardContext* c, uint16_t id, uint16_t i, uint32_t* a, uint32_t* b, uint64_t*) {
+             return MSetting_GetParamPair(c, id, i, a, b);
+         },
+         10, kCmdParamGet},
+        {"get 64-bit",
+         [](CardContext* c, uint16_t id, uint16_t i, uint32_t*, uint32_t*, uint64_t* d) {
+             return MSetting_GetParam64(c, id, i, d);
+         },
+         10, kCmdParamGet},
+        {"get, two indexes",
+         [](CardContext* c, uint16_t id, uint16_t i, uint32_t* a, uint32_t*, uint64_t*) {
+             return MSetting_GetParam2(c, id, i, 7, a);
+         },
+         16, kCmdParamGet},
+        {"set",
+         [](CardContext* c, uint16_t id, uint16_t i, uint32_t*, uint32_t*, uint64_t*) {
+             return MSetting_SetParam(c, id, i, 3);
+         },
+         16, kCmdParamSet},
+        {"set pair",
+         [](CardContext* c, uint16_t id, uint16_t i, uint32_t*, uint32_t*, uint64_t*) {
+             return MSetting_SetParamPair(c, id, i, 3, 4);
+         },
+         20, kCmdParamSet},
+        {"set 64-bit",
+         [](CardContext* c, uint16_t id, uint16_t i, uint32_t*, uint32_t*, uint64_t*) {
+             return MSetting_SetParam64(c, id, i, 3);
+         },
+         20, kCmdParamSet},
+    };
+    const struct {
+        uint16_t id;
+        uint16_t largest;
+        uint32_t beyond;  // above 0xFFFF: none, the index field holds them all
+    } params[] = {{78, 0xFF, 0x100}, {85, 0xFFFF, 0x10000}};
+    for (const auto& c : calls) {
+        for (const auto& p : params) {
+            SCOPED_TRACE(std::string(c.name) + ", parameter " + std::to_string(p.id));
+            firmware().clear_requests();
+            ASSERT_EQ(c.call(card(), p.id, p.largest, &v, &w, &v64), kCardOk);
+            const auto r = last_request();
+            ASSERT_EQ(r.bytes.size(), c.length);
+            EXPECT_EQ(r.command, c.command);
+            EXPECT_EQ(le16(r.bytes, 6), p.id);
+            EXPECT_EQ(le16(r.bytes, 8), p.largest);
+            if (p.beyond > 0xFFFF) continue;
+            for (const uint32_t index : {p.beyond, uint32_t{300}, uint32_t{0xFFFF}}) {
+                firmware().clear_requests();
+                v64 = 5;
+                EXPECT_EQ(c.call(card(), p.id, static_cast<uint16_t>(index), &v, &w, &v64), kCardBadArgument) << index;
+                EXPECT_TRUE(firmware().requests().empty()) << index;
+                if (std::string(c.name) == "get 64-bit") {
+                    EXPECT_EQ(v64, kParamFailU64);
+                }
+            }
+        }
+    }
+}
+
 TEST_F(CardParams, ChangeSpeedByCommandSet) {
     ASSERT_EQ(MSetting_SetChangeSpeed(card(), 3, 12.3456, 0.2), kCardOk);
     EXPECT_EQ(params_.get(5, 3).first, 12345u);

@@ -3,6 +3,7 @@
 // the high-speed compare clear and add per mode, the busy refusal, the readers' statuses, and
 // points that a moving axis consumes, switching the output.
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -323,6 +324,82 @@ TEST_F(CompareBackends, ByteValuesRefusedBeforeTheFirstRequest) {
         EXPECT_TRUE(firmware().requests().empty());
         k.fits();
         EXPECT_FALSE(firmware().requests().empty());
+    }
+}
+
+// A compare unit or axis becomes a parameter index, of which the card keeps a byte: 255 goes out
+// as the tables lay the requests out (get 10 bytes: +6 id, +8 index; set 16 bytes: +6 id, +8
+// index, +12 the value), 256 gives 2 before the first request of the call. The linear setting's
+// second value goes with the axis's bit 7 set, so its axis stops at 127.
+TEST_F(CompareBackends, IndexBeyondAByteRefusedBeforeTheFirstRequest) {
+    const auto get = [](uint16_t id, uint16_t index) { return Packet(10, 1).u16(6, id).u16(8, index).bytes(); };
+    const auto set = [](uint16_t id, uint16_t index, uint32_t value) {
+        return Packet(16, 0).u16(6, id).u16(8, index).u32(12, value).bytes();
+    };
+    uint16_t u = 0;
+    int32_t i = 0, j = 0;
+    const struct {
+        const char* name;
+        std::function<uint16_t(uint16_t)> call;  // the export with the unit or axis given
+        uint16_t edge;                           // the largest that goes out
+        std::vector<std::vector<uint8_t>> sent;  // its requests
+    } cases[] = {
+        {"hcmp_set_mode", [](uint16_t n) { return q7216_hcmp_set_mode(kCard, n, 3); }, 255, {set(78, 255, 3)}},
+        {"hcmp_get_mode", [&](uint16_t n) { return q7216_hcmp_get_mode(kCard, n, &u); }, 255, {get(78, 255)}},
+        {"hcmp_set_config",
+         [](uint16_t n) { return q7216_hcmp_set_config(kCard, n, 2, 3, 1, -40); },
+         255,
+         {set(90, 255, 2), set(82, 255, 0xFFFFFFD8), set(76, 255, 3), set(77, 255, 1)}},
+        {"hcmp_get_config",
+         [&](uint16_t n) { return q7216_hcmp_get_config(kCard, n, &u, &u, &u, &i); },
+         255,
+         {get(90, 255), get(82, 255), get(76, 255), get(77, 255)}},
+        {"hcmp_set_config_ex",
+         [](uint16_t n) { return q7216_hcmp_set_config_ex(kCard, n, 2, 3, 1, 6, 0x1234, 40); },
+         255,
+         {set(90, 255, 2), set(82, 255, 40), set(76, 255, 3), set(77, 255, 1), set(81, 255, 6), set(227, 255, 0x1234)}},
+        {"hcmp_set_liner",
+         [](uint16_t n) { return q7216_hcmp_set_liner(kCard, n, -7, 9); },
+         255,
+         {set(115, 255, 0xFFFFFFF9), set(114, 255, 9)}},
+        {"hcmp_get_liner",
+         [&](uint16_t n) { return q7216_hcmp_get_liner(kCard, n, &i, &j); },
+         255,
+         {get(115, 255), get(114, 255)}},
+        // The mode the first row set (3) read, 0 written over it, 3 written back.
+        {"hcmp_clear_points",
+         [](uint16_t n) { return q7216_hcmp_clear_points(kCard, n); },
+         255,
+         {get(78, 255), set(78, 255, 0), set(78, 255, 3)}},
+        {"hcmp_set_enable_extern",
+         [](uint16_t n) { return q7216_hcmp_set_enable_extern(kCard, n, 1); },
+         255,
+         {set(218, 255, 1)}},
+        {"hcmp_get_enable_extern",
+         [&](uint16_t n) { return q7216_hcmp_get_enable_extern(kCard, n, &u); },
+         255,
+         {get(218, 255)}},
+        {"set_CmpLiner",
+         [](uint16_t n) { return q7216_set_CmpLiner(kCard, n, -5, 6); },
+         127,
+         {set(75, 127, 0xFFFFFFFB), set(75, 255, 6)}},
+        {"get_CmpLiner_extern",
+         [&](uint16_t n) { return q7216_get_CmpLiner_extern(kCard, n, &i, &j); },
+         127,
+         {get(75, 127), get(75, 255)}},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        clear_requests();
+        EXPECT_EQ(k.call(k.edge), 0);
+        std::vector<std::vector<uint8_t>> sent;
+        for (const auto& r : firmware().requests()) sent.push_back(r.bytes);
+        EXPECT_EQ(sent, k.sent);
+        for (const uint16_t beyond : {static_cast<uint16_t>(k.edge + 1), uint16_t{300}}) {
+            clear_requests();
+            EXPECT_EQ(k.call(beyond), 2) << beyond;
+            EXPECT_TRUE(firmware().requests().empty()) << beyond;
+        }
     }
 }
 

@@ -312,8 +312,8 @@ TEST_F(ContiSettings, MappedNumbersAbove15ReachTheCard) {
     EXPECT_EQ(q7216_conti_change_speed_ratio(kCard, 256, 25), 2);
     EXPECT_EQ(q7216_conti_set_lookahead_Acc(kCard, 256, 100), 2);
     EXPECT_EQ(params_.writes(), writes);
-    ASSERT_EQ(q7216_conti_set_blend(kCard, 256, 1), 0);  // a two-byte index
-    EXPECT_EQ(param(124, 256), 1u);
+    ASSERT_EQ(q7216_conti_set_blend(kCard, 242, 1), 0);  // up to the byte the card keeps of the index
+    EXPECT_EQ(param(124, 242), 1u);
 }
 
 TEST_F(ContiSettings, SpeedRatio) {

@@ -109,10 +109,10 @@ TEST_F(FieldbusBackends, ReadersFromHandLaidReplies) {
     firmware().script_once(kParamGet, CardAnswer{0, {0xB9, 0xA8, 0x97, 0x86}});
     int32_t value = 0;
     uint16_t value2 = 0;
-    ASSERT_EQ(q7216_get_manager_para(kCard, 0x1A2, &value, &value2), 0);
+    ASSERT_EQ(q7216_get_manager_para(kCard, 0xA2, &value, &value2), 0);
     EXPECT_EQ(value, INT32_MIN + 1);
     EXPECT_EQ(value2, 0xB9);
-    EXPECT_EQ(param_reads(), (Reads{{65, 0x1A2}, {66, 0x1A2}}));
+    EXPECT_EQ(param_reads(), (Reads{{65, 0xA2}, {66, 0xA2}}));
 
     clear_requests();
     firmware().script_once(kParamGet, CardAnswer{0, {0x34, 0x92, 0x11, 0x22}});

@@ -444,6 +444,31 @@ TEST_F(HandwheelBackends, NewerListsFirstRatioOnlyOffThePlatform) {
     EXPECT_TRUE(commands().empty());
 }
 
+// In bus-axis mode the filter takes any axis, which becomes the index of parameter 228: the card
+// keeps a byte of it, so 255 goes out (set 16 bytes: +6 id, +8 index, +12 the f32; get 10 bytes)
+// and 256 gives 2 with nothing sent, for the setter and the getter alike.
+TEST_F(HandwheelBackends, BusAxisFilterIndexBeyondAByteRefused) {
+    ctx().m_byBusAxisMode = 1;
+    ASSERT_EQ(q7216_set_handwheel_filter(kCard, 255, 0.25), 0);
+    EXPECT_EQ(firmware().requests().back().bytes,
+              std::vector<uint8_t>(mh::test::Packet(16, 0).u16(6, 228).u16(8, 255).f32(12, 0.25f)));
+    double filter = 0;
+    clear_requests();
+    ASSERT_EQ(q7216_get_handwheel_filter(kCard, 255, &filter), 0);
+    EXPECT_EQ(filter, 0.25);
+    ASSERT_EQ(firmware().requests().size(), 1u);
+    EXPECT_EQ(firmware().requests().back().bytes,
+              std::vector<uint8_t>(mh::test::Packet(10, 1).u16(6, 228).u16(8, 255)));
+    for (const uint16_t axis : {256, 300, 0xFFFF}) {
+        clear_requests();
+        filter = 7.5;
+        EXPECT_EQ(q7216_set_handwheel_filter(kCard, axis, 0.25), 2) << axis;
+        EXPECT_EQ(q7216_get_handwheel_filter(kCard, axis, &filter), 2) << axis;
+        EXPECT_EQ(filter, 7.5) << axis;
+        EXPECT_TRUE(firmware().requests().empty()) << axis;
+    }
+}
+
 TEST_F(HandwheelBackends, ChannelFilterAndEncoderInputMode) {
     ASSERT_EQ(q7216_set_handwheel_channel(kCard, 2), 0);
     uint16_t channel = 0;

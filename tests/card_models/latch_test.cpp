@@ -127,15 +127,14 @@ TEST_F(LatchBackends, ModePerCommandSet) {
 }
 
 // Older set: the group of four that holds the axis, four writes of parameter 54 after the
-// source, for the first group, a middle one and the last of the 16-bit range alike. The sixth
-// request fails, so a call that runs past its group ends with that failure.
+// source, for the first group, a middle one and the last of the byte the card keeps of the index
+// alike. The sixth request fails, so a call that runs past its group ends with that failure.
 TEST_F(LatchBackends, OlderSetWritesTheGroupOfFourOnce) {
     struct Row {
         uint16_t axis;
         uint16_t first;
     };
-    for (const Row& r :
-         {Row{0, 0}, Row{5, 4}, Row{65531, 65528}, Row{65532, 65532}, Row{65534, 65532}, Row{65535, 65532}}) {
+    for (const Row& r : {Row{0, 0}, Row{5, 4}, Row{251, 248}, Row{252, 252}, Row{254, 252}, Row{255, 252}}) {
         clear_requests();
         firmware().fail_request(6, sim::StepFault::kStatus);
         EXPECT_EQ(q7216_config_latch_mode(kCard, r.axis, 2, 1), 0) << r.axis;

@@ -486,10 +486,10 @@ TEST_F(SafetyBackends, ParameterReadersFromHandLaidWords) {
     answer({0x0F, 0x1E, 0x2D, 0xFC});
     uint16_t mode = 0;
     int32_t value = 0;
-    ASSERT_EQ(q7216_get_safety_param(kCard, 0x1C3, &mode, &value), 0);
+    ASSERT_EQ(q7216_get_safety_param(kCard, 0xC3, &mode, &value), 0);
     EXPECT_EQ(mode, 0xCD);
     EXPECT_EQ(value, static_cast<int32_t>(0xFC2D1E0Fu));
-    EXPECT_EQ(reads(), (Reads{{300, 0x1C3}, {301, 0x1C3}}));
+    EXPECT_EQ(reads(), (Reads{{300, 0xC3}, {301, 0xC3}}));
 
     clear_requests();
     answer({0xE9, 0x01, 0x02, 0x03});

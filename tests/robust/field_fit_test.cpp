@@ -1597,3 +1597,5 @@ INSTANTIATE_TEST_SUITE_P(CardScenes, FieldFitParamWidths, testing::ValuesIn(card
 
 }  // namespace MH_TEST_UNIT
 }  // namespace
+
+#include "robust/field_fit_param_indexes.h"

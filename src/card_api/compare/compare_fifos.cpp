@@ -11,6 +11,7 @@
 #include "card_commands/compare_fifo.h"
 #include "card_commands/param_ids.h"
 
+using mh::cardapi::param_index_fits;
 using mh::cardapi::param_set_export;
 using mh::cardapi::param_value;
 
@@ -129,7 +130,7 @@ MH_API uint16_t kar_cmp_fifo_set_enable(uint16_t CardNo, uint16_t Crd, uint16_t 
 }
 MH_API uint16_t kar_cmp_fifo_get_enable(uint16_t CardNo, uint16_t Crd, uint16_t* enable) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
-        if (enable == nullptr) return kBadArgument;
+        if (enable == nullptr || !param_index_fits({cardcmd::param::kAccurateIoEnable}, Crd)) return kBadArgument;
         *enable = param_value<uint16_t>(c, cardcmd::param::kAccurateIoEnable, Crd);
         return kOk;
     });

@@ -15,6 +15,7 @@
 #include "card_models/compare_rules.h"
 #include "platform/numeric.h"
 
+using mh::cardapi::param_index_fits;
 using mh::cardapi::param_read;
 using mh::cardapi::param_set;
 using mh::cardapi::param_set_as;
@@ -351,7 +352,7 @@ MH_API uint16_t kar_start_logic_analyzer(uint16_t CardNo, uint16_t channel, uint
 }
 MH_API uint16_t kar_get_logic_analyzer_counter(uint16_t CardNo, uint16_t channel, int32_t* counter) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
-        if (counter == nullptr) return kBadArgument;
+        if (counter == nullptr || !param_index_fits({cardcmd::param::kAnalyzerCounter}, channel)) return kBadArgument;
         int32_t v = 0;
         *counter = param_read(c, cardcmd::param::kAnalyzerCounter, channel, &v) == kOk ? v : -1;
         return kOk;

@@ -25,6 +25,7 @@ using mh::card::MSetting_ReadParamU8;
 using mh::card::MSetting_SetParamF32;
 using mh::card::MSetting_SetParamU16;
 using mh::card::MSetting_SetParamU8;
+using mh::cardapi::param_index_fits;
 using mh::cardapi::param_read;
 using mh::cardapi::read_param_into;
 using mh::cardapi::store_on_success;
@@ -109,7 +110,7 @@ MH_API uint16_t kar_conti_get_lookahead_end_vel_zero(uint16_t CardNo, uint16_t C
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     if (newer_set(*c)) return kNotSupported;
-    if (enable == nullptr) return kBadArgument;
+    if (enable == nullptr || !param_index_fits({cardcmd::param::kLookaheadEndVelZero}, Crd)) return kBadArgument;
     uint8_t v = 0;
     const uint16_t s = MSetting_ReadParamU8(c, cardcmd::param::kLookaheadEndVelZero, Crd, &v);
     // not sent: the card's signed byte handed back

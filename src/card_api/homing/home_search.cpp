@@ -22,6 +22,7 @@ using mh::cardapi::bus_axis_run_mode;
 using mh::cardapi::bus_axis_type;
 using mh::cardapi::get_homemode;
 using mh::cardapi::kAxisNumberMax;
+using mh::cardapi::param_index_fits;
 using mh::cardapi::param_read_raw;
 using mh::cardapi::param_set_raw;
 using mh::cardapi::set_axis_io_map;
@@ -65,8 +66,14 @@ uint16_t set_homemode(uint16_t CardNo, uint16_t axis, uint16_t home_dir, double 
         if (!all_finite({vel_mode})) return kBadArgument;
         if (newer_set(c)) {
             // The mode and the position source are checked against their fields before the axis
-            // type is asked for the speed; the axis itself is checked after it, as the back-end does.
-            if (!home_mode_fits(c, mode) || !mh::wire::fits_field<uint8_t>(EZ_count)) return kBadArgument;
+            // type is asked for the speed, and so is the axis against the byte of the parameter
+            // index it travels in; an axis the card does not have is checked after it, as the
+            // back-end does.
+            if (!home_mode_fits(c, mode) || !mh::wire::fits_field<uint8_t>(EZ_count) ||
+                !param_index_fits({cardcmd::param::kHomeDir, cardcmd::param::kHomeModeWide,
+                                   cardcmd::param::kHomePosSource, cardcmd::param::kHomeSpeed},
+                                  axis))
+                return kBadArgument;
             return models::q9623_config_home_mode(CardNo, axis, home_dir,
                                                   prepared_home_speed(CardNo, c, axis, vel_mode), mode, EZ_count);
         }

@@ -11,6 +11,7 @@
 #include "card_commands/motion_extended.h"
 #include "card_commands/param_ids.h"
 
+using mh::cardapi::param_index_fits;
 using mh::cardapi::param_read;
 using mh::cardapi::param_set;
 using mh::cardapi::set_home_el_return;
@@ -79,7 +80,9 @@ uint16_t kar_set_home_soft_limit(uint16_t CardNo, uint16_t axis, int32_t N_limit
 // A limit the card does not answer reads -1; the line has no return field.
 uint16_t kar_get_home_soft_limit(uint16_t CardNo, uint16_t axis, int32_t* N_limit, int32_t* P_limit) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
-        if (!all_given(N_limit, P_limit)) return kBadArgument;
+        if (!all_given(N_limit, P_limit) ||
+            !param_index_fits({cardcmd::param::kHomeSoftLimitNeg, cardcmd::param::kHomeSoftLimitPos}, axis))
+            return kBadArgument;
         int32_t n = -1, p = -1;
         param_read(c, cardcmd::param::kHomeSoftLimitNeg, axis, &n);
         param_read(c, cardcmd::param::kHomeSoftLimitPos, axis, &p);
@@ -106,7 +109,7 @@ uint16_t kar_set_home_el_return(uint16_t CardNo, uint16_t axis, uint16_t enable)
 // 255 when the card does not answer.
 uint16_t kar_get_home_el_return(uint16_t CardNo, uint16_t axis, uint16_t* enable) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
-        if (!all_given(enable)) return kBadArgument;
+        if (!all_given(enable) || !param_index_fits({cardcmd::param::kHomeElReturn}, axis)) return kBadArgument;
         uint8_t v = mh::card::kParamFailU8;
         param_read(c, cardcmd::param::kHomeElReturn, axis, &v);
         if (enable != nullptr) *enable = v;

@@ -12,6 +12,7 @@
 
 using mh::cardapi::has_second_item;
 using mh::cardapi::param_get_export;
+using mh::cardapi::param_index_fits;
 using mh::cardapi::param_read;
 using mh::cardapi::param_set;
 using mh::cardapi::param_set_as;
@@ -112,6 +113,7 @@ uint16_t kar_set_counter_reverse(uint16_t CardNo, uint16_t axis, uint16_t revers
 }
 uint16_t kar_get_counter_reverse(uint16_t CardNo, uint16_t axis, uint16_t* reverse) {
     return with_card(CardNo, [&](CardContext& c) -> uint16_t {
+        if (!param_index_fits({cardcmd::param::kCounterReverse}, axis)) return kBadArgument;
         get_u8(c, cardcmd::param::kCounterReverse, axis, reverse);
         return kOk;
     });
@@ -155,7 +157,7 @@ uint16_t kar_axis_follow_line_enable(uint16_t CardNo, uint16_t Crd, uint16_t ena
 }
 uint16_t kar_get_axis_follow_line_enable(uint16_t CardNo, uint16_t Crd, uint16_t* enable) {
     return with_card(CardNo, [&](CardContext& c) -> uint16_t {
-        if (!all_given(enable)) return kBadArgument;
+        if (!all_given(enable) || !param_index_fits({cardcmd::param::kFollowLine}, Crd)) return kBadArgument;
         get_u8(c, cardcmd::param::kFollowLine, Crd, enable);
         return kOk;
     });

@@ -11,6 +11,7 @@
 
 using mh::cardapi::bus_axis_disable;
 using mh::cardapi::bus_axis_enable;
+using mh::cardapi::param_index_fits;
 using mh::cardapi::param_read;
 using mh::cardapi::param_set;
 using mh::cardapi::set_dec_stop_time;
@@ -212,7 +213,7 @@ uint16_t kar_get_vector_dec_stop_time(uint16_t CardNo, uint16_t axis, double* ti
     if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         uint16_t id = 0, index = 0;
-        if (!vector_stop_param(c, axis, &id, &index)) return kBadArgument;
+        if (!vector_stop_param(c, axis, &id, &index) || !param_index_fits({id}, index)) return kBadArgument;
         const double t = thousandths(c, id, index);
         if (time != nullptr) *time = t;
         return kOk;
@@ -237,6 +238,7 @@ uint16_t kar_get_dec_stop_dist_unit(uint16_t CardNo, uint16_t axis, double* dist
     if (!all_given(dist)) return kBadArgument;
     double d = 0.0;
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
+        if (!param_index_fits({cardcmd::param::kDecStopDistUnit}, axis)) return kBadArgument;
         d = thousandths(c, cardcmd::param::kDecStopDistUnit, axis);
         if (dist != nullptr) *dist = d;
         return kOk;

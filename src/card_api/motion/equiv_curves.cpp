@@ -3,12 +3,14 @@
 // speed with its switch.
 #include "card_api/export_prelude.h"
 #include "card_api/motion/motion_calls.h"
+#include "card_api/param_exports.h"
 #include "card_commands/card_params.h"
 #include "card_commands/motion_extended.h"
 #include "card_commands/param_ids.h"
 #include "link/log.h"
 #include "platform/numeric.h"
 
+using mh::cardapi::param_index_fits;
 using mh::cardapi::set_equiv;
 
 namespace {
@@ -120,7 +122,7 @@ uint16_t kar_set_axis_max_interpo_speed_enable(uint16_t CardNo, uint16_t axis, u
 // Returns 0 once the card number is good; the switch reads 255 when the card does not answer.
 uint16_t kar_get_axis_max_interpo_speed_enable(uint16_t CardNo, uint16_t Crd, uint16_t* enable) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
-        if (enable == nullptr) return kBadArgument;
+        if (enable == nullptr || !param_index_fits({cardcmd::param::kMaxInterpoSpeedEnable}, Crd)) return kBadArgument;
         *enable = mh::card::MSetting_GetParamU8(&c, cardcmd::param::kMaxInterpoSpeedEnable, Crd);
         return kOk;
     });

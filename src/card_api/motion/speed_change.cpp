@@ -7,6 +7,7 @@
 #include "card_access/card_status.h"
 #include "card_api/export_prelude.h"
 #include "card_api/motion/motion_calls.h"
+#include "card_api/param_exports.h"
 #include "card_commands/card_params.h"
 #include "card_commands/motion.h"
 #include "card_commands/motion_extended.h"
@@ -15,6 +16,7 @@
 #include "platform/numeric.h"
 
 using mh::cardapi::change_speed_unit;
+using mh::cardapi::param_index_fits;
 using mh::cardapi::update_target_position_unit;
 
 namespace {
@@ -244,7 +246,7 @@ uint16_t kar_pmove_change_pos_speed_enable(uint16_t CardNo, uint16_t axis, uint1
 uint16_t kar_get_pmove_change_pos_speed_enable(uint16_t CardNo, uint16_t axis, uint16_t* enable) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    if (!all_given(enable)) return kBadArgument;
+    if (!all_given(enable) || !param_index_fits({cardcmd::param::kChangePosSpeedEnable}, axis)) return kBadArgument;
     // The card's failure reads as 255; the status stays 0.
     const uint8_t v = mh::card::MSetting_GetParamU8(c, cardcmd::param::kChangePosSpeedEnable, axis);
     if (enable != nullptr) *enable = v;

@@ -21,6 +21,7 @@
 #include "wire/status.h"
 
 using mh::cardapi::param_get_export;
+using mh::cardapi::param_index_fits;
 using mh::cardapi::param_set;
 using mh::cardapi::param_set_export;
 using mh::cardapi::param_value;
@@ -156,7 +157,7 @@ uint16_t kar_set_pulse_encoder_count_error_unit(uint16_t CardNo, uint16_t axis, 
 uint16_t kar_get_pulse_encoder_count_error(uint16_t CardNo, uint16_t axis, uint16_t* error) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    if (error == nullptr) return kBadArgument;
+    if (error == nullptr || !param_index_fits({cardcmd::param::kCountErrorPulses}, axis)) return kBadArgument;
     *error = param_value<uint16_t>(*c, cardcmd::param::kCountErrorPulses, axis);
     return kOk;
 }
@@ -164,7 +165,7 @@ uint16_t kar_get_pulse_encoder_count_error(uint16_t CardNo, uint16_t axis, uint1
 uint16_t kar_get_pulse_encoder_count_error_unit(uint16_t CardNo, uint16_t axis, double* error) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    if (error == nullptr) return kBadArgument;
+    if (error == nullptr || !param_index_fits({cardcmd::param::kCountErrorUnits}, axis)) return kBadArgument;
     *error = param_value<double>(*c, cardcmd::param::kCountErrorUnits, axis);
     return kOk;
 }

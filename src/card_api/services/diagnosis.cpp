@@ -4,11 +4,14 @@
 #include <optional>
 
 #include "card_api/export_prelude.h"
+#include "card_api/param_exports.h"
 #include "card_commands/card_params.h"
 #include "card_commands/diag_records.h"
 #include "card_commands/param_ids.h"
 #include "card_models/axis_common.h"
 #include "link/log.h"
+
+using mh::cardapi::param_index_fits;
 
 namespace {
 
@@ -127,6 +130,7 @@ MH_API uint16_t kar_get_diagnosis_log_enable(uint16_t CardNo, uint16_t Crd, uint
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (enable == nullptr) return kBadArgument;
         *enable = 0;
+        if (!param_index_fits({cardcmd::param::kDiagnosisLogEnable}, Crd)) return kBadArgument;
         uint8_t v = 0;
         if (mh::card::MSetting_ReadParamU8(&c, cardcmd::param::kDiagnosisLogEnable, Crd, &v) != kOk)
             v = kReadFailedByte;

@@ -2,9 +2,12 @@
 // firmware, the card's message buffers, the axis run mode, the time-measurement switch and the
 // consumed time of the last point move.
 #include "card_api/export_prelude.h"
+#include "card_api/param_exports.h"
 #include "card_commands/card_params.h"
 #include "card_commands/param_ids.h"
 #include "card_commands/trace_objects.h"
+
+using mh::cardapi::param_index_fits;
 
 namespace {
 
@@ -69,7 +72,7 @@ MH_API uint16_t kar_set_trace(uint16_t CardNo, uint16_t axis, uint16_t enable) {
 MH_API uint16_t kar_get_trace(uint16_t CardNo, uint16_t axis, int16_t* enable) {
     return with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (newer_set(c)) return kNotSupported;
-        if (!all_given(enable)) return kBadArgument;
+        if (!all_given(enable) || !param_index_fits({cardcmd::param::kTrace}, axis)) return kBadArgument;
         uint8_t v = 0;
         if (mh::card::MSetting_ReadParamU8(&c, cardcmd::param::kTrace, axis, &v) != kOk) v = kReadFailedByte;
         put_if(enable, v);
