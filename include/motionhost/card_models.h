@@ -1693,7 +1693,8 @@ MH_API uint16_t q7216_read_diagnoseData(uint16_t card_no);
  * the call returns 0. q7216_get_config_latch_mode: a failed read gives latch_source 255 and mode 0, and the call
  * returns 0. q7216_get_config_LTC_PIN, q7216_get_config_latch_mode and the home and EZ latch mode getters skip null
  * outputs. On the older command set q7216_config_latch_mode writes the four axes of the group that holds the axis:
- * four writes, for the group of axes 65532 to 65535 as for any other. */
+ * four writes, for the group of axes 252 to 255 as for any other; an axis above 255 does not fit the parameter's
+ * index and gives 2 with nothing sent. */
 MH_API uint16_t q7216_config_LTC_PIN(uint16_t card_no, uint16_t axis, uint16_t ltc_logic, uint16_t ltc_mode,
                                      double filter);
 MH_API uint16_t q7216_get_config_LTC_PIN(uint16_t card_no, uint16_t axis, uint16_t* ltc_logic, uint16_t* ltc_mode,
