@@ -18,6 +18,8 @@
  *   before the exchange (its comment says which). Where a call's comment names a failure value
  *   (255 for a byte, 0xFFFF for a word, -1, 4294967296.0 for a float), that value is what a failed
  *   read hands back and the call returns 0, as it states.
+ * - A count above the most a call takes, where the call gives 2 for it, is tested before the
+ *   entries it names: 2, whatever the reply carries.
  * - A count the card reports beyond what the caller's array or a host table holds gives 100
  *   where the call says so: the places are filled, and a call that hands back a count hands back
  *   the card's.
@@ -3508,9 +3510,10 @@ MH_API uint16_t kar_set_pci_int(uint16_t CardNo);
  * write, 12 package check, 13 name too long, 14 package made for another card, 15 card file
  * larger than the buffer, 18 a card reply too short for what it states (an upload size, a
  * chunk's bytes). The host file is read before the card file name is checked; packages (types 3
- * and 204) go under their own names. The chunks of a download are cut to what the card's mailbox
- * takes: on a 0x800 or 0x1000 window a newer card's chunk carries 1239 bytes (1237 with the CRC
- * mode), not 2950. */
+ * and 204) go under their own names and do not use CardFile, which may then be NULL (for any
+ * other type a NULL CardFile gives 2, nothing read or sent). The chunks of a download are cut to what the card's
+ * mailbox takes: on a 0x800 or 0x1000 window a newer card's chunk carries 1239 bytes (1237 with the CRC mode), not
+ * 2950. */
 /* HostFile holds 260 characters. CardFile holds 16 characters. */
 MH_API uint16_t kar_download_file(uint16_t CardNo, const char* HostFile, const char* CardFile, uint16_t FileType);
 /* Type 201 (bus mapping file) makes a newer card read its bus configuration again.
