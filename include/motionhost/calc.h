@@ -69,10 +69,10 @@ MH_API uint16_t calc_arc2(uint16_t card_no, int32_t intervals, double dist, doub
  * `total` exactly at the profile's last tick (a stride that would jump past the ramp down still
  * ends on that tick). ticks holds wanted_count + 16 entries. values holds wanted_count + 16 entries.
  * (16 is MH_CALC_ARC_EXTRA_SAMPLES.) A ramp of 0 ticks returns 0 at once and writes nothing,
- * before any check of the values it does not use: null pointers, a total or step that is not
- * finite. Otherwise a total or step that is not finite gives 2 first; 2 for a negative ramp, a
- * wanted count, total or step of 0 or less, a total below one ramp step, a profile of more than
- * 10^9 ticks or a null pointer. */
+ * before any check of the values it does not use: null pointers are not refused then, and total
+ * and top_step pass NaN and infinities (they are not read). With ramp ticks a total or step that
+ * is not finite gives 2 first; 2 for a negative ramp, a wanted count, total or step of 0 or less,
+ * a total below one ramp step, a profile of more than 10^9 ticks or a null pointer. */
 MH_API uint16_t calc_arc(int32_t wanted_count, double total, double top_step, int32_t ramp_ticks, int32_t* count,
                          int32_t* ticks, double* values);
 
