@@ -228,6 +228,7 @@ TEST_F(LeadscrewBuffer, EmptyFirstBlockDoesNotEndTheRead) {
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
         clear_requests();
+        firmware().clear_scripts();
         for (size_t b = 0; b < k.counts.size(); ++b) {
             std::vector<int64_t> block = {0x5A5A5A5A,  2,   k.total,   static_cast<int64_t>(b),
                                           k.counts[b], -31, 0x2468ACE0};
@@ -242,11 +243,13 @@ TEST_F(LeadscrewBuffer, EmptyFirstBlockDoesNotEndTheRead) {
         EXPECT_EQ(n, k.total);
         EXPECT_EQ(start, -31);
         EXPECT_EQ(len, 0x2468ACE0);
-        for (size_t i = 0; i < p.size(); ++i) {
+        std::vector<int32_t> want(p.size(), 99);
+        for (size_t i = 0; i < want.size(); ++i) {
             const size_t b = i / 100;
-            const bool carried = b < k.counts.size() && static_cast<int32_t>(i % 100) < k.counts[b];
-            ASSERT_EQ(p[i], carried ? static_cast<int32_t>(1000 * b + i % 100) : 99) << i;
+            if (b < k.counts.size() && static_cast<int32_t>(i % 100) < k.counts[b])
+                want[i] = static_cast<int32_t>(1000 * b + i % 100);
         }
+        EXPECT_EQ(p, want);
         EXPECT_EQ(q[0], -9);
         EXPECT_EQ(q[1], 99);
         std::vector<int32_t> asked, expected;
