@@ -2949,8 +2949,9 @@ MH_API uint16_t kar_set_leadscrew_comp_config(uint16_t CardNo, uint16_t axis, ui
  * 100 once both tables were read, with every output written: the first 307 values of that table,
  * and n as the card counts it. The outputs are written only once both tables were read: a failed
  * call writes nothing (the table store form presets n, startpos and lenpos to 0). The table store
- * form reads blocks of 100, block k from position 100 k on; a short block leaves the positions
- * after its values as they were.
+ * form reads blocks of 100, block k from position 100 k on, while fewer values than the card's
+ * count came: only an empty block after block 0 ends the read (an empty block 0 does not); a short
+ * block leaves the positions after its values as they were.
  * positive holds 65535 entries.
  * negative holds 65535 entries. */
 MH_API uint16_t kar_get_leadscrew_comp_config(uint16_t CardNo, uint16_t axis, uint16_t* n, int32_t* startpos,
