@@ -68,10 +68,11 @@ MH_API uint16_t calc_arc2(uint16_t card_no, int32_t intervals, double dist, doub
  * over `total`, sampled to about `wanted_count` points: tick table and value table, the last value
  * `total` exactly at the profile's last tick (a stride that would jump past the ramp down still
  * ends on that tick). ticks holds wanted_count + 16 entries. values holds wanted_count + 16 entries.
- * (16 is MH_CALC_ARC_EXTRA_SAMPLES.) A total or step that is not finite gives 2 (before anything
- * else); a ramp of 0 ticks then returns 0 and writes nothing. 2 for a negative ramp, a wanted
- * count, total or step of 0 or less, a total below one ramp step, a
- * profile of more than 10^9 ticks or a null pointer. */
+ * (16 is MH_CALC_ARC_EXTRA_SAMPLES.) A ramp of 0 ticks returns 0 at once and writes nothing,
+ * before any check of the values it does not use: null pointers are not refused then, and total
+ * and top_step pass NaN and infinities (they are not read). With ramp ticks a total or step that
+ * is not finite gives 2 first; 2 for a negative ramp, a wanted count, total or step of 0 or less,
+ * a total below one ramp step, a profile of more than 10^9 ticks or a null pointer. */
 MH_API uint16_t calc_arc(int32_t wanted_count, double total, double top_step, int32_t ramp_ticks, int32_t* count,
                          int32_t* ticks, double* values);
 
@@ -83,7 +84,8 @@ MH_API uint16_t q7216_caculate_tacc(double start_vel, double max_vel, double sto
 
 /* Time in seconds that the card's 100 us planner takes for a single-axis move of `dist` pulses.
  * The card number is not used. A ramp time of 0 where the speed changes is a ramp of no planner
- * cycle. 2 for a distance of 0 or less, non-finite input or a null time_s. */
+ * cycle; a ramp time of 0 with no speed change takes the rate as 0 (no ramp at all). 2 for a distance of 0 or less,
+ * non-finite input or a null time_s. */
 MH_API uint16_t kar_calculate_axis_plan_time(uint16_t card_no, double dist, double start_vel, double max_vel,
                                              double stop_vel, double tacc, double tdec, double delay, double* time_s);
 

@@ -23,6 +23,8 @@
  *   before the exchange (its comment says which). Where a call's comment names a failure value
  *   (255, 0xFFFF, -1, 4294967296.0), that value is what a failed read hands back and the call
  *   returns 0, as it states.
+ * - A count above the most a call takes, where the call gives 2 for it, is tested before the
+ *   entries it names: 2, whatever the reply carries.
  * - A count the card reports beyond what the caller's array or a host table holds gives 100
  *   where the call says so: the places are filled, and a call that hands back a count hands back
  *   the card's.
@@ -365,13 +367,13 @@ MH_API uint16_t q7216_get_handwheel_inmode_extern(uint16_t card_no, uint16_t* in
  * entries. */
 MH_API uint16_t q7216_set_handwheel_inmode_extern_decimals(uint16_t card_no, uint16_t inmode, uint16_t count,
                                                            const uint16_t* axes, const double* ratios);
-/* axes holds 8 entries. ratios holds 8 entries. q7216_get_handwheel_channel: a failed read gives
- * channel 255, and the call returns 0. */
+/* axes holds 8 entries. ratios holds 8 entries. */
 MH_API uint16_t q7216_get_handwheel_inmode_extern_decimals(uint16_t card_no, uint16_t* inmode, uint16_t* count,
                                                            uint16_t* axes, double* ratios);
 MH_API uint16_t q7216_handwheel_move(uint16_t card_no, uint16_t axis);
 MH_API uint16_t q7216_handwheel_move_extern(uint16_t card_no);
 MH_API uint16_t q7216_set_handwheel_channel(uint16_t card_no, uint16_t channel);
+/* A failed read gives channel 255, and the call returns 0. */
 MH_API uint16_t q7216_get_handwheel_channel(uint16_t card_no, uint16_t* channel);
 MH_API uint16_t q7216_set_handwheel_filter(uint16_t card_no, uint16_t axis, double filter);
 /* Parameter 228 as f32; a failed read gives its status and leaves filter alone. */
@@ -387,7 +389,9 @@ MH_API uint16_t q9623_set_handwheel_inmode_extern(uint16_t card_no, uint16_t inm
                                                   const uint16_t* axes, const int32_t* multis);
 /* The axis-list read is cut to 128 axes: a card that counts more gives count 128, its first 128
  * axes (and their ratios) and the status of the ratio read, never 100; its own count goes to the
- * diagnostic log. axes holds 128 entries. multis holds 128 entries. */
+ * diagnostic log. On the 0x7339 platform a ratio is read for each axis of the list; on other
+ * cards only the first ratio, into multis[0], also when the axis list is empty.
+ * axes holds 128 entries. multis holds 128 entries. */
 MH_API uint16_t q9623_get_handwheel_inmode_extern(uint16_t card_no, uint16_t* inmode, uint16_t* count, uint16_t* axes,
                                                   int32_t* multis);
 /* The mode of the extra encoder input; a and b may be null. */
@@ -1845,7 +1849,8 @@ MH_API uint16_t q7216_set_leadscrew_comp_config_buffer(uint16_t card_no, uint16_
                                                        int32_t lenpos, const int32_t* positive,
                                                        const int32_t* negative);
 /* Both tables in blocks of 100 values: block k fills the positions from 100 k on, and blocks are
- * asked while fewer values than the card's count came, until one is empty; a block that carries
+ * asked while fewer values than the card's count came, until one after block 0 is empty (an empty
+ * block 0 does not end the read); a block that carries
  * fewer than 100 leaves the positions after its values as they were. A block that claims more
  * values than it may, states another total or answers out of order ends the read with 18; nothing
  * is written past the card's count. Each table takes the count the card reports for it. n, startpos and lenpos are set
@@ -1948,8 +1953,11 @@ MH_API uint16_t q7216_upload_configfile(uint16_t card_no, uint16_t port_type, co
 /* host_file holds 260 characters. */
 MH_API uint16_t q7216_download_configfile(uint16_t card_no, uint16_t port_type, const char* host_file);
 /* Rewrites the slave ids old_id of port port_num in the bus map file file_name to new_id: "aib"
-   of the axis maps, "sa" of the IO maps. 0 when an entry changed, 0xFFFF when none matched (the
-   file then stays as it was). The card number is not used. file_name holds 260 characters. */
+   of the axis maps, "sa" of the IO maps. The slave ids are compared with old_id as signed 16-bit
+   values; an axis map's port ("sa") is compared with port_num as the whole number the file holds
+   (65539 is not port 3), an IO map's port is "ft" as an unsigned 16-bit value shifted right by 4.
+   0 when an entry changed, 0xFFFF when none matched (the file then stays as it was). The card
+   number is not used. file_name holds 260 characters. */
 MH_API uint16_t q7216_modify_slaveid(uint16_t card_no, int32_t port_num, int32_t old_id, uint16_t new_id,
                                      const char* file_name);
 /* ==== end of firmware and bus configuration files ==== */

@@ -21,6 +21,8 @@
  *   bus list, a page of the paged scan), gives 18 and leaves every output as it was. A call that
  *   fails writes no output beyond a value it sets before the exchange (its comment says which);
  *   where its comment names a failure value, that value is what a failed read hands back.
+ * - A count above the most a call takes, where the call gives 2 for it, is tested before the
+ *   entries it names: 2, whatever the reply carries.
  * - A count the card reports beyond what the caller's array holds gives 100 where the call says
  *   so: the places are filled, and a call that hands back a count hands back the card's.
  * - A reply longer than what the call reads is read as far as it needs.
@@ -659,7 +661,8 @@ MH_API uint16_t fex_foe_download_file(uint16_t CardNo, uint16_t PortNum, int32_t
 MH_API uint16_t fex_foe_upload_file(uint16_t CardNo, uint16_t PortNum, int32_t NodeNum, int32_t Param,
                                     const char* HostFile, const char* SlaveFile);
 /* Rewrites slave id OldId of port PortNum to NewId in a bus map file: 0, or 65535 when no entry
- * matched (the file is left as it was).
+ * matched (the file is left as it was). OldId is compared as a signed 16-bit value; an axis
+ * map's port is compared with PortNum as the whole number the file holds (65539 is not port 3).
  * FileName holds 260 characters. */
 MH_API uint16_t fex_modify_slaveid(uint16_t CardNo, int32_t PortNum, int32_t OldId, uint16_t NewId,
                                    const char* FileName);

@@ -15,6 +15,8 @@
  *   and leaves every output as it was. A call that fails writes no output beyond a value it sets
  *   before the exchange (its comment says which); where its comment names a failure value, that
  *   value is what a failed read hands back and the call returns 0, as it states.
+ * - A count above the most a call takes, where the call gives 2 for it, is tested before the
+ *   entries it names: 2, whatever the reply carries.
  * - A count the controller reports beyond what the caller's array holds gives 100 where the call
  *   says so: the places are filled, and a call that hands back a count hands back the
  *   controller's.
@@ -80,7 +82,7 @@ MH_API uint16_t fexs_reset_to_factory(uint16_t ConnectNo, uint16_t PortNum, uint
 MH_API uint16_t fexs_write_to_pci(uint16_t ConnectNo, uint16_t PortNum, uint16_t NodeNum);
 MH_API uint16_t fexs_get_errcode(uint16_t ConnectNo, uint16_t PortNum, uint32_t* errcode);
 MH_API uint16_t fexs_get_card_errcode(uint16_t ConnectNo, uint32_t* errcode);
-/* Every code the axis reports (more than 508 gives 100).
+/* Every code the axis reports (a count above 508 gives 100, whatever the reply carries).
  * errcode holds 508 entries. */
 MH_API uint16_t fexs_get_axis_errcode(uint16_t ConnectNo, uint16_t axis, uint32_t* errcode);
 MH_API uint16_t fexs_clear_errcode(uint16_t ConnectNo, uint16_t PortNum);

@@ -23,6 +23,8 @@
  *   before the exchange (its comment says which). Where a call's comment names a failure value
  *   (255 for a byte, 0xFFFF for a word, -1, 4294967296.0 for a float), that value is what a failed
  *   read hands back and the call returns 0, as it states.
+ * - A count above the most a call takes, where the call gives 2 for it, is tested before the
+ *   entries it names: 2, whatever the reply carries.
  * - A count the card reports beyond what the caller's array or a host table holds gives 100
  *   where the call says so: the places are filled, and a call that hands back a count hands back
  *   the card's.
@@ -2954,8 +2956,9 @@ MH_API uint16_t kar_set_leadscrew_comp_config(uint16_t CardNo, uint16_t axis, ui
  * 100 once both tables were read, with every output written: the first 307 values of that table,
  * and n as the card counts it. The outputs are written only once both tables were read: a failed
  * call writes nothing (the table store form presets n, startpos and lenpos to 0). The table store
- * form reads blocks of 100, block k from position 100 k on; a short block leaves the positions
- * after its values as they were.
+ * form reads blocks of 100, block k from position 100 k on, while fewer values than the card's
+ * count came: only an empty block after block 0 ends the read (an empty block 0 does not); a short
+ * block leaves the positions after its values as they were.
  * positive holds 65535 entries.
  * negative holds 65535 entries. */
 MH_API uint16_t kar_get_leadscrew_comp_config(uint16_t CardNo, uint16_t axis, uint16_t* n, int32_t* startpos,
@@ -3515,10 +3518,11 @@ MH_API uint16_t kar_set_pci_int(uint16_t CardNo);
  * write, 12 package check, 13 name too long, 14 package made for another card, 15 card file
  * larger than the buffer, 18 a card reply too short for what it states (an upload size, a
  * chunk's bytes). A missing card file name gives 2 and, like every result of the four transfers,
- * its diagnostic line ("kar_upload_file iret=2"). The host file is read before the card file name
- * is checked; packages (types 3 and 204) go under their own names. The chunks of a download are
- * cut to what the card's mailbox takes: on a 0x800 or 0x1000 window a newer card's chunk carries
- * 1239 bytes (1237 with the CRC mode), not 2950. */
+ * its diagnostic line ("kar_upload_file iret=2"). The host file is read before the card file
+ * name's length is checked (13); packages (types 3 and 204) go under their own names and do not use CardFile, which
+ * may then be NULL (for any other type a NULL CardFile gives 2, nothing read or sent). The chunks
+ * of a download are cut to what the card's mailbox takes: on a 0x800 or 0x1000 window a newer
+ * card's chunk carries 1239 bytes (1237 with the CRC mode), not 2950. */
 /* HostFile holds 260 characters. CardFile holds 16 characters. */
 MH_API uint16_t kar_download_file(uint16_t CardNo, const char* HostFile, const char* CardFile, uint16_t FileType);
 /* Type 201 (bus mapping file) makes a newer card read its bus configuration again.

@@ -16,6 +16,8 @@
  *   beyond a value it sets before the exchange or names for the failure (its comment says
  *   which). Where a call's comment names a failure value (255, 0xFFFF, -1, 4294967.295),
  *   that value is what a failed read hands back and the call returns 0, as it states.
+ * - A count above the most a call takes, where the call gives 2 for it, is tested before the
+ *   entries it names: 2, whatever the reply carries.
  * - A count the controller reports beyond what the caller's array holds gives 100 where the call
  *   says so: the places are filled, and a call that hands back a count hands back the
  *   controller's.
@@ -257,7 +259,7 @@ MH_API uint16_t tob_get_ipaddr(uint16_t ConnectNo, char* ipaddr);
 MH_API uint16_t tob_set_com(uint16_t ConnectNo, uint16_t com, uint32_t baudrate, uint16_t data_bits, uint16_t parity,
                             uint16_t stop_bits);
 /* The four settings are written only when the read succeeded: a list of fewer than four gives 18
- * and more than four 2, with the outputs as they were. */
+ * and a count above four 2 (whatever the reply carries), with the outputs as they were. */
 MH_API uint16_t tob_get_com(uint16_t ConnectNo, uint16_t com, int32_t* baudrate, uint16_t* data_bits, uint16_t* parity,
                             uint16_t* stop_bits);
 MH_API uint16_t tob_format_flash(uint16_t ConnectNo);
@@ -985,9 +987,14 @@ MH_API uint16_t tob_get_cpu_mem_state(uint16_t ConnectNo, float* cpu_used, int32
 /* ---- end of user library and system state ---- */
 
 /* ---- Process profiles and the controller clock ----
- * Reads: more values than a profile has give 2; values the controller did not send read 0,
- * except the clock's, which needs all six (fewer: 18, outputs untouched); out-parameters may be
- * NULL. Records are six 32-bit words, passed unchanged. */
+ * Reads: a count above the call's maximum gives 2: 6 values for the clock, the speed profiles and
+ * the start position, 8 for the dispensing process profile (whose eighth value is read and not
+ * stored: it has seven outputs), 10 for the drop profile, 13 for the jog profile. The count is
+ * tested against that maximum before the values, so a reply announcing more than the maximum and
+ * carrying fewer words gives 2 as well; a count within it whose values the reply does not carry
+ * gives 18. Values the controller did not send read 0, except the clock's, which needs all six
+ * (fewer: 18, outputs untouched); out-parameters may be NULL. Records are six 32-bit words,
+ * passed unchanged. */
 MH_API uint16_t tob_rtc_set_time(uint16_t ConnectNo, int32_t year, int32_t month, int32_t day, int32_t hour,
                                  int32_t minute, int32_t second);
 MH_API uint16_t tob_rtc_get_time(uint16_t ConnectNo, int32_t* year, int32_t* month, int32_t* day, int32_t* hour,

@@ -197,9 +197,10 @@ double GetTaccdec(double vel, double tacc, double dist) {
 
 uint16_t calc_arc(int32_t wanted_count, double total, double top_step, int32_t ramp_ticks, int32_t* count,
                   int32_t* ticks, double* values) {
-    if (!platform::all_finite({total, top_step})) return kBadArgument;
-    // No ramp ticks: there is no step per tick to build a profile from, and nothing is written.
+    // No ramp ticks: there is no step per tick to build a profile from; nothing is written and
+    // nothing else is looked at.
     if (ramp_ticks == 0) return kOk;
+    if (!platform::all_finite({total, top_step})) return kBadArgument;
     const int64_t capacity = static_cast<int64_t>(wanted_count) + MH_CALC_ARC_EXTRA_SAMPLES;
     return sample_tick_profile(wanted_count, total, top_step, ramp_ticks,
                                static_cast<int32_t>(std::min<int64_t>(capacity, std::numeric_limits<int32_t>::max())),

@@ -39,7 +39,8 @@ MH_API uint16_t calc_arc2(uint16_t card_no, int32_t intervals, double dist, doub
 
 MH_API uint16_t calc_arc(int32_t wanted_count, double total, double top_step, int32_t ramp_ticks, int32_t* count,
                          int32_t* ticks, double* values) {
-    if (!all_given(count, ticks, values)) return kBadArgument;
+    // A ramp of no ticks returns at once and writes nothing: its outputs are not needed then.
+    if (ramp_ticks != 0 && !all_given(count, ticks, values)) return kBadArgument;
     return mh::calc::calc_arc(wanted_count, total, top_step, ramp_ticks, count, ticks, values);
 }
 

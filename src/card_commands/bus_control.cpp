@@ -52,23 +52,17 @@ uint16_t query_i32_record(CardContext* ctx, card::PacketWriter& request, std::ar
     card::Reply<> reply;
     const uint16_t status = card::card_transact(ctx, request, reply);
     if (status != kCardOk) return status;
-    struct Record {
-        uint32_t count;
-        std::array<int32_t, N> values;
-    };
+    // The count is tested against N before any value is looked at (a count above N gives 2,
+    // whatever the reply carries); then fewer values than N, or than the count names, is short.
     const auto [s, v] = card::decode(reply, [](const card::Fields& r) {
-        Record rec{};
-        rec.count = r.u32(kRecordCountAt);
-        // Fewer values than read, or than the count names, is short; a count above N is the
-        // caller's capacity, told apart below.
-        r.require(rec.count >= N);
-        r.count(rec.count, kRecordValuesAt, sizeof(int32_t));
-        for (size_t i = 0; i < N; ++i) rec.values[i] = r.i32(kRecordValuesAt + 4 * i);
-        return rec;
+        wire::CountedWords c = wire::read_counted_words(r, kRecordCountAt, kRecordValuesAt, N);
+        if (!c.over) r.require(c.count >= N);
+        return c;
     });
     if (s != kCardOk) return s;
-    if (v.count > N) return kCardBadArgument;
-    out = v.values;
+    if (v.over) return kCardBadArgument;
+    // not sent: the card's 32-bit words handed on as the signed values they are
+    for (size_t i = 0; i < N; ++i) out[i] = static_cast<int32_t>(v.words[i]);
     return kCardOk;
 }
 

@@ -54,30 +54,21 @@ uint16_t query_scalar(CardContext* ctx, Request<>& request, size_t off, T* out) 
 uint16_t query_counted(CardContext* ctx, Request<>& request, int32_t* values, uint32_t capacity, uint32_t* count,
                        bool note_overflow = false, uint32_t required = 0) {
     if (values == nullptr && capacity != 0) return kCardBadArgument;
-    struct Counted {
-        uint32_t claimed = 0;
-        std::vector<int32_t> values;
-    };
+    // The count is tested against the capacity before any value is looked at.
     const auto [status, got] = card_transact_read(ctx, request, [capacity](const Fields& r) {
-        Counted c;
-        c.claimed = r.u32(kCountOffset);
-        if (c.claimed > capacity) return c;  // refused below, before any value is taken
-        const size_t n = r.count(c.claimed, kValuesOffset, sizeof(int32_t));
-        if (n > r.room(kValuesOffset) / sizeof(int32_t)) return c;  // short: decode refuses it
-        c.values.resize(n);
-        for (size_t i = 0; i < c.values.size(); ++i) c.values[i] = r.i32(kValuesOffset + 4 * i);
-        return c;
+        return wire::read_counted_words(r, kCountOffset, kValuesOffset, capacity);
     });
     if (status != kCardOk) return status;
-    if (got.claimed > capacity) {
+    if (got.over) {
         if (note_overflow)
-            link::write_diag_log("pack->m_Length %d over sendlength %d err\r\n", static_cast<int32_t>(got.claimed),
+            link::write_diag_log("pack->m_Length %d over sendlength %d err\r\n", static_cast<int32_t>(got.count),
                                  static_cast<int32_t>(capacity));
         return kCardBadArgument;
     }
-    if (got.claimed < required) return kCardBadReplyLength;
-    std::copy(got.values.begin(), got.values.end(), values);
-    if (count != nullptr) *count = got.claimed;
+    if (got.count < required) return kCardBadReplyLength;
+    // not sent: the card's 32-bit words handed to the caller as the signed values they are
+    std::transform(got.words.begin(), got.words.end(), values, [](uint32_t w) { return static_cast<int32_t>(w); });
+    if (count != nullptr) *count = got.count;
     return kCardOk;
 }
 

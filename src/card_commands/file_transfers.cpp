@@ -219,8 +219,11 @@ uint16_t card_download_memfile(CardContext* ctx, const uint8_t* data, size_t len
 
 uint16_t card_download_file(CardContext* ctx, const char* host_path, const char* name, uint8_t file_type) {
     if (!ctx) return kCardBadArgument;
-    // The host file is read first; the caller's card name is used (and measured) only by the
-    // types stored under it, packages go under their own names.
+    // The caller's card name is used (and measured) only by the types stored under it: packages
+    // go under their own names and take any name, a null one among them. The host file is read
+    // before the name is measured.
+    const bool own_names = file_type == kFileTypePackage || file_type == kFileTypeBoot;
+    if (!own_names && name == nullptr) return kCardBadArgument;
     std::vector<uint8_t> f;
     if (const uint16_t s = read_host_file(host_path, f); s != kCardOk) return s;
     if (file_type == kFileTypePackage) return download_two_part(ctx, f);

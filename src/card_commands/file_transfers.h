@@ -43,7 +43,8 @@ uint16_t card_download_checked(card::CardContext* ctx, uint16_t command, const u
 uint16_t card_download_memfile(card::CardContext* ctx, const uint8_t* data, size_t length, const char* name,
                                uint8_t file_type);
 // A host file under the card name; type 3 and 204 are packages checked against the card and
-// stored under their own names (the card name is then not read). 2 or 6 for the host file come
+// stored under their own names (the card name is then not read, and may be null). For the other
+// types a null card name gives 2 before the host file is read; 2 or 6 for the host file come
 // before 13 for a card name over 16 characters.
 uint16_t card_download_file(card::CardContext* ctx, const char* host_path, const char* name, uint8_t file_type);
 // A firmware package: trailer CRC, package id rules, announcement (10014 refused), image.

@@ -440,6 +440,7 @@ constexpr size_t kListWordsAt = 16;
 template <class T>
 struct CompWords {
     uint32_t count = 0;
+    bool over = false;
     T value{};
 };
 
@@ -448,16 +449,18 @@ uint16_t read_comp_words(CardContext* ctx, uint16_t id, uint16_t axis, uint32_t 
     if (out == nullptr) return kCardBadArgument;
     card::Request<> request(id, 12);
     request.i32(kListAxisAt, axis);
+    // The count is tested against `most` before any word is looked at (above it: 2, whatever the
+    // reply carries); the words it names must be there.
     const auto [status, got] = card::card_transact_read(ctx, request, [&](const card::Fields& r) {
         CompWords<T> c;
-        c.count = r.u32(kListCountAt);
-        if (c.count > most) return c;  // refused below
-        r.count(c.count, kListWordsAt, 4);
-        c.value = words(r, c.count);
+        const wire::CountedWords counted = wire::read_counted_words(r, kListCountAt, kListWordsAt, most);
+        c.count = counted.count;
+        c.over = counted.over;
+        if (!c.over) c.value = words(r, c.count);  // a short reply reads zeros and is refused
         return c;
     });
     if (status != kCardOk) return status;
-    if (got.count > most) return kCardBadArgument;
+    if (got.over) return kCardBadArgument;
     *out = got.value;
     return kCardOk;
 }

@@ -67,9 +67,9 @@ MH_API uint16_t q7216_modify_slaveid(uint16_t card_no, int32_t port_num, int32_t
     bool written = false;
     for (int32_t i = 0; i < axis_maps; ++i) {
         const std::string section = "STRUCT_BUS_AXIS_MAP" + std::to_string(i);
-        // not sent: the map file's entries compared on the host
-        if (static_cast<int16_t>(map_int(path, section, "sa")) == port_num &&
-            // not sent: as above
+        // The port is compared whole; only the slave id is compared as a signed 16-bit value.
+        if (map_int(path, section, "sa") == port_num &&
+            // not sent: the map file's entry compared on the host
             static_cast<int16_t>(map_int(path, section, "aib")) == old16)
             written |= platform::ini::write_string(path, section, "aib", value);
     }

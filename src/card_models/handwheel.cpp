@@ -346,7 +346,9 @@ MH_API uint16_t mh::models::q9623_get_handwheel_inmode_extern(uint16_t card_no, 
     uint16_t list[kListAxesMax] = {};
     status = cc::Motion_GetHandwheelAxisList(c, kList0, &n, list, kListAxesMax);
     if (status != kStatusOk) return status;
-    const uint32_t wanted = card::card_on_platform_7339(*c) ? n : std::min<uint32_t>(n, 1);
+    // The platform's firmware keeps a ratio per axis; the others keep the first ratio alone, which
+    // is read whatever the axis list holds (an empty list among them).
+    const uint32_t wanted = card::card_on_platform_7339(*c) ? n : 1;
     double ratios[kListAxesMax] = {};
     status = cc::Motion_GetHandwheelRatioList(c, kList0, kStart0, wanted, ratios);
     if (status != kStatusOk) return status;

@@ -41,7 +41,8 @@ struct Table {
 };
 
 // Reads one table: block 0 gives the total, startpos and lenpos; blocks 1, 2, ... follow while
-// fewer values than the total were counted, until a block is empty. Block k's values belong from
+// fewer values than the total were counted, until one of them is empty (an empty block 0 ends
+// nothing: the blocks after it are asked all the same). Block k's values belong from
 // 100 k on, whatever the blocks before it carried; a block that claims more values than its
 // slots or than the total leaves from 100 k, states another total, or answers another block
 // index gives 18 (so no block reaches past the total, and the read ends by block total / 100 + 1;
@@ -75,7 +76,7 @@ uint16_t read_table(CardContext* c, cmd::LeadscrewSide side, uint16_t axis, Tabl
         std::copy_n(words + cmd::kDatasheetHeadWords, n, t.values.begin() + first);
         t.carried.push_back(static_cast<uint16_t>(n));  // not sent: at most a block
         counted += n;
-        if (n == 0 || counted >= t.total) {
+        if ((n == 0 && block != 0) || counted >= t.total) {
             *table = std::move(t);
             return card::kCardOk;
         }

@@ -224,8 +224,8 @@ extern const RowCommand<int32_t(uint16_t slave, uint16_t* state)> QXTOB_Bus_GetS
 extern const RowCommand<int32_t(int32_t* average, int32_t* maximum, uint64_t* cycles)> QXTOB_Bus_GetConsumeTime;
 extern const RowCommand<int32_t(uint16_t port, int32_t* first, int32_t* second, uint64_t* count)>
     QXTOB_Bus_GetPerLineTime;
-// Command `command` (1031): u32 count n, then n u32 codes. n above `capacity` gives 100, codes
-// past the reply 18; nothing is stored then.
+// Command `command` (1031): u32 count n, then n u32 codes. n above `capacity` gives 100 whatever
+// the reply carries, codes of a count within it past the reply 18; nothing is stored then.
 int32_t QXTOB_Bus_GetAxisErrcode(uint16_t connect_no, uint16_t command, int32_t axis, uint32_t* codes,
                                  uint32_t capacity, uint32_t* count /* optional */);
 // The error codes of an axis by command 1031, at most kBusErrcodesMax into `codes`.

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "controller_commands/system.h"
+#include "controller_commands/value_readers.h"
 
 namespace mh::ctrlcmd {
 
@@ -61,26 +62,14 @@ int32_t get_block(uint16_t connect_no, NetRequest& request, uint8_t* out, uint32
     return kOk;
 }
 
-// u32 count at data byte 0, then that many 32-bit values. A reply that carries fewer values
-// than its count is short (18) whatever the capacity; a count above the capacity then gives 2
-// with nothing stored.
+// u32 count at data byte 0, then that many 32-bit values (wire::read_counted_words): a count
+// above the capacity gives 2 whatever the reply carries, then one the reply does not carry 18;
+// either way nothing is stored.
 int32_t get_dword_list(uint16_t connect_no, NetRequest& request, uint32_t* values, uint32_t capacity, uint32_t* count) {
     NetReplyBuffer reply;
     const int32_t status = transact(connect_no, request, reply);
     if (status != kOk) return status;
-    const auto counted = decode(reply, [](const Fields& r) { return r.count(r.u32(0), 4, 4); });
-    if (counted.status != kOk) return counted.status;
-    const size_t n = counted.value;
-    if (n > capacity) return kBadArgument;
-    const auto [again, list] = decode(reply, [n](const Fields& r) {
-        std::array<uint32_t, kMaxReplyData / 4> v{};
-        for (size_t i = 0; i < n && i < v.size(); ++i) v[i] = r.u32(4 + 4 * i);
-        return v;
-    });
-    if (again != kOk) return again;
-    std::copy_n(list.begin(), n, values);
-    if (count != nullptr) *count = static_cast<uint32_t>(n);
-    return kOk;
+    return read_word_list(reply, values, capacity, count);
 }
 
 // The word-list readers with one argument (a u8 or a u32 field) after the header.

@@ -52,8 +52,9 @@ int32_t QXTOB_System_GetU16ArrayByU16(uint16_t connect_no, uint16_t cmd, uint16_
 // All reply data; more bytes than `capacity` gives 100 with nothing stored.
 int32_t QXTOB_System_QueryBytesByU16Array(uint16_t connect_no, uint16_t cmd, const uint16_t* args, uint32_t n,
                                           uint8_t* out, uint32_t capacity, uint32_t* count /* optional */);
-// u32 count, then that many 32-bit values: a reply carrying fewer values than its count gives
-// 18, a count above `capacity` (values) 2; nothing is stored either way.
+// u32 count, then that many 32-bit values: a count above `capacity` (values) gives 2 whatever
+// the reply carries, a reply carrying fewer values than a count within it 18; nothing is stored
+// either way.
 int32_t QXTOB_System_GetDwordList(uint16_t connect_no, uint16_t cmd, uint32_t* values, uint32_t capacity,
                                   uint32_t* count /* optional */);
 int32_t QXTOB_System_GetDwordListByU8(uint16_t connect_no, uint16_t cmd, uint16_t arg, uint32_t* values,

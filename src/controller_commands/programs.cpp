@@ -32,31 +32,6 @@ MH_CTRL_ROW(QXTOB_Sys_SetJogProfile, cmd::kSysSetJogProfile, 62, in(6, Wire::kU3
             in(30, Wire::kU32, 6), in(34, Wire::kU32, 7), in(38, Wire::kU32, 8), in(42, Wire::kU32, 9),
             in(46, Wire::kU32, 10), in(50, Wire::kU32, 11), in(54, Wire::kU32, 12), in(58, Wire::kI32, 13));
 
-namespace {
-
-// u32 count at data byte 0, then that many words into `values`: a count above `capacity` gives 2,
-// one the reply does not carry 18, both with nothing stored.
-int32_t read_word_list(const NetReplyBuffer& reply, uint32_t* values, uint32_t capacity, uint32_t* count) {
-    struct Words {
-        uint32_t n;
-        std::array<uint32_t, kMaxReplyData / 4> w;
-    };
-    const auto [status, v] = decode(reply, [](const Fields& r) {
-        Words got{};
-        got.n = r.u32(0);
-        const size_t n = std::min<size_t>(r.count(got.n, 4, 4), got.w.size());
-        for (size_t i = 0; i < n; ++i) got.w[i] = r.u32(4 + 4 * i);
-        return got;
-    });
-    if (status != kOk) return status;
-    if (v.n > capacity) return kBadArgument;
-    std::copy_n(v.w.begin(), v.n, values);
-    if (count != nullptr) *count = v.n;
-    return kOk;
-}
-
-}  // namespace
-
 int32_t QXTOB_Gcode_GetLineWords(uint16_t connect_no, int32_t line, uint32_t* words, uint32_t capacity,
                                  uint32_t* count) {
     if (!connect_no_valid(connect_no)) return kNotOpen;

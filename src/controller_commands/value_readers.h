@@ -38,31 +38,39 @@ auto ask(uint16_t connect_no, NetRequest& request, F&& read) {
 // The most words a fixed record behind a word count holds (the jog profile's 13 among them).
 inline constexpr uint32_t kMaxRecordWords = 16;
 
+// A reply of a u32 word count at data byte 0, then that many 32-bit words, read by
+// wire::read_counted_words: a count above `capacity` gives 2 whatever the reply carries, then
+// words counted and not carried give 18. `values` (the words counted) and `count` (optional) are
+// written only on success.
+inline int32_t read_word_list(const NetReplyBuffer& reply, uint32_t* values, uint32_t capacity, uint32_t* count) {
+    const auto [status, v] =
+        decode(reply, [capacity](const Fields& r) { return wire::read_counted_words(r, 0, 4, capacity); });
+    if (status != kOk) return status;
+    if (v.over) return kBadArgument;
+    std::copy(v.words.begin(), v.words.end(), values);
+    if (count != nullptr) *count = v.count;
+    return kOk;
+}
+
 // How a counted record may end: with exactly the words it holds, or after any count up to them.
 enum class RecordCount { kExact, kUpTo };
 
 // One transaction of `request` whose reply is a u32 word count at data byte 0, then up to
-// `words` 32-bit words: a count above `words` gives 2, words counted and not carried give 18, and
-// with kExact a count below `words` (the record would end early) gives 18 too. `record` is
-// written only on success: the words counted, zeros for the rest.
+// `words` 32-bit words: a count above `words` gives 2 (whatever the reply carries), words counted
+// and not carried give 18, and with kExact a count below `words` (the record would end early)
+// gives 18 too. `record` is written only on success: the words counted, zeros for the rest.
 inline int32_t ask_counted_words(uint16_t connect_no, NetRequest& request, uint32_t* record, uint32_t words,
                                  RecordCount how) {
     if (record == nullptr || words > kMaxRecordWords) return kBadArgument;
-    struct Words {
-        uint32_t n;
-        std::array<uint32_t, kMaxRecordWords> w;
-    };
     const auto [status, v] = ask(connect_no, request, [words, how](const Fields& r) {
-        Words got{};
-        got.n = r.u32(0);
-        if (got.n > words) return got;
-        r.require(how == RecordCount::kUpTo || got.n == words);
-        for (size_t i = 0; i < got.n; ++i) got.w[i] = r.u32(4 + 4 * i);
+        wire::CountedWords got = wire::read_counted_words(r, 0, 4, words);
+        if (!got.over) r.require(how == RecordCount::kUpTo || got.count == words);
         return got;
     });
     if (status != kOk) return status;
-    if (v.n > words) return kBadArgument;
-    std::copy_n(v.w.begin(), words, record);
+    if (v.over) return kBadArgument;
+    std::fill_n(record, words, 0u);
+    std::copy(v.words.begin(), v.words.end(), record);
     return kOk;
 }
 

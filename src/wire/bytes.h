@@ -23,6 +23,7 @@
 #include <optional>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 namespace mh::wire {
 
@@ -402,6 +403,30 @@ auto decode(const uint8_t* data, size_t length, F&& read) {
     Value v = read(r);
     if (r.ran_short()) return Decoded<Value>{kShortReply, Value{}};
     return Decoded<Value>{0, std::move(v)};
+}
+
+// A counted list of 32-bit words as both families' replies carry it: a u32 count at `count_at`,
+// then that many words from `words_at`. The count is tested against the caller's `capacity`
+// first: a count above it is `over` (the readers give 2 for it, whatever the reply carries) and
+// no word is read; a count within it that the reply does not carry marks the reply short (18).
+struct CountedWords {
+    uint32_t count = 0;
+    bool over = false;
+    std::vector<uint32_t> words;  // the counted words, read only for a count within the capacity
+};
+
+inline CountedWords read_counted_words(const FieldReader& r, size_t count_at, size_t words_at, uint32_t capacity) {
+    CountedWords c;
+    c.count = r.u32(count_at);
+    if (c.count > capacity) {
+        c.over = true;
+        return c;
+    }
+    r.count(c.count, words_at, sizeof(uint32_t));
+    if (r.ran_short()) return c;
+    c.words.resize(c.count);
+    for (size_t i = 0; i < c.words.size(); ++i) c.words[i] = r.u32(words_at + sizeof(uint32_t) * i);
+    return c;
 }
 
 }  // namespace mh::wire

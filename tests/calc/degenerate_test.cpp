@@ -722,15 +722,34 @@ const ResolutionCase kResolutionCases[] = {
      }},
 };
 
-// The tick profile refuses a total or a step that is not finite before anything else, a ramp of
-// no ticks included.
-TEST(DegenerateTables, TickProfileNotFiniteIsRefused) {
+// A ramp of no ticks returns 0 at once, before any check of the values it does not use: a total
+// or a step that is not finite, null outputs. With ramp ticks a total or a step that is not finite
+// is refused with 2. Nothing is written either way.
+TEST(DegenerateTables, TickProfileNotFiniteIsRefusedWhereItIsUsed) {
+    struct Case {
+        const char* what;
+        int32_t ramp;
+        bool bad_total;  // else the step is the value that is not finite
+        bool null_outputs;
+        uint16_t status;
+    };
+    const Case cases[] = {
+        {"ramp 10, total", 10, true, false, 2},
+        {"ramp 10, step", 10, false, false, 2},
+        {"ramp 0, total", 0, true, false, 0},
+        {"ramp 0, step", 0, false, false, 0},
+        {"ramp 0, total, null outputs", 0, true, true, 0},
+        {"ramp 0, step, null outputs", 0, false, true, 0},
+    };
     for (const double bad : {kNan, kInf, -kInf}) {
-        SCOPED_TRACE(bad);
-        for (const int32_t ramp : {0, 10}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + " " + std::to_string(bad));
+            const double total = c.bad_total ? bad : 1000.0;
+            const double step = c.bad_total ? 0.01 : bad;
             Outputs o;
-            EXPECT_EQ(tick_profile(o, 100, bad, 0.01, ramp), 2);
-            EXPECT_EQ(tick_profile(o, 100, 1000.0, bad, ramp), 2);
+            const uint16_t status = c.null_outputs ? calc_arc(100, total, step, c.ramp, nullptr, nullptr, nullptr)
+                                                   : tick_profile(o, 100, total, step, c.ramp);
+            EXPECT_EQ(status, c.status);
             EXPECT_TRUE(o.untouched());
         }
     }

@@ -374,6 +374,35 @@ TEST_F(FieldbusReplies, MasterAndSlaveReaders) {
              return s;
          },
          2, "24301,57005,57005"},
+        // The count is tested against the places before the values it names: 2, not 18.
+        {"hot connect mode: a count of four carrying two values", kOlder, 1117,
+         Image().u32(12, 4).i32(16, 1).i32(20, 2), Req(8, 1117),
+         [](std::string& o) {
+             int32_t m = 0x5EED;
+             uint16_t b = kUnset, e = kUnset;
+             const uint16_t s = fex_hot_connect_get_mode(0, &m, &b, &e);
+             o = show(m, b, e);
+             return s;
+         },
+         2, "24301,57005,57005"},
+        {"all groups present: a count of three carrying one value", kOlder, 1120, Image().u32(12, 3).i32(16, 9),
+         Req(8, 1120),
+         [](std::string& o) {
+             int32_t n = 0x5EED, p = 0x5EED;
+             const uint16_t s = fex_hot_connect_get_all_group_present(0, &n, &p);
+             o = show(n, p);
+             return s;
+         },
+         2, "24301,24301"},
+        {"pdo buffer run state: a count of five carrying none", kOlder, 717, Image().u32(12, 5),
+         Req(12, 717).i32(8, 3),
+         [](std::string& o) {
+             int32_t r = 0x5EED, a = 0x5EED, b = 0x5EED, c = 0x5EED;
+             const uint16_t s = kar_pdo_buffer_run_state(0, 3, &r, &a, &b, &c);
+             o = show(r, a, b, c);
+             return s;
+         },
+         2, "24301,24301,24301,24301"},
         {"hot connect group count above i32", kOlder, 1118, Image().u32(12, 0xC0000005u), Req(6, 1118),
          [](std::string& o) {
              uint32_t v = 0;

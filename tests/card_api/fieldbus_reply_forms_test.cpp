@@ -130,14 +130,18 @@ std::vector<uint8_t> bytes(const uint8_t (&a)[N]) {
     return {std::begin(a), std::end(a)};
 }
 
-// Where a reply's count stands (offset in the data) and how wide it is; 0 bytes for none.
+// Where a reply's count stands (offset in the data) and how wide it is; 0 bytes for none. `full`:
+// the golden count is already the most the reader takes, so one more is above its capacity and
+// gives 2 whatever the reply carries (the count is tested before the entries).
 struct CountField {
     size_t at = 0;
     size_t width = 0;
+    bool full = false;
 };
 constexpr CountField kNoCount{};
 constexpr CountField u16_count(size_t at) { return {at, 2}; }
 constexpr CountField u32_count(size_t at) { return {at, 4}; }
+constexpr CountField full_u32_count(size_t at) { return {at, 4, true}; }
 
 // One reader: the golden reply of `command`, the data bytes the reader needs (the whole golden
 // reply unless the reader takes the rest of the reply as it comes), its count, the call with its
@@ -193,7 +197,7 @@ protected:
                 std::memcpy(&n, more.data() + k.count.at, k.count.width);
                 ++n;
                 std::memcpy(more.data() + k.count.at, &n, k.count.width);
-                EXPECT_EQ(run_once(k, more, out), 18);
+                EXPECT_EQ(run_once(k, more, out), k.count.full ? 2 : 18);
                 EXPECT_EQ(out, k.untouched);
             }
         }
@@ -249,7 +253,7 @@ TEST_F(FieldbusReplyForms, MasterAndSlaveReaders) {
              return s;
          },
          "515,-32768", "-3,-3"},
-        {"fex_hot_connect_get_mode", kOlder, 1117, bytes(kHotConnectMode), sizeof kHotConnectMode, u32_count(0),
+        {"fex_hot_connect_get_mode", kOlder, 1117, bytes(kHotConnectMode), sizeof kHotConnectMode, full_u32_count(0),
          Req(8, 1117),
          [](std::string& o) {
              int32_t m = kUnset32;
@@ -260,7 +264,7 @@ TEST_F(FieldbusReplyForms, MasterAndSlaveReaders) {
          },
          "-7,2,65535", "1592614637,57005,57005"},
         {"fex_hot_connect_get_all_group_present", kOlder, 1120, bytes(kAllGroupPresent), sizeof kAllGroupPresent,
-         u32_count(0), Req(8, 1120),
+         full_u32_count(0), Req(8, 1120),
          [](std::string& o) {
              int32_t n = kUnset32, p = kUnset32;
              const uint16_t s = fex_hot_connect_get_all_group_present(0, &n, &p);
@@ -268,8 +272,8 @@ TEST_F(FieldbusReplyForms, MasterAndSlaveReaders) {
              return s;
          },
          "287454020,-2", "1592614637,1592614637"},
-        {"fex_get_master_diagnosis_info", kNewer, 1111, bytes(kMasterDiagnosis), sizeof kMasterDiagnosis, u32_count(0),
-         Req(8, 1111),
+        {"fex_get_master_diagnosis_info", kNewer, 1111, bytes(kMasterDiagnosis), sizeof kMasterDiagnosis,
+         full_u32_count(0), Req(8, 1111),
          [](std::string& o) {
              std::array<int32_t, 11> v;
              v.fill(kUnset32);
@@ -431,7 +435,7 @@ TEST_F(FieldbusReplyForms, PdoReaders) {
              return s;
          },
          "129 66 36 238", "238 238 238 238"},
-        {"kar_pdo_buffer_run_state", kOlder, 717, bytes(kPdoRunState), sizeof kPdoRunState, u32_count(0),
+        {"kar_pdo_buffer_run_state", kOlder, 717, bytes(kPdoRunState), sizeof kPdoRunState, full_u32_count(0),
          Req(12, 717).i32(8, 5),
          [](std::string& o) {
              int32_t a = kUnset32, b = kUnset32, c = kUnset32, d = kUnset32;

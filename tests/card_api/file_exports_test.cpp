@@ -185,6 +185,46 @@ TEST_F(FileExports, ProgressReadsZeroWhenIdleAndSkipsANullPointer) {
 // the call log; the memory download also writes its line to the card log in every case, and the
 // FoE upload reports under the download's name. The firmware download and the progress read
 // write nothing.
+// Packages (types 3 and 204) go under their own names and do not use CardFile: a null one is
+// taken and the pieces land under those names. The files are laid out by hand: the decimal id of
+// the card's type word 0x1234 ("4660") in 6 bytes, a u32 length at 6 (the first part, or the
+// boot image), then the pieces (the boot image's 32-byte MD5 text at 10, the image at 42).
+TEST_F(FileExports, PackagesTakeANullCardFile) {
+    const std::vector<uint8_t> id = {'4', '6', '6', '0', ' ', ' '};
+    std::vector<uint8_t> two_part = id;
+    two_part.insert(two_part.end(), {3, 0, 0, 0, 0xD1, 0xD2, 0xD3, 0xE1, 0xE2});
+    std::vector<uint8_t> md5(32);
+    for (size_t i = 0; i < md5.size(); ++i) md5[i] = static_cast<uint8_t>('a' + i % 26);
+    std::vector<uint8_t> boot = id;
+    boot.insert(boot.end(), {4, 0, 0, 0});
+    boot.insert(boot.end(), md5.begin(), md5.end());
+    boot.insert(boot.end(), {0xB1, 0xB2, 0xB3, 0xB4});
+    struct Piece {
+        const char* name;
+        std::vector<uint8_t> bytes;
+    };
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> file;
+        uint16_t type;
+        std::vector<Piece> pieces;
+    };
+    const Case cases[] = {
+        {"two-part package", two_part, 3, {{"tob_etc_control", {0xD1, 0xD2, 0xD3}}, {"libbasic.so", {0xE1, 0xE2}}}},
+        {"boot image", boot, 204, {{"Boot_MD5_Code", md5}, {"BOOT.bin", {0xB1, 0xB2, 0xB3, 0xB4}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string host = scratch_dir() + "/null_name_" + std::to_string(c.type) + ".bin";
+        write_text(host, std::string(c.file.begin(), c.file.end()));
+        firmware().script_once(73, sim::CardAnswer{0, {0x34, 0x12, 0, 0}});     // the type word
+        if (c.type == 3) firmware().script_once(210, sim::CardAnswer{24, {}});  // no release text: no tag
+        EXPECT_EQ(kar_download_file(0, host.c_str(), nullptr, c.type), 0);
+        for (const Piece& p : c.pieces) EXPECT_EQ(store_.file(static_cast<uint8_t>(c.type), p.name), p.bytes) << p.name;
+        platform::delete_file(host);
+    }
+}
+
 TEST_F(FileExports, TransfersReportTheirResultOnTheDiagnosticLog) {
     const std::string host = scratch_dir() + "/logged.bin";
     write_text(host, "logged");
@@ -309,6 +349,32 @@ TEST(BusMapFile, SlaveIdsRewrittenWhereTheyMatch) {
               "[STRUCT_BUS_AXIS_MAP1]\r\nsa=2\r\naib=1\r\n"
               "[STRUCT_BUS_INIO_MAP0]\r\nft=53\r\nsa=7\r\n");
     EXPECT_EQ(fex_modify_slaveid(0, 3, 1, 7, (scratch_dir() + "/missing.ini").c_str()), 65535);
+}
+
+// An axis map's port ("sa") is compared with PortNum as the whole number the file holds; only the
+// slave id is compared as a signed 16-bit value (aib 65537 is slave 1).
+TEST(BusMapFile, AxisMapPortComparedWhole) {
+    struct Case {
+        const char* what;
+        const char* sa;
+        int32_t port;
+        uint16_t status;
+    };
+    const Case cases[] = {
+        {"sa 65539 is not port 3", "65539", 3, 65535},
+        {"sa 65535 is port 65535", "65535", 65535, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string head =
+            "[STRUCT_ETC_MAP]\r\nta=1\r\nti=0\r\n[STRUCT_BUS_AXIS_MAP0]\r\nsa=" + std::string(c.sa);
+        const std::string fixture = head + "\r\naib=65537\r\n";
+        const std::string path = scratch_dir() + "/busmap_port.ini";
+        write_text(path, fixture);
+        EXPECT_EQ(fex_modify_slaveid(0, c.port, 1, 9, path.c_str()), c.status);
+        EXPECT_EQ(read_text(path), c.status == 0 ? head + "\r\naib=9\r\n" : fixture);
+        platform::delete_file(path);
+    }
 }
 
 TEST(FirmwareUpdater, RunsOnlyTheProgramBesideTheExecutable) {

@@ -171,6 +171,43 @@ TEST_F(HandwheelBackends, RatioReadersFromHandLaidReplies) {
     EXPECT_EQ(request_of(355)[6], 0);
 }
 
+// Off the 0x7339 platform the card keeps the first ratio alone: the list read asks 357 for one
+// ratio (count byte 1 at +8) whatever its axis list holds, an empty one among them, and writes it
+// to multis[0]; count 0, and the rest of multis as it was.
+TEST_F(HandwheelBackends, ListReadOffThePlatformAsksTheFirstRatio) {
+    use(CardKind::kNewer);
+    const struct {
+        const char* what;
+        int32_t hundredths;
+        int32_t whole;
+    } cases[] = {
+        {"empty list, ratio -123.45", -12345, -123},
+        {"empty list, ratio 0.99", 99, 0},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        clear_requests();
+        firmware().script_once(359, sim::CardAnswer{0, {0x2D, 0x00}});
+        firmware().script_once(355, sim::CardAnswer{0, {0}});
+        firmware().script_once(357, sim::CardAnswer{0, le_bytes({{0, 0x0A0B0C0D}, {4, k.hundredths}}, 8, {4, 4})});
+        uint16_t inmode = 0, count = 0xBBBB, axes[128];
+        int32_t multis[128];
+        std::fill(std::begin(axes), std::end(axes), 0xCCCC);
+        std::fill(std::begin(multis), std::end(multis), -5);
+        ASSERT_EQ(q9623_get_handwheel_inmode_extern(kCard, &inmode, &count, axes, multis), 0);
+        EXPECT_EQ(inmode, 0x2D);
+        EXPECT_EQ(count, 0);
+        EXPECT_EQ(axes[0], 0xCCCC);
+        EXPECT_EQ(multis[0], k.whole);
+        EXPECT_EQ(multis[1], -5);
+        const auto req = request_of(357);
+        ASSERT_EQ(req.size(), 16u);
+        EXPECT_EQ(req[6], 0);
+        EXPECT_EQ(req[7], 0);
+        EXPECT_EQ(req[8], 1);
+    }
+}
+
 // The newer getters read the mode, the axis list and the ratios before they write anything: a
 // read that fails after earlier ones succeeded is the status, every output as it was.
 TEST_F(HandwheelBackends, NewerGettersWriteNothingWhenALaterReadFails) {

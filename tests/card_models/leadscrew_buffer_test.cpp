@@ -212,6 +212,54 @@ TEST_F(LeadscrewBuffer, ShortBlocksKeepTheirPlaces) {
     EXPECT_EQ(asked, (std::vector<int32_t>{0, 1, 2}));
 }
 
+// Block 0 is asked before the others, and only an empty block after it ends the read: a block 0
+// with no values from a card that counts more is followed by blocks 1, 2, ..., each placed from
+// 100 k on (value 1000 k + i at 100 k + i); the positions no block carried keep their 99.
+TEST_F(LeadscrewBuffer, EmptyFirstBlockDoesNotEndTheRead) {
+    struct Case {
+        const char* what;
+        int64_t total;
+        std::vector<int32_t> counts;  // the values of blocks 0, 1, ... as the card answers them
+    };
+    const Case cases[] = {
+        {"count 250: blocks of 0, 100 and 50, then an empty block 3", 250, {0, 100, 50, 0}},
+        {"count 100: block 0 and block 1 empty", 100, {0, 0}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        clear_requests();
+        firmware().clear_scripts();
+        for (size_t b = 0; b < k.counts.size(); ++b) {
+            std::vector<int64_t> block = {0x5A5A5A5A,  2,   k.total,   static_cast<int64_t>(b),
+                                          k.counts[b], -31, 0x2468ACE0};
+            for (int32_t i = 0; i < k.counts[b]; ++i) block.push_back(1000 * static_cast<int64_t>(b) + i);
+            firmware().script_once(455, sim::CardAnswer{0, words_le(block)});
+        }
+        firmware().script_once(456, sim::CardAnswer{0, words_le({0x5A5A5A5A, 2, 1, 0, 1, -31, 0x2468ACE0, -9})});
+        std::vector<int32_t> p(300, 99), q(300, 99);
+        uint16_t n = 0;
+        int32_t start = 0, len = 0;
+        ASSERT_EQ(q7216_get_leadscrew_comp_config_buffer(kCard, 2, &n, &start, &len, p.data(), q.data()), 0);
+        EXPECT_EQ(n, k.total);
+        EXPECT_EQ(start, -31);
+        EXPECT_EQ(len, 0x2468ACE0);
+        std::vector<int32_t> want(p.size(), 99);
+        for (size_t i = 0; i < want.size(); ++i) {
+            const size_t b = i / 100;
+            if (b < k.counts.size() && static_cast<int32_t>(i % 100) < k.counts[b])
+                want[i] = static_cast<int32_t>(1000 * b + i % 100);
+        }
+        EXPECT_EQ(p, want);
+        EXPECT_EQ(q[0], -9);
+        EXPECT_EQ(q[1], 99);
+        std::vector<int32_t> asked, expected;
+        for (const auto& r : firmware().requests())
+            if (r.command == 455) asked.push_back(field_at<int32_t>(r.bytes, 12));
+        for (size_t b = 0; b < k.counts.size(); ++b) expected.push_back(static_cast<int32_t>(b));
+        EXPECT_EQ(asked, expected);
+    }
+}
+
 // A block that carries fewer than 100 values leaves the count short of the total, so the next
 // block is asked even when it starts past the total; that block comes back empty and ends the read
 // (total 150: 100 values, then 49, then an empty block 2 at 200).

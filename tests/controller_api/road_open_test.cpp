@@ -612,8 +612,11 @@ TEST_F(OpenTest, NetworkAndSerialSettings) {
     EXPECT_EQ(tob_get_com(kConn, 1, &baud, &bits, &parity, &stop), 2);
     EXPECT_EQ(baud, 38400);
     EXPECT_EQ(stop, 2);
-    // A count the reply does not carry, and a list of fewer than four: 18, nothing written.
+    // A count above four is tested before the values: 2 with none carried too.
     ctl.sim.script(504, Reply::ok(le(5, 4)));
+    EXPECT_EQ(tob_get_com(kConn, 1, &baud, &bits, &parity, &stop), 2);
+    // A count the reply does not carry, and a list of fewer than four: 18, nothing written.
+    ctl.sim.script(504, Reply::ok(le(4, 4)));
     EXPECT_EQ(tob_get_com(kConn, 1, &baud, &bits, &parity, &stop), 18);
     ctl.sim.script(504, Reply::ok(cat({le(3, 4), le(9600, 4), le(8, 4), le(0, 4)})));
     EXPECT_EQ(tob_get_com(kConn, 1, &baud, &bits, &parity, &stop), 18);

@@ -1,5 +1,6 @@
 // The PLC runtime, the user library and system state, and the process profiles and clock
 // through the exported calls against the simulated controller.
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -706,6 +707,49 @@ TEST_F(RuntimeTest, ProfilesAndClock) {
     EXPECT_EQ(v, 112);
     ctl.sim.script(5201, Reply::ok(words_reply(14)));
     EXPECT_EQ(tob_sys_get_jog_profile(kConn, 2, ra_back, rb_back, &v), 2);
+}
+
+// A reply that announces one value more than the call's maximum and carries only two words: the
+// count is tested against the maximum before the words, so 2 (not 18), and every output keeps
+// its value.
+TEST_F(RuntimeTest, ProfileReadsTestTheCountBeforeTheWords) {
+    open();
+    float a = -7, b = -7;
+    int32_t o[7];
+    uint32_t ra[6], rb[6];
+    int16_t sel = -7;
+    struct Case {
+        const char* name;
+        uint16_t cmd;
+        uint32_t announced;  // the call's maximum plus one
+        std::function<uint16_t()> call;
+    };
+    const Case cases[] = {
+        {"tob_gcode_get_speed_profile", 5031, 7,
+         [&] { return tob_gcode_get_speed_profile(kConn, 1, &a, &b, &o[0], &o[1], &o[2], &o[3]); }},
+        {"tob_gcode_get_start_position", 5029, 7, [&] { return tob_gcode_get_start_position(kConn, 1, ra); }},
+        {"tob_glue_get_process_profile", 5101, 9,
+         [&] { return tob_glue_get_process_profile(kConn, 1, &a, &b, &o[0], &o[1], &o[2], &o[3], &o[4]); }},
+        {"tob_glue_get_speed_profile", 5105, 7,
+         [&] { return tob_glue_get_speed_profile(kConn, 1, &a, &b, &o[0], &o[1], &o[2], &o[3]); }},
+        {"tob_glue_get_drop_profile", 5103, 11,
+         [&] { return tob_glue_get_drop_profile(kConn, &sel, &o[0], &o[1], &o[2], ra); }},
+        {"tob_sys_get_jog_profile", 5201, 14, [&] { return tob_sys_get_jog_profile(kConn, 1, ra, rb, &o[0]); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::fill(std::begin(o), std::end(o), -7);
+        std::fill(std::begin(ra), std::end(ra), 0xEEEEEEEEu);
+        std::fill(std::begin(rb), std::end(rb), 0xEEEEEEEEu);
+        ctl.sim.script(c.cmd, Reply::ok(cat({le(c.announced, 4), le(0x11111111, 4), le(0x22222222, 4)})));
+        EXPECT_EQ(c.call(), 2);
+        EXPECT_EQ(a, -7.0f);
+        EXPECT_EQ(b, -7.0f);
+        EXPECT_EQ(sel, -7);
+        EXPECT_EQ(std::vector<int32_t>(o, o + 7), std::vector<int32_t>(7, -7));
+        EXPECT_EQ(std::vector<uint32_t>(ra, ra + 6), std::vector<uint32_t>(6, 0xEEEEEEEEu));
+        EXPECT_EQ(std::vector<uint32_t>(rb, rb + 6), std::vector<uint32_t>(6, 0xEEEEEEEEu));
+    }
 }
 
 // The whole request payload of the last command with this id, its sequence word zeroed.

@@ -224,9 +224,9 @@ TEST_F(BusEncoderTest, RepliesUnpackedAndHeldToWhatTheyCarry) {
          [&] { return QXTOB_Bus_GetAxisErrcode(kConn, 1031, 1, codes, kBusErrcodesMax, &n32); }, 0},
         {"axis codes past the reply", 1031, cat({le32(3), le32(0x10), le32(0x20)}),
          [&] { return QXTOB_Bus_GetAxisErrcode(kConn, 1031, 1, codes, kBusErrcodesMax, &n32); }, 18},
-        // A count no reply can carry is short before it is too many.
+        // The count is tested against the capacity before the codes: too many, whatever came.
         {"axis codes past the capacity and the reply", 1031, cat({le32(509)}),
-         [&] { return QXTOB_Bus_GetAxisErrcode(kConn, 1031, 1, codes, kBusErrcodesMax, &n32); }, 18},
+         [&] { return QXTOB_Bus_GetAxisErrcode(kConn, 1031, 1, codes, kBusErrcodesMax, &n32); }, 100},
         {"axis codes past a smaller capacity", 1031, cat({le32(2), le32(0x10), le32(0x20)}),
          [&] { return QXTOB_Bus_GetAxisErrcode(kConn, 1031, 1, codes, 1, &n32); }, 100},
         {"pdo extra answered short", 1035, le16(1), [&] { return QXTOB_Bus_ReadRxPdoExtra(kConn, 2, 0, 2, w); }, 18},

@@ -286,6 +286,22 @@ TEST_F(FrameTest, CapacityRules) {
              return QXTOB_System_GetDwordListByU8(kConn, kCmd, 0, reinterpret_cast<uint32_t*>(o), 8, n);
          },
          18, 0},
+        // The count is tested against the capacity before the words it names.
+        {"GetDwordList count above capacity, fewer words than counted", list_claims_5,
+         [](uint8_t* o, uint32_t* n) {
+             return QXTOB_System_GetDwordList(kConn, kCmd, reinterpret_cast<uint32_t*>(o), 4, n);
+         },
+         2, 0},
+        {"GetDwordListByU32 count above capacity, no word", le32(5),
+         [](uint8_t* o, uint32_t* n) {
+             return QXTOB_System_GetDwordListByU32(kConn, kCmd, 7, reinterpret_cast<uint32_t*>(o), 2, n);
+         },
+         2, 0},
+        {"GetChangePosSpeedInbit count 3, one value", cat({le32(3), le32(1)}),
+         [](uint8_t* o, uint32_t* n) {
+             return QXTOB_Motion_GetChangePosSpeedInbit(kConn, 0, reinterpret_cast<int32_t*>(o), n);
+         },
+         2, 0, 568},
         {"GetChangePosSpeedInbit count 3", cat({le32(3), le32(1), le32(2), le32(3)}),
          [](uint8_t* o, uint32_t* n) {
              return QXTOB_Motion_GetChangePosSpeedInbit(kConn, 0, reinterpret_cast<int32_t*>(o), n);

@@ -742,7 +742,9 @@ std::vector<CtrlReader> ctrl_readers() {
         Data d;
         d.u32(kJogValues);
         for (uint32_t i = 1; i <= kJogValues; ++i) d.u32(0x01010101 * i);
-        add({"QXTOB_Sys_GetJogProfile", cmd::kSysGetJogProfile, d, CountField{0, 4, 4},
+        // 13 is the most the reader takes: a count of 14 is refused with 2 before the words.
+        add({"QXTOB_Sys_GetJogProfile", cmd::kSysGetJogProfile, d,
+             CountField{.at = 0, .width = 4, .elem = 4, .full = true},
              [](Outputs& o) { return QXTOB_Sys_GetJogProfile(kC, 3, o.at<uint32_t>(0)); },
              [](const Outputs& o) {
                  EXPECT_EQ(o.get<uint32_t>(0), 0x01010101u);

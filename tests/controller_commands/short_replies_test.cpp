@@ -63,6 +63,9 @@ struct Case {
     // The announced count, when the reply has one: its offset in the data and its width.
     int count_at = -1;
     int count_width = 0;
+    // The golden count is already the most the reader takes: one more is above its capacity and
+    // gives 2 whatever the reply carries (the count is tested before the entries).
+    bool count_full = false;
 };
 
 // The fixture's connection, for the calls of the table.
@@ -130,7 +133,7 @@ std::vector<Case> cases() {
              EXPECT_EQ(a.at<int32_t>(0)[1], 77);
              EXPECT_EQ(*a.at<uint32_t>(1), 2u);
          },
-         0, 0, 0, 4});
+         0, 0, 0, 4, true});
     // --- fieldbus master ---
     v.push_back({"node object bytes",
                  1076,
@@ -348,14 +351,14 @@ std::vector<Case> cases() {
                      EXPECT_EQ(a.at<uint32_t>(0)[0], 3u);
                      EXPECT_EQ(a.at<uint32_t>(0)[1], 1u);
                  },
-                 0, 0, 0, 4});
+                 0, 0, 0, 4, true});
     v.push_back({"PWM on/off duty", 155, cat({b32(2), bf32(0.25f), bf32(0.75f)}),
                  [](Arena& a) { return QXTOB_Pwm_GetOnOffDuty(kConnNo, 1, a.at<float>(0)); },
                  [](Arena& a) {
                      EXPECT_EQ(a.at<float>(0)[0], 0.25f);
                      EXPECT_EQ(a.at<float>(0)[1], 0.75f);
                  },
-                 0, 0, 0, 4});
+                 0, 0, 0, 4, true});
     v.push_back({"PWM output state", 218, cat({b16(0x0201), b16(0x1234)}),
                  [](Arena& a) {
                      return QXTOB_Pwm_GetOutputState(kConnNo, 1, a.at<uint16_t>(0), a.at<uint16_t>(1),
@@ -381,7 +384,7 @@ std::vector<Case> cases() {
                      EXPECT_EQ(*a.at<uint32_t>(0), 1u);
                      EXPECT_EQ(*a.at<uint32_t>(1), 350u);
                  },
-                 0, 0, 0, 4});
+                 0, 0, 0, 4, true});
     // --- comparators ---
     v.push_back({"2-D compare state", 529, cat({b32(6), b32(17), bf32(1.5f), bf32(-2.25f), b32(9), b32(2), b32(5)}),
                  [](Arena& a) { return QXTOB_Compare_GetHcmp2dState(kConnNo, 1, a.at<Hcmp2dState>(0)); },
@@ -394,7 +397,7 @@ std::vector<Case> cases() {
                      EXPECT_EQ(s.state, 2);
                      EXPECT_EQ(s.outbit, 5);
                  },
-                 0, 0, 0, 4});
+                 0, 0, 0, 4, true});
     v.push_back({"2-D compare PWM", 533, cat({b32(4), b32(1), bf32(0.25f), bf32(1000.0f), b32(7)}),
                  [](Arena& a) { return QXTOB_Compare_GetHcmp2dPwm(kConnNo, 1, a.at<Hcmp2dPwm>(0)); },
                  [](Arena& a) {
@@ -404,10 +407,10 @@ std::vector<Case> cases() {
                      EXPECT_EQ(p.freq, 1000.0);
                      EXPECT_EQ(p.number, 7);
                  },
-                 0, 0, 0, 4});
+                 0, 0, 0, 4, true});
     v.push_back({"2-D FIFO state", 572, cat({b32(1), b32(42)}),
                  [](Arena& a) { return QXTOB_Compare_GetHcmpFifoRemainedOf2d(kConnNo, 1, a.at<uint32_t>(0)); },
-                 [](Arena& a) { EXPECT_EQ(*a.at<uint32_t>(0), 42u); }, 0, 0, 0, 4});
+                 [](Arena& a) { EXPECT_EQ(*a.at<uint32_t>(0), 42u); }, 0, 0, 0, 4, true});
     v.push_back({"2-D FIFO mode",
                  571,
                  {3},
@@ -450,7 +453,9 @@ TEST_F(ShortReplies, EveryTruncationGives18WithOutputsUntouched) {
     }
 }
 
-TEST_F(ShortReplies, ACountOneAboveWhatTheReplyCarriesGives18WithOutputsUntouched) {
+// A count one above what the reply carries: 18, or 2 where that count is above the most the
+// reader takes; the outputs stay untouched either way.
+TEST_F(ShortReplies, ACountOneAboveWhatTheReplyCarriesIsRefusedWithOutputsUntouched) {
     for (const Case& c : cases()) {
         if (c.count_at < 0) continue;
         SCOPED_TRACE(c.name);
@@ -460,7 +465,7 @@ TEST_F(ShortReplies, ACountOneAboveWhatTheReplyCarriesGives18WithOutputsUntouche
         ++count;
         for (int i = 0; i < c.count_width; ++i) data[c.count_at + i] = static_cast<uint8_t>(count >> (8 * i));
         Arena a;
-        EXPECT_EQ(run(c, data, a), kBadReplyLength);
+        EXPECT_EQ(run(c, data, a), c.count_full ? kBadArgument : kBadReplyLength);
         EXPECT_TRUE(a.untouched());
     }
 }

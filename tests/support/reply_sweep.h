@@ -5,8 +5,9 @@
 //   CountField     where a counted reply carries its count (offset in the reply data, width,
 //                  element size), so the sweep can announce one entry more than it carries;
 //   broken_replies every prefix of the golden data from none to one byte short (or to the
-//                  shortest whole reply), the count bumped by one over the whole golden data,
-//                  and for a fixed count one element fewer, counted so;
+//                  shortest whole reply), the count bumped by one over the whole golden data
+//                  (unless the golden count is the reader's most), and for a fixed count one
+//                  element fewer, counted so;
 //   SweepLog       the rows that failed, each a test failure;
 //   sweep_row      the same over a command row's own unpacker: a reply holding every out field
 //                  of the row, cut short at every length down to its header.
@@ -69,6 +70,9 @@ struct CountField {
     // places end there: one more is the caller's capacity, not a short reply); a reply that
     // counts one element fewer, and carries just those, is short too.
     bool fixed = false;
+    // The golden count is already the most the reader takes: one more is above its capacity,
+    // which the reader refuses (2) before it looks at the entries, so it is not a short reply.
+    bool full = false;
 };
 
 struct BrokenReply {
@@ -98,7 +102,7 @@ inline std::vector<BrokenReply> broken_replies(const std::vector<uint8_t>& golde
         if (!inside_empty_stretch(golden, n))
             out.push_back({std::to_string(n) + " of " + std::to_string(golden.size()) + " data bytes",
                            std::vector<uint8_t>(golden.begin(), golden.begin() + static_cast<std::ptrdiff_t>(n))});
-    if (count && !count->fixed && count->at + count->width <= golden.size()) {
+    if (count && !count->fixed && !count->full && count->at + count->width <= golden.size()) {
         std::vector<uint8_t> bumped = golden;
         uint64_t v = 0;
         std::memcpy(&v, bumped.data() + count->at, count->width);  // little-endian host

@@ -155,8 +155,8 @@ uint16_t kar_set_home_finish_map(uint16_t CardNo, uint16_t axis, uint16_t enable
             CardNo, axis, enable, mode, index, sub_index, bit_index, bit_logic);
     return status;
 }
-// Every output is needed: the outputs before the first null one are filled, and the call gives 2
-// without a line.
+// Every output is needed: a null one gives 2 before anything is sent, no output is written and no
+// line is logged.
 uint16_t kar_get_home_finish_map(uint16_t CardNo, uint16_t axis, uint16_t* enable, uint16_t* mode, uint16_t* index,
                                  uint16_t* sub_index, uint16_t* bit_index, uint16_t* bit_logic) {
     CardContext* c = card_ctx(CardNo);

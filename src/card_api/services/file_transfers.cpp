@@ -57,8 +57,8 @@ uint16_t download_file(uint16_t CardNo, const char* HostFile, const char* CardFi
     CardContext* c = card_ctx(CardNo);
     if (!c) return kBadCard;
     const std::optional<uint8_t> type = file_type_byte(FileType);
-    const uint16_t status =
-        type && all_given(CardFile) ? cardcmd::card_download_file(c, HostFile, CardFile, *type) : kBadArgument;
+    // A null CardFile is refused by the types stored under it; packages do not use it.
+    const uint16_t status = type ? cardcmd::card_download_file(c, HostFile, CardFile, *type) : kBadArgument;
     if (output_enabled()) mh::link::write_diag_log("kar_download_file iret=%d\r\n", status);
     return status;
 }
