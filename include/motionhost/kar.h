@@ -2613,11 +2613,10 @@ MH_API uint16_t kar_conti_set_crd_param_ex(uint16_t CardNo, uint16_t Crd, uint16
  * (the getters report 0). On the newer command set the latch mode is 0 or 2: another all_enable
  * gives 2 before anything is written. On the older command set kar_set_latch_mode writes the mode
  * to each of the four axes of the group that holds the axis: four writes, for the group of axes
- * 252 to 255 as for any other (an axis above 255 does not fit the parameter's index: 2, nothing sent). The setters check every value before the first write.
- * kar_get_latch_mode_extern reads both parameters before it writes either: a failed read returns
- * its status and leaves ltc_logic and latch_source as they were.
- * kar_get_latch_mode: a failed read gives latch_source 255, all_enable 0 and triger_chunnel 0, and
- * the call returns 0; each output may be null. */
+ * 252 to 255 as for any other (an axis above 255 does not fit the parameter's index: 2, nothing sent). The setters
+ * check every value before the first write. kar_get_latch_mode_extern reads both parameters before it writes either: a
+ * failed read returns its status and leaves ltc_logic and latch_source as they were. kar_get_latch_mode: a failed read
+ * gives latch_source 255, all_enable 0 and triger_chunnel 0, and the call returns 0; each output may be null. */
 MH_API uint16_t kar_set_latch_mode(uint16_t CardNo, uint16_t axis, uint16_t all_enable, uint16_t latch_source,
                                    uint16_t triger_chunnel);
 MH_API uint16_t kar_get_latch_mode(uint16_t CardNo, uint16_t axis, uint16_t* all_enable, uint16_t* latch_source,
