@@ -2953,7 +2953,10 @@ MH_API uint16_t kar_set_leadscrew_comp_config(uint16_t CardNo, uint16_t axis, ui
  * negative holds 65535 entries. */
 MH_API uint16_t kar_get_leadscrew_comp_config(uint16_t CardNo, uint16_t axis, uint16_t* n, int32_t* startpos,
                                               int32_t* lenpos, int32_t* positive, int32_t* negative);
-/* Values go to the card as f32; n 0 gives 2.
+/* Values go to the card as f32; n 0 gives 2. A card without the block commands (24 to the first
+ * block) gets each table in one request of 28 + 4 n bytes, which the card's link caps: at most 306
+ * values through the PCI mailbox (1,252 bytes), 504 over Ethernet (2,044 bytes). A larger n gives 2
+ * before the first request, on every card, so nothing is sent.
  * positive holds n entries.
  * negative holds n entries. */
 MH_API uint16_t kar_set_leadscrew_comp_config_unit(uint16_t CardNo, uint16_t axis, uint16_t n, double startpos,
@@ -4036,10 +4039,10 @@ MH_API uint16_t kar_get_el_ret_deviation(uint16_t CardNo, uint16_t axis, uint16_
  * the earlier writes answered (on the 0x7339 platform the first failure ends the call); the
  * newer one stops at the first failure. Returns the first failure. A mode beyond its field (a
  * byte on the older command set; mode + 1 in 16 bits on the newer) or, on the newer command set, an
- * EZ_count (the position source) beyond its byte gives 2 and sends nothing. On the newer command
- * set the speed needs the axis type, which is asked first: the axis is checked after that read, as
- * the newer back-end checks it, so an axis the card does not have (not in bus-axis mode) gives 2
- * after one read; and a card that refuses the 16-bit mode gets the 8-bit one, where a mode + 1
+ * EZ_count (the position source) or an axis beyond its byte gives 2 and sends nothing. On the
+ * newer command set the speed needs the axis type, which is asked first: whether the card has the
+ * axis is checked after that read, as the newer back-end checks it, so an axis within its byte
+ * that the card does not have (not in bus-axis mode) gives 2 after one read; and a card that refuses the 16-bit mode gets the 8-bit one, where a mode + 1
  * above 255 gives 2 after that refusal.
  * kar_get_homemode: a failed read gives home_dir 1, vel_mode 4294967.295 or 4294967295.0, mode
  * 65534 and EZ_count 255 on the newer command set, and home_dir 0, vel_mode 1.0, mode 255 and

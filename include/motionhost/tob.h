@@ -449,7 +449,12 @@ MH_API uint16_t tob_conti_reverse_outbit(uint16_t ConnectNo, uint16_t Crd, uint1
 MH_API uint16_t tob_conti_delay_outbit(uint16_t ConnectNo, uint16_t Crd, uint16_t bitno, uint16_t on_off,
                                        double delay_time);
 /* Segments: a line takes at most 8 axes on controllers of the older number forms (16 on the
- * others, 6 through the host FIFO); arcs 8 or 16 likewise. posi_mode 0 relative, 1 absolute. */
+ * others, 6 through the host FIFO); arcs 8 or 16 likewise. posi_mode 0 relative, 1 absolute.
+ * The segments, the single-axis elements and the waits that send what the host FIFO holds first
+ * check every value before that flush: a value their request cannot carry (an axis, Arc_Dir,
+ * posi_mode, mode or on_off above 255, an IO number above 255 in the narrow form, a number beyond
+ * its number form) gives 2 and nothing is sent, and the FIFO keeps what it holds for the next
+ * call that sends it. */
 /* AxisList holds AxisNum entries. pPosList holds AxisNum entries. */
 MH_API uint16_t tob_conti_line_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
                                     const double* pPosList, uint16_t posi_mode, int32_t mark);
@@ -486,7 +491,9 @@ MH_API uint16_t tob_conti_arc_move_center_angle_unit(uint16_t ConnectNo, uint16_
                                                      const uint16_t* AxisList, const double* Target_Pos,
                                                      const double* Cen_Pos, double Angle, uint16_t Arc_Dir,
                                                      int32_t Circle, uint16_t posi_mode, int32_t mark);
-/* Single-axis elements of a list. */
+/* Single-axis elements of a list. tob_conti_pmove_unit: the point move's position mode travels as
+ * one byte of a 32-bit field; a posi_mode above 255 is refused with 2 (nothing is sent), not cut
+ * to its low byte. */
 MH_API uint16_t tob_conti_pmove_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t axis, double dist, uint16_t posi_mode,
                                      uint16_t mode, int32_t imark);
 MH_API uint16_t tob_conti_vmove_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t axis, double vel, double acc,

@@ -134,16 +134,31 @@ uint16_t Comp_SetLeadscrewConfig(CardContext* ctx, uint16_t id, uint16_t axis, u
     return send_request(ctx, request);
 }
 
+namespace {
+// The single-request unit table: a 28-byte head, then 4 bytes per value. It goes through the
+// exchange with the widest request buffers; the link decides how much of them it takes.
+constexpr uint32_t kUnitTableHead = 28;
+constexpr ExchangeVariant kUnitTableVariant = ExchangeVariant::k4k;
+constexpr uint32_t unit_table_bytes(uint32_t n) { return kUnitTableHead + 4 * n; }
+}  // namespace
+
+uint32_t Comp_SetLeadscrewUnitsMax(const CardContext* ctx) {
+    uint32_t n = (card::exchange_limits(kUnitTableVariant).request_bytes - kUnitTableHead) / 4;
+    while (n > 0 && card::card_request_refusal(ctx, kUnitTableVariant, unit_table_bytes(n)) != kCardOk) --n;
+    return n;
+}
+
 uint16_t Comp_SetLeadscrewConfigUnit(CardContext* ctx, uint16_t id, uint16_t axis, uint16_t n, double startpos,
                                      double lenpos, const double* values) {
-    if (n > kLeadscrewUnitMax || (n != 0 && values == nullptr)) return kCardBadArgument;
+    if (n > Comp_SetLeadscrewUnitsMax(ctx) || (n != 0 && values == nullptr)) return kCardBadArgument;
     if (!std::isfinite(startpos) || !std::isfinite(lenpos)) return kCardBadArgument;
     for (uint32_t i = 0; i < n; ++i)
         if (!finite_f32(values[i])) return kCardBadArgument;
-    card::Request<> request(id, 28 + 4 * static_cast<size_t>(n));
+    card::Request<kUnitTableVariant> request(id, unit_table_bytes(n));
     request.u16(6, axis).u16(8, n).f64(12, startpos).f64(20, lenpos);
-    for (uint32_t i = 0; i < n; ++i) request.f32(28 + 4 * i, values[i]);
-    return send_request(ctx, request);
+    for (uint32_t i = 0; i < n; ++i) request.f32(kUnitTableHead + 4 * i, values[i]);
+    card::Reply<kUnitTableVariant> reply;
+    return card::card_transact(ctx, request, reply);
 }
 
 uint16_t Comp_WriteLeadscrewTablePositive(CardContext* ctx, uint16_t axis, uint16_t n, double startpos, double lenpos,

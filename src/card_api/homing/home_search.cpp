@@ -64,9 +64,12 @@ uint16_t set_homemode(uint16_t CardNo, uint16_t axis, uint16_t home_dir, double 
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (!all_finite({vel_mode})) return kBadArgument;
         if (newer_set(c)) {
-            // The mode and the position source are checked against their fields before the axis
-            // type is asked for the speed; the axis itself is checked after it, as the back-end does.
-            if (!home_mode_fits(c, mode) || !mh::wire::fits_field<uint8_t>(EZ_count)) return kBadArgument;
+            // The mode, the position source and the axis are checked against their fields before
+            // the axis type is asked for the speed; whether the card has the axis is checked after
+            // it, as the back-end does.
+            if (!home_mode_fits(c, mode) || !mh::wire::fits_field<uint8_t>(EZ_count) ||
+                !mh::wire::fits_field<uint8_t>(axis))
+                return kBadArgument;
             return models::q9623_config_home_mode(CardNo, axis, home_dir,
                                                   prepared_home_speed(CardNo, c, axis, vel_mode), mode, EZ_count);
         }
