@@ -411,7 +411,9 @@ MH_TOB_RETIRED_NAMES(MH_TOB_DECLARE_RETIRED)
  * buffer. Readers that return a value give 0 on any failure. Where a coordinate system travels as
  * its own number (the done tests, the stops, the vector S-profile and the vector stop time) that
  * number is Crd + 128; one beyond its field gives 2 (the done tests: 0) with nothing sent. */
-/* AxisList holds AxisNum entries (at most 64, each once and a controller axis). */
+/* AxisList holds AxisNum entries (at most 64, each once and a controller axis). The host FIFO of
+ * Crd is emptied before the axis list is checked: an open that refuses its axes (2) has emptied
+ * it too. */
 MH_API uint16_t tob_conti_open_list(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList);
 MH_API uint16_t tob_conti_start_list(uint16_t ConnectNo, uint16_t Crd);
 MH_API uint16_t tob_conti_pause_list(uint16_t ConnectNo, uint16_t Crd);
@@ -1274,7 +1276,9 @@ MH_API uint16_t tob_m_add_time_delay(uint16_t ConnectNo, uint16_t group, double 
    line that overshoots its end point by ExtendLength (above 0.00001; 2 or 3 axes of that open)
    along its own direction; the next segment's direction is measured from the overshoot point. A
    relative segment sent while an overshoot is pending goes out as its absolute target. ---- */
-/* AxisList holds AxisNum entries. */
+/* Opens as tob_conti_open_list does: the host FIFO of Crd is emptied before the axis list is
+ * checked, so an open that refuses its axes (2) has emptied it too.
+ * AxisList holds AxisNum entries. */
 MH_API uint16_t tob_conti_open_list_ex(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList);
 /* ExtendLength 0.00001 or less: the line goes as given; once the controller has taken it, an
    axis at or above the axis count gives 2, the axes before it keeping their new targets. Above
@@ -1404,8 +1408,9 @@ MH_API uint16_t tob_get_axis_conflict_config_en(uint16_t ConnectNo, uint16_t* en
    and the highest points of each axis. After that the first failing segment ends the call with
    its status; 6 when the host cannot hold the points (more than 16777216). The whole-path form
    makes the same checks, and the open's own (an axis twice or not a controller axis gives 2),
-   before it opens the list (a refused path sends nothing at all), sends the path only into a
-   list it could open, closes the list and starts it only when the path went out.
+   before it opens the list (a refused path sends nothing at all, and the host FIFO keeps what it
+   holds), sends the path only into a list it could open, closes the list and starts it only when
+   the path went out.
    AxisList holds 2 entries. pPosX holds PosNum entries. pPosY holds PosNum entries. */
 MH_API uint16_t tob_conti_nurbs_move_unit(uint16_t ConnectNo, uint16_t Crd, const uint16_t* AxisList,
                                           const double* pPosX, const double* pPosY, uint32_t PosNum, uint32_t InsertNum,
@@ -1424,7 +1429,10 @@ MH_API uint16_t tob_nurbs_move_unit(uint16_t ConnectNo, uint16_t Crd, const uint
 MH_API uint16_t tob_conti_helix_move_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
                                           const double* StartPos, const double* TargetPos, uint16_t Arc_Dir,
                                           int32_t Circle, uint16_t reserved, int32_t mark);
-/* AxisList holds AxisNum entries. StartPos holds AxisNum entries. TargetPos holds AxisNum entries. */
+/* The whole-path form checks the helix and the open's axes (an axis twice or not a controller
+   axis gives 2) before it opens the list: a refused helix sends nothing, not even the close, and
+   the host FIFO keeps what it holds.
+   AxisList holds AxisNum entries. StartPos holds AxisNum entries. TargetPos holds AxisNum entries. */
 MH_API uint16_t tob_helix_move_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
                                     const double* StartPos, const double* TargetPos, uint16_t Arc_Dir, int32_t Circle,
                                     uint16_t reserved);

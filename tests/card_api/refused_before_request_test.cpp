@@ -4,6 +4,7 @@
 // table's count before the first block (the count the single-request form carries on the card's
 // link: 306 values through the PCI mailbox, 504 over Ethernet).
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,53 @@ TEST_F(RefusedBeforeRequest, ValuesTheHostJudgesSendNothing) {
         EXPECT_EQ(state, 77);
         EXPECT_EQ(mode, 5);
     }
+}
+
+// On the older command set a pulse equivalent of 0 counts as 1.0 where a _unit call scales by it;
+// the call stores that 1.0 only when it does not refuse its arguments: a refused call (2) leaves
+// the host table as it was and sends nothing. The _acc profile calls scale as cached and store
+// nothing.
+TEST_F(RefusedBeforeRequest, ARefusedUnitCallLeavesAZeroEquivalentAsItWas) {
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    constexpr uint16_t kAxis = 1;
+    struct Case {
+        const char* name;
+        std::function<uint16_t()> call;
+    } refused[] = {
+        {"kar_pmove_unit NaN", [] { return kar_pmove_unit(kCard, kAxis, kNaN, 0); }},
+        {"kar_t_pmove_unit 1e300", [] { return kar_t_pmove_unit(kCard, kAxis, 1e300, 0); }},
+        {"kar_s_pmove_unit -1e300", [] { return kar_s_pmove_unit(kCard, kAxis, -1e300, 0); }},
+        {"kar_ex_t_pmove_unit 1e300", [] { return kar_ex_t_pmove_unit(kCard, kAxis, 1e300, 0); }},
+        {"kar_change_speed_unit NaN", [] { return kar_change_speed_unit(kCard, kAxis, kNaN, 0.1); }},
+        {"kar_set_profile_unit NaN", [] { return kar_set_profile_unit(kCard, kAxis, kNaN, 100, 0.1, 0.1, 0); }},
+        {"kar_set_profile_unit_acc NaN", [] { return kar_set_profile_unit_acc(kCard, kAxis, kNaN, 100, 10, 10, 0); }},
+        {"kar_set_position_unit 1e300", [] { return kar_set_position_unit(kCard, kAxis, 1e300); }},
+        {"kar_set_encoder_unit 1e300", [] { return kar_set_encoder_unit(kCard, kAxis, 1e300); }},
+        {"kar_update_target_position_unit 1e300", [] { return kar_update_target_position_unit(kCard, kAxis, 1e300); }},
+        {"kar_reset_target_position_unit 1e300", [] { return kar_reset_target_position_unit(kCard, kAxis, 1e300); }},
+        {"kar_conti_pmove_unit 1e300", [] { return kar_conti_pmove_unit(kCard, 0, kAxis, 1e300, 0, 0, 0); }},
+        {"kar_set_home_profile_unit NaN", [] { return kar_set_home_profile_unit(kCard, kAxis, kNaN, 100, 0.1, 0.1); }},
+        {"fex_set_home_profile NaN", [] { return fex_set_home_profile(kCard, kAxis, 1, kNaN, 100, 0.1, 0.1, 0); }},
+    };
+    make_older();
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.name);
+        ctx().m_dfEquiv[kAxis] = 0.0;
+        firmware().clear_requests();
+        EXPECT_EQ(c.call(), 2);
+        EXPECT_TRUE(requests().empty());
+        EXPECT_EQ(ctx().m_dfEquiv[kAxis], 0.0);
+    }
+    // A call that goes on stores the repair, as before; the _acc profile calls never do.
+    ctx().m_dfEquiv[kAxis] = 0.0;
+    ASSERT_EQ(kar_set_position_unit(kCard, kAxis, 5.0), 0);
+    EXPECT_EQ(ctx().m_dfEquiv[kAxis], 1.0);
+    ctx().m_dfEquiv[kAxis] = 0.0;
+    double speeds[5] = {};
+    EXPECT_EQ(kar_set_profile_unit_acc(kCard, kAxis, 10, 100, 1000, 1000, 10), 0);
+    EXPECT_EQ(kar_get_profile_unit_acc(kCard, kAxis, &speeds[0], &speeds[1], &speeds[2], &speeds[3], &speeds[4]), 0);
+    EXPECT_EQ(ctx().m_dfEquiv[kAxis], 0.0);
+    EXPECT_EQ(speeds[1], 100.0);  // read as set: scaled by 1.0 both ways, never divided by 0
 }
 
 class LeadscrewUnitCaps : public FrontCardTest {

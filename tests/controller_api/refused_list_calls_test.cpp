@@ -62,13 +62,9 @@ TEST_F(RefusedListCalls, ARefusedValueSendsNothingAndTheHeldRecordGoesOutWithThe
         {"angle arc, posi_mode 256", -1, -1,
          [&] { return tob_conti_arc_move_angle_unit(kConn, kCrd, 2, kAxes, centre, 90, target, 256, 3); }},
         {"centre-angle arc, Arc_Dir 256", -1, -1,
-         [&] {
-             return tob_conti_arc_move_center_angle_unit(kConn, kCrd, 2, kAxes, target, centre, 90, 256, 0, 1, 3);
-         }},
+         [&] { return tob_conti_arc_move_center_angle_unit(kConn, kCrd, 2, kAxes, target, centre, 90, 256, 0, 1, 3); }},
         {"centre-angle arc, posi_mode 256", -1, -1,
-         [&] {
-             return tob_conti_arc_move_center_angle_unit(kConn, kCrd, 2, kAxes, target, centre, 90, 0, 0, 256, 3);
-         }},
+         [&] { return tob_conti_arc_move_center_angle_unit(kConn, kCrd, 2, kAxes, target, centre, 90, 0, 0, 256, 3); }},
         {"wait input, on_off 256", -1, -1, [] { return tob_conti_wait_input(kConn, kCrd, 3, 256, 0.5, 3); }},
         {"wait input, bitno 300 in the narrow form", -1, 0,
          [] { return tob_conti_wait_input(kConn, kCrd, 300, 1, 0.5, 3); }},
@@ -89,6 +85,20 @@ TEST_F(RefusedListCalls, ARefusedValueSendsNothingAndTheHeldRecordGoesOutWithThe
     }
     info().m_nProfileLevel = profile_level;
     info().m_nTableLevel = table_level;
+}
+
+// The whole-path helix checks the open's axes before it opens a list: an axis twice gives 2, with
+// nothing sent (not even the close) and the held record kept, where the open would have emptied
+// the FIFO.
+TEST_F(RefusedListCalls, AWholePathHelixWithAxesTheOpenRefusesKeepsTheHeldRecord) {
+    const uint16_t twice[] = {0, 0, 1};
+    const double start[] = {0, 0, 0}, target[] = {10, 0, 5};
+    hold_one_record();
+    EXPECT_EQ(tob_helix_move_unit(kConn, kCrd, 3, twice, start, target, 0, 1, 0), 2);
+    EXPECT_TRUE(requests(ctl.sim).empty()) << ::testing::PrintToString(command_ids(ctl.sim));
+    ASSERT_EQ(tob_conti_send_list_fifo(kConn, kCrd), 0);
+    EXPECT_EQ(command_ids(ctl.sim), (std::vector<uint16_t>{279}));
+    EXPECT_EQ(last_args(ctl.sim, 279).size(), 34u);
 }
 
 }  // namespace MH_TEST_UNIT

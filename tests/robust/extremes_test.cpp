@@ -245,7 +245,7 @@ MH_TEST_CHILD_ROLE(extremes_batch) {
         // A host thread an earlier call left running would send its own requests into this
         // call's count: it is stopped and joined first.
         if (s != State::kController) mh::models::stop_all_host_threads();
-        const RefusalWatch watch(s, scenes()[scene].fifo_held);
+        const RefusalWatch watch(s, scenes()[scene].fifo_held, peers);
         clear_requests(s, peers);
         const auto start = std::chrono::steady_clock::now();
         const int64_t result = e.invoke(c.args.data());
@@ -329,7 +329,7 @@ TEST_P(Extremes, EachIntegerAtTheEndsOfItsTypeEndsWithinTheBenignRequests) {
         [&](std::vector<Outcome>& o, size_t* lines) { return take_lines(path, o, lines); });
     std::string slowest = "none";
     int64_t slowest_ms = -1;
-    size_t benign = 0;    // the benign call's requests for the current export
+    size_t benign = 0;  // the benign call's requests for the current export
     int64_t benign_result = 0;
     size_t baseline = 0;  // the most of the benign and ordinary calls for the current argument
     int32_t param = -1;
@@ -362,9 +362,11 @@ TEST_P(Extremes, EachIntegerAtTheEndsOfItsTypeEndsWithinTheBenignRequests) {
         // A refused call sent nothing (unless the benign call, too, was refused after as many
         // requests: the 2 is then the peer's answer's, not the argument's), and left the host
         // state and the held FIFO record as they were.
-        if (o.result == kRefusedStatus && o.requests > 0 && !(benign_result == o.result && benign == o.requests))
+        if (o.result == kRefusedStatus && o.requests > 0 && !(benign_result == o.result && benign == o.requests) &&
+            refused_after_requests(e.name) == nullptr)
             ADD_FAILURE() << what << " gave 2 after " << o.requests << " request(s): a refused value sends nothing";
-        for (const std::string& fault : refusal_faults(o.result, o.refusal)) ADD_FAILURE() << what << ": " << fault;
+        for (const std::string& fault : refusal_faults(e.name, o.result, o.refusal))
+            ADD_FAILURE() << what << ": " << fault;
         const AllowedRow* row = allowed(e.name);
         const size_t more = row == nullptr ? 0 : row->more;
         if (more == kByTheClock || o.requests <= baseline + more) continue;
@@ -376,6 +378,15 @@ TEST_P(Extremes, EachIntegerAtTheEndsOfItsTypeEndsWithinTheBenignRequests) {
     const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::printf("%zu exports, %zu calls, in %.1f s, %d children; the slowest: %s\n", en.to - en.from, calls.size(),
                 secs, children, slowest.c_str());
+}
+
+// Every export allowed a refusal after its first requests quotes its header's words for it.
+TEST(ExtremesTable, RefusalsAfterRequestsQuoteTheirHeaders) {
+    for (const NamedChange& r : kRefusedAfterRequests) {
+        const ExportInfo* e = export_named(r.name);
+        ASSERT_NE(e, nullptr) << r.name;
+        EXPECT_TRUE(says(e->comment, r.words)) << r.name << ": its comment does not say \"" << r.words << "\"";
+    }
 }
 
 // Every row names an export and quotes its header: the comment that speaks for it or, said once

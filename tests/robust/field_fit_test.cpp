@@ -1112,7 +1112,7 @@ MH_TEST_CHILD_ROLE(field_fit_batch) {
         // A host thread an earlier call left running (the host arc's monitor) would send its own
         // requests into this call's record: it is stopped and joined first.
         if (s != State::kController) mh::models::stop_all_host_threads();
-        const RefusalWatch watch(sc.state, sc.fifo_held);
+        const RefusalWatch watch(sc.state, sc.fifo_held, peers);
         clear_requests(s, peers);
         const auto start = std::chrono::steady_clock::now();
         const int64_t result = e.invoke(c.args.data());
@@ -1120,8 +1120,7 @@ MH_TEST_CHILD_ROLE(field_fit_batch) {
         const auto requests = sent(s, peers);
         const bool f64 = v.param >= 0 && e.params[v.param].cls == ArgClass::kReal && carries_f64(requests, real);
         std::fprintf(out, "%zu %lld %zu %llu %d %s\n", k, static_cast<long long>(result), requests.size(),
-                     static_cast<unsigned long long>(fnv1a(requests)), f64 ? 1 : 0,
-                     watch.after(result, peers).c_str());
+                     static_cast<unsigned long long>(fnv1a(requests)), f64 ? 1 : 0, watch.after(result, peers).c_str());
         std::fflush(out);
         if (k + 1 < calls.size() && (took > std::chrono::milliseconds(kSlowCallMs) || !state_intact(s))) {
             std::fclose(out);
@@ -1283,7 +1282,8 @@ TEST_P(FieldFit, NoArgumentIsCutOrTakenWhenItDoesNotFit) {
                 break;
         }
         // A refused call left the host state and the held FIFO record as they were.
-        for (const std::string& fault : refusal_faults(o.result, o.refusal)) ADD_FAILURE() << what << ": " << fault;
+        for (const std::string& fault : refusal_faults(e.name, o.result, o.refusal))
+            ADD_FAILURE() << what << ": " << fault;
     }
     const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::printf("%zu exports, %zu calls, in %.1f s, %d children\n", en.to - en.from, calls.size(), secs, children);
@@ -1322,6 +1322,15 @@ TEST(FieldFitTable, RowsQuoteTheirHeaders) {
     for (const JudgedRow& r : kJudged) check(r.name, r.param, r.words);
     for (const SlowRow& r : kSlowByDesign) check(r.name, r.param, r.words);
     for (const AfterReadRow& r : kCheckedAfterRead) check(r.name, r.param, r.words);
+}
+
+// Every refused call allowed to change host state names an export whose comment says so.
+TEST(FieldFitTables, NamedStateChangesQuoteTheirHeaders) {
+    for (const NamedChange& r : kNamedChanges) {
+        const ExportInfo* e = export_named(r.name);
+        ASSERT_NE(e, nullptr) << r.name;
+        EXPECT_TRUE(says(e->comment, r.words)) << r.name << ": its comment does not say \"" << r.words << "\"";
+    }
 }
 
 std::string entry_name(const testing::TestParamInfo<size_t>& info) { return entries()[info.param].name; }

@@ -12,9 +12,11 @@
 //   flush. After a refused call the record is still held, and the next send carries it.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <istream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -29,18 +31,16 @@ namespace mh::robust {
 
 inline constexpr int64_t kRefusedStatus = 2;
 
-// The exports that answer from host tables alone, by family. Each is called with benign
-// arguments; a table test checks that none of them makes a request.
-inline constexpr const char* kCardHostReaders[] = {"kar_get_equiv", "q7216_get_equiv", "q9623_get_equiv",
-                                                   "kar_get_debug_mode"};
-inline constexpr const char* kControllerHostReaders[] = {"tob_get_equiv", "tob_get_debug_mode"};
-
+// The exports that answer from host tables alone, by scene, each called with benign arguments:
+// the debug settings everywhere, the pulse equivalents where the card of the older command set
+// keeps them on the host (a newer card is asked for its equivalent, and the answer stored).
+// The watch below reports a reader that made a request in its scene.
+inline constexpr const char* kDebugReaders[] = {"kar_get_debug_mode", "tob_get_debug_mode"};
+inline constexpr const char* kOlderCardHostReaders[] = {"kar_get_equiv", "q7216_get_equiv"};
 inline std::vector<const char*> host_readers(State s) {
-    std::vector<const char*> out;
-    if (s == State::kController)
-        for (const char* n : kControllerHostReaders) out.push_back(n);
-    else if (pci_card(s) || ethernet_card(s))
-        for (const char* n : kCardHostReaders) out.push_back(n);
+    std::vector<const char*> out(std::begin(kDebugReaders), std::end(kDebugReaders));
+    if (s == State::kEthernetOlderCard)
+        out.insert(out.end(), std::begin(kOlderCardHostReaders), std::end(kOlderCardHostReaders));
     return out;
 }
 
@@ -60,9 +60,9 @@ inline std::vector<uint8_t> host_state(State s) {
 }
 
 // The state set away from its defaults before a call: the benign axis's pulse equivalent 0.0 on
-// a card (a host value the older command set repairs to 1.0 where a call scales by it).
+// the card of the older command set (a host value it repairs to 1.0 where a call scales by it).
 inline void set_state_away(State s) {
-    if (pci_card(s) || ethernet_card(s)) {
+    if (s == State::kEthernetOlderCard) {
         const auto no = static_cast<size_t>(card_number(s));
         mh::card::g_aCardMain[no].m_dfEquiv[kBenignAxis] = 0.0;
     }
@@ -82,19 +82,36 @@ inline bool hold_one_record() {
            tob_conti_line_unit_fifo(kConn, kHeldCrd, 2, axes, targets, 0) == 0;
 }
 
-// Sends what the FIFO holds and tells whether that was the one record queued: a single command
-// 279 of one record (the requests recorded before are cleared).
-inline bool record_still_held(Peers& peers) {
-    peers.controller->sim.clear_requests();
-    if (tob_conti_send_list_fifo(kConn, kHeldCrd) != 0) return false;
-    size_t batches = 0;
-    bool one_record = false;
+// The function-70 batches (command 279) the controller recorded since the last clear, their
+// argument bytes each; any other command makes the result empty.
+inline std::vector<std::vector<uint8_t>> fifo_batches(Peers& peers) {
+    std::vector<std::vector<uint8_t>> out;
     for (const auto& r : peers.controller->sim.requests()) {
         if (r.function() != 70 || r.cmd_id() == mh::sim::kCmdHeartbeat) continue;
-        ++batches;
-        one_record = r.cmd_id() == kFifoBatchCommand && r.args().size() == kFifoRecordBytes;
+        if (r.cmd_id() != kFifoBatchCommand) return {};
+        out.emplace_back(r.args().begin(), r.args().end());
     }
-    return batches == 1 && one_record;
+    return out;
+}
+
+// Sends what the FIFO holds and tells whether it still began with the record queued (`record`,
+// its bytes as the first send carried them): one command 279 whose first record it is. A call
+// may have queued records of its own after it (the requests recorded before are cleared).
+inline bool record_still_held(Peers& peers, const std::vector<uint8_t>& record) {
+    peers.controller->sim.clear_requests();
+    if (tob_conti_send_list_fifo(kConn, kHeldCrd) != 0) return false;
+    const auto batches = fifo_batches(peers);
+    return batches.size() == 1 && batches[0].size() >= record.size() &&
+           std::equal(record.begin(), record.end(), batches[0].begin());
+}
+
+// The held record's bytes, as one send carries it alone (empty when it could not be sent).
+inline std::vector<uint8_t> held_record_bytes(Peers& peers) {
+    if (!hold_one_record()) return {};
+    peers.controller->sim.clear_requests();
+    if (tob_conti_send_list_fifo(kConn, kHeldCrd) != 0) return {};
+    const auto batches = fifo_batches(peers);
+    return batches.size() == 1 && batches[0].size() == kFifoRecordBytes ? batches[0] : std::vector<uint8_t>{};
 }
 
 // ---- one call watched ----
@@ -104,15 +121,22 @@ inline bool record_still_held(Peers& peers) {
 // (1 for a call that was not refused, or where there is nothing to keep).
 class RefusalWatch {
 public:
-    RefusalWatch(State s, bool fifo_held) : s_(s), fifo_held_(fifo_held) {
+    RefusalWatch(State s, bool fifo_held, Peers& peers) : s_(s), fifo_held_(fifo_held) {
         set_state_away(s);
-        if (fifo_held) held_ = hold_one_record();
+        if (fifo_held) {
+            static const std::vector<uint8_t> record = held_record_bytes(peers);
+            record_ = &record;
+            held_ = !record.empty() && hold_one_record();
+        }
+        const size_t sent_before = requests_recorded(s, peers);
         before_ = host_state(s);
+        readers_sent_ = requests_recorded(s, peers) != sent_before;
     }
     std::string after(int64_t result, Peers& peers) const {
+        if (readers_sent_) return "0 1";  // not host state: reported as changed
         if (result != kRefusedStatus) return "1 1";
         const bool kept = host_state(s_) == before_;
-        const bool held = !fifo_held_ || !held_ || record_still_held(peers);
+        const bool held = !fifo_held_ || !held_ || record_still_held(peers, *record_);
         return std::string(kept ? "1" : "0") + (held ? " 1" : " 0");
     }
 
@@ -120,6 +144,8 @@ private:
     State s_;
     bool fifo_held_;
     bool held_ = false;
+    bool readers_sent_ = false;
+    const std::vector<uint8_t>* record_ = nullptr;
     std::vector<uint8_t> before_;
 };
 
@@ -139,13 +165,41 @@ inline RefusalTrace read_refusal_trace(std::istream& in) {
     return t;
 }
 
-// What a refused call did that it must not.
-inline std::vector<std::string> refusal_faults(int64_t result, const RefusalTrace& t) {
+// Refused calls whose header names the host state they change, in its words.
+struct NamedChange {
+    const char* name;
+    const char* words;
+};
+inline constexpr const char* kOpenEmptiesFifo = "an open that refuses its axes (2) has emptied it too";
+inline constexpr NamedChange kNamedChanges[] = {
+    {"tob_conti_open_list", kOpenEmptiesFifo},
+    {"tob_conti_open_list_ex", kOpenEmptiesFifo},
+};
+inline const NamedChange* named_change(const char* name) {
+    for (const NamedChange& r : kNamedChanges)
+        if (std::strcmp(r.name, name) == 0) return &r;
+    return nullptr;
+}
+
+// Calls whose header names the requests they make before a refusal, in its words: a path sent
+// piece by piece that ends at the first piece refused.
+inline constexpr NamedChange kRefusedAfterRequests[] = {
+    {"helix_move", "the status of a refused line or failed query"},
+};
+inline const NamedChange* refused_after_requests(const char* name) {
+    for (const NamedChange& r : kRefusedAfterRequests)
+        if (std::strcmp(r.name, name) == 0) return &r;
+    return nullptr;
+}
+
+// What a refused call did that it must not (nothing for an export whose header names it).
+inline std::vector<std::string> refusal_faults(const char* name, int64_t result, const RefusalTrace& t) {
     std::vector<std::string> out;
-    if (result != kRefusedStatus) return out;
+    if (result != kRefusedStatus || named_change(name) != nullptr) return out;
     if (!t.state_kept)
-        out.push_back("a refused call changed host state a caller reads without a request (pulse equivalent, debug "
-                      "settings)");
+        out.push_back(
+            "a refused call changed host state a caller reads without a request (pulse equivalent, debug "
+            "settings)");
     if (!t.record_kept) out.push_back("a refused call did not leave the held host FIFO record for the next send");
     return out;
 }

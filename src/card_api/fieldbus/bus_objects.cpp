@@ -122,7 +122,7 @@ uint16_t fex_write_to_flash(uint16_t CardNo, uint16_t /*PortNum*/, uint16_t node
 // A node number the write cannot carry is refused before the state is read.
 uint16_t fex_write_to_flash_ex(uint16_t CardNo, uint16_t /*PortNum*/, uint16_t nodenum, uint16_t* state) {
     return mh::cardapi::after_connection_state(CardNo, state, mh::cardapi::node_od_sendable(CardNo, nodenum),
-                                  [&] { return write_to_flash(CardNo, nodenum); });
+                                               [&] { return write_to_flash(CardNo, nodenum); });
 }
 
 uint16_t fex_write_parameter(uint16_t CardNo, uint16_t Selector1, uint16_t Selector2, uint16_t Selector3,

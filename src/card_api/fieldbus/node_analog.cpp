@@ -223,32 +223,32 @@ uint16_t fex_get_da_output_ex(uint16_t CardNo, uint16_t NoteID, uint16_t Channel
 
 uint16_t fex_set_ad_mode_ex(uint16_t CardNo, uint16_t NodeNum, uint16_t Channel, uint16_t Mode, uint16_t /*unused*/,
                             uint16_t* state) {
-    return after_connection_state(CardNo, state,
-                                  node_od_sendable(CardNo, NodeNum) && mode_object_sendable(kObjAdMode, Channel, kAdChannelMax),
-                                  [&] { return set_ad_mode(CardNo, NodeNum, Channel, Mode); });
+    return after_connection_state(
+        CardNo, state, node_od_sendable(CardNo, NodeNum) && mode_object_sendable(kObjAdMode, Channel, kAdChannelMax),
+        [&] { return set_ad_mode(CardNo, NodeNum, Channel, Mode); });
 }
 
 uint16_t fex_get_ad_mode_ex(uint16_t CardNo, uint16_t NodeNum, uint16_t Channel, int16_t* Mode, uint16_t /*unused*/,
                             uint16_t* state) {
-    return after_connection_state(
-        CardNo, state,
-        node_od_sendable(CardNo, NodeNum) && mode_object_sendable(kObjAdMode, Channel, kAdChannelMax) && all_given(Mode),
-        [&] { return get_ad_mode(CardNo, NodeNum, Channel, Mode); });
+    return after_connection_state(CardNo, state,
+                                  node_od_sendable(CardNo, NodeNum) &&
+                                      mode_object_sendable(kObjAdMode, Channel, kAdChannelMax) && all_given(Mode),
+                                  [&] { return get_ad_mode(CardNo, NodeNum, Channel, Mode); });
 }
 
 uint16_t fex_set_da_mode_ex(uint16_t CardNo, uint16_t NodeNum, uint16_t Channel, uint16_t Mode, uint16_t /*unused*/,
                             uint16_t* state) {
-    return after_connection_state(CardNo, state,
-                                  node_od_sendable(CardNo, NodeNum) && mode_object_sendable(kObjDaMode, Channel, kDaChannelMax),
-                                  [&] { return set_da_mode(CardNo, NodeNum, Channel, Mode); });
+    return after_connection_state(
+        CardNo, state, node_od_sendable(CardNo, NodeNum) && mode_object_sendable(kObjDaMode, Channel, kDaChannelMax),
+        [&] { return set_da_mode(CardNo, NodeNum, Channel, Mode); });
 }
 
 uint16_t fex_get_da_mode_ex(uint16_t CardNo, uint16_t NodeNum, uint16_t Channel, int16_t* Mode, uint16_t /*unused*/,
                             uint16_t* state) {
-    return after_connection_state(
-        CardNo, state,
-        node_od_sendable(CardNo, NodeNum) && mode_object_sendable(kObjDaMode, Channel, kDaChannelMax) && all_given(Mode),
-        [&] { return get_da_mode(CardNo, NodeNum, Channel, Mode); });
+    return after_connection_state(CardNo, state,
+                                  node_od_sendable(CardNo, NodeNum) &&
+                                      mode_object_sendable(kObjDaMode, Channel, kDaChannelMax) && all_given(Mode),
+                                  [&] { return get_da_mode(CardNo, NodeNum, Channel, Mode); });
 }
 
 // ---- IO words of a bus drive ----
