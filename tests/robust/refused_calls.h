@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <istream>
 #include <iterator>
@@ -44,17 +45,38 @@ inline std::vector<const char*> host_readers(State s) {
     return out;
 }
 
+// The readers' calls of a scene, built once per process (their buffers are reused: a reader
+// writes the same bytes into them while the state is the same).
+struct HostReader {
+    const ExportInfo* e;
+    Call call;
+};
+inline std::vector<HostReader>& host_reader_calls(State s) {
+    static std::vector<HostReader> calls;
+    static State built_for = State::kNothingOpen;
+    static bool built = false;
+    if (!built || built_for != s) {
+        calls.clear();
+        calls.reserve(host_readers(s).size());
+        for (const char* name : host_readers(s)) {
+            const ExportInfo* e = export_named(name);
+            if (e == nullptr) continue;
+            calls.push_back({e, {}});
+            build_call(*e, s, kBenignAxis, calls.back().call);
+        }
+        built = true;
+        built_for = s;
+    }
+    return calls;
+}
+
 // The host state as its readers give it: each reader's status and output bytes, one after another.
 inline std::vector<uint8_t> host_state(State s) {
     std::vector<uint8_t> out;
-    for (const char* name : host_readers(s)) {
-        const ExportInfo* e = export_named(name);
-        if (e == nullptr) continue;
-        Call c;
-        build_call(*e, s, kBenignAxis, c);
-        const int64_t status = e->invoke(c.args.data());
+    for (HostReader& r : host_reader_calls(s)) {
+        const int64_t status = r.e->invoke(r.call.args.data());
         for (int k = 0; k < 8; ++k) out.push_back(static_cast<uint8_t>(status >> (8 * k)));
-        for (const Output& o : c.outputs) out.insert(out.end(), o.bytes.begin(), o.bytes.end());
+        for (const Output& o : r.call.outputs) out.insert(out.end(), o.bytes.begin(), o.bytes.begin() + o.stated);
     }
     return out;
 }
@@ -112,6 +134,37 @@ inline std::vector<uint8_t> held_record_bytes(Peers& peers) {
     if (tob_conti_send_list_fifo(kConn, kHeldCrd) != 0) return {};
     const auto batches = fifo_batches(peers);
     return batches.size() == 1 && batches[0].size() == kFifoRecordBytes ? batches[0] : std::vector<uint8_t>{};
+}
+
+// ---- the sample of the FIFO scene ----
+
+// The scene with a held record repeats the controller scene, where only the list calls meet a
+// flush. A plain run (CI) calls there every list call (a name with "conti", "list", "helix",
+// "nurbs" or "fifo") and every k-th other export, k from MOTIONHOST_FIFO_HELD_SAMPLE (8 when unset;
+// 1 calls every export).
+inline constexpr const char* kFifoHeldSampleVariable = "MOTIONHOST_FIFO_HELD_SAMPLE";
+inline constexpr size_t kFifoHeldSampleDefault = 8;
+
+inline size_t fifo_held_sample() {
+    const char* v = std::getenv(kFifoHeldSampleVariable);
+    const long k = v != nullptr ? std::strtol(v, nullptr, 10) : 0;
+    return k >= 1 ? static_cast<size_t>(k) : kFifoHeldSampleDefault;
+}
+
+inline bool meets_a_flush(const char* name) {
+    for (const char* part : {"conti", "list", "helix", "nurbs", "fifo"})
+        if (std::strstr(name, part) != nullptr) return true;
+    return false;
+}
+
+// The exports of the controller scene the FIFO scene calls.
+inline std::vector<uint32_t> fifo_held_sample_of(const std::vector<uint32_t>& items) {
+    const size_t k = fifo_held_sample();
+    std::vector<uint32_t> out;
+    size_t others = 0;
+    for (uint32_t i : items)
+        if (meets_a_flush(exports()[i].name) || others++ % k == 0) out.push_back(i);
+    return out;
 }
 
 // ---- one call watched ----
