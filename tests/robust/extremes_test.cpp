@@ -182,7 +182,7 @@ std::vector<uint32_t> exports_in(const Scene& sc) {
             std::find(st.begin(), st.end(), sc.state) != st.end())
             out.push_back(i);
     }
-    return sc.fifo_held ? fifo_held_sample_of(out) : out;
+    return out;
 }
 
 // The calls of exports [from, to) of the scene: each export's benign call, then for each of its

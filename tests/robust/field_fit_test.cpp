@@ -1015,7 +1015,7 @@ std::vector<uint32_t> exports_in(const Scene& sc) {
             slow_by_design(e.name, "") == nullptr && std::find(st.begin(), st.end(), sc.state) != st.end())
             out.push_back(i);
     }
-    return sc.fifo_held ? fifo_held_sample_of(out) : out;
+    return out;
 }
 
 std::vector<Variant> variants_in(const Scene& sc, size_t from, size_t to) {

@@ -14,7 +14,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <istream>
 #include <iterator>
@@ -134,37 +133,6 @@ inline std::vector<uint8_t> held_record_bytes(Peers& peers) {
     if (tob_conti_send_list_fifo(kConn, kHeldCrd) != 0) return {};
     const auto batches = fifo_batches(peers);
     return batches.size() == 1 && batches[0].size() == kFifoRecordBytes ? batches[0] : std::vector<uint8_t>{};
-}
-
-// ---- the sample of the FIFO scene ----
-
-// The scene with a held record repeats the controller scene, where only the list calls meet a
-// flush. A plain run (CI) calls there every list call (a name with "conti", "list", "helix",
-// "nurbs" or "fifo") and every k-th other export, k from MOTIONHOST_FIFO_HELD_SAMPLE (8 when unset;
-// 1 calls every export).
-inline constexpr const char* kFifoHeldSampleVariable = "MOTIONHOST_FIFO_HELD_SAMPLE";
-inline constexpr size_t kFifoHeldSampleDefault = 8;
-
-inline size_t fifo_held_sample() {
-    const char* v = std::getenv(kFifoHeldSampleVariable);
-    const long k = v != nullptr ? std::strtol(v, nullptr, 10) : 0;
-    return k >= 1 ? static_cast<size_t>(k) : kFifoHeldSampleDefault;
-}
-
-inline bool meets_a_flush(const char* name) {
-    for (const char* part : {"conti", "list", "helix", "nurbs", "fifo"})
-        if (std::strstr(name, part) != nullptr) return true;
-    return false;
-}
-
-// The exports of the controller scene the FIFO scene calls.
-inline std::vector<uint32_t> fifo_held_sample_of(const std::vector<uint32_t>& items) {
-    const size_t k = fifo_held_sample();
-    std::vector<uint32_t> out;
-    size_t others = 0;
-    for (uint32_t i : items)
-        if (meets_a_flush(exports()[i].name) || others++ % k == 0) out.push_back(i);
-    return out;
 }
 
 // ---- one call watched ----
