@@ -16,6 +16,11 @@
 // kAllowed give a call the requests its header allows beyond that (the checks that poll for a
 // time, the host FIFO's batch); where a header says that a call grows with the argument (the rows
 // of slow_by_design.h), the argument gets the low end of its type only.
+//
+// A call that gives 2 has sent nothing (unless the benign call, too, gave 2 after as many
+// requests, or its header names the requests it makes first), and has left the host state and,
+// in the scene with the host FIFO on and one record held, that record as they were
+// (robust/refused_calls.h).
 
 #include <gtest/gtest.h>
 

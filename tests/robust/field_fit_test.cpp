@@ -22,6 +22,9 @@
 //     the header names another status for it), or the benign call, too, sends nothing and gives
 //     the same failure (the call refuses before it comes to the pointer: the card or controller
 //     does not have it, the connection is closed).
+//   - a call that gives 2 leaves the host state a caller reads without a request as it was, and
+//     in the scene with the host FIFO on and one record held, the record for the next send
+//     (robust/refused_calls.h), unless its header names the change.
 //
 // The calls run in child processes started from this program, one per entry and scene, replaced
 // after a call that changed the state (closed the controller or the card) or took long.
