@@ -303,13 +303,12 @@ MH_API uint16_t q9623_read_current_speed_new(uint16_t card_no, uint16_t axis, do
 MH_API uint16_t q7216_get_run_mode(uint16_t card_no, uint16_t axis, int16_t* mode);
 
 /* Pulse equivalent (pulses per unit). An equivalent of 0 or less met by a unit call is replaced
- * by 1.0 and stored. Setting it on a card that keeps it while the axis runs gives 22; q9623_set_equiv
- * gives 22 for an axis that is not idle (also for a bad card or axis number). A value that is not
- * finite, or beyond the f32 the card keeps, gives 2 before the run-mode or done query, with
- * nothing sent; the q7216 forms give 2 for an axis from 128 (the host keeps no entry), the unit
- * calls use 1.0 for such a bus axis. q7216_get_equiv reads it from a card that keeps it (parameter
- * 106) and hands back the host's copy on the others; a failed read gives its status and leaves
- * equiv and the host's copy alone. */
+ * by 1.0 and stored, unless the call refuses its arguments (2): a refused call stores nothing. Setting it on a card
+ * that keeps it while the axis runs gives 22; q9623_set_equiv gives 22 for an axis that is not idle (also for a bad
+ * card or axis number). A value that is not finite, or beyond the f32 the card keeps, gives 2 before the run-mode or
+ * done query, with nothing sent; the q7216 forms give 2 for an axis from 128 (the host keeps no entry), the unit calls
+ * use 1.0 for such a bus axis. q7216_get_equiv reads it from a card that keeps it (parameter 106) and hands back the
+ * host's copy on the others; a failed read gives its status and leaves equiv and the host's copy alone. */
 MH_API uint16_t q7216_get_equiv(uint16_t card_no, uint16_t axis, double* equiv);
 /* One value; axis 255 gives 2. q7216_set_equiv on a card that keeps the equivalent reads the
  * axis's run mode first: a run mode that cannot be read counts as 0 (idle), and the value is

@@ -216,7 +216,8 @@ MH_API uint16_t fex_set_node_od_pbyte(uint16_t CardNo, uint16_t PortNum, uint32_
  * Data holds Bytes bytes.
  * fex_write_to_flash_ex: a failed read gives state 2, and the call returns 0. It reads the
  * connection state into state first and then writes as fex_write_to_flash, whose status it returns
- * with state as read. */
+ * with state as read; a nodenum the write cannot carry (above 255 on the older command set) or a
+ * null state gives 2 before the state is read, and nothing is sent. */
 MH_API uint16_t fex_get_node_od_pbyte(uint16_t CardNo, uint16_t PortNum, uint32_t NodeNum, uint16_t Index,
                                       uint16_t SubIndex, uint16_t Bytes, uint8_t* Data);
 MH_API uint16_t fex_reset_to_factory(uint16_t CardNo, uint16_t PortNum, uint16_t nodenum);
@@ -371,10 +372,10 @@ MH_API uint16_t fex_read_inport_ex(uint16_t CardNo, uint16_t NoteID, uint16_t po
  * whose own status does not count), then behave as the plain form: its status and its outputs.
  * So a failed state read gives state 2 while the call returns the plain form's status, and a
  * failed node read returns its status with state as read and the output left as it was. The
- * state is read before the plain form's range checks: volts beyond +-30 that still fit the
- * request, or a mode channel above the ones named, give 2 after the state read. A node or
- * channel number that does not fit its field, volts whose thousandths do not fit 32 bits (NaN
- * and infinities too), or a null pointer give 2 before the state is read, and nothing is sent. */
+ * state is read before the plain form's range check of the volts: volts beyond +-30 that still
+ * fit the request give 2 after the state read. A node or channel number that does not fit its
+ * field, a mode channel above the ones named, volts whose thousandths do not fit 32 bits (NaN and
+ * infinities too), or a null pointer give 2 before the state is read, and nothing is sent. */
 MH_API uint16_t fex_set_da_output(uint16_t CardNo, uint16_t NoteID, uint16_t Channel, double Value);
 MH_API uint16_t fex_get_da_output(uint16_t CardNo, uint16_t NoteID, uint16_t Channel, double* Value);
 MH_API uint16_t fex_get_ad_input(uint16_t CardNo, uint16_t NoteID, uint16_t Channel, double* Value);

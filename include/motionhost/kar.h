@@ -1116,8 +1116,9 @@ MH_API uint16_t kar_LinkState(uint16_t CardNo, int16_t* state);
  * kar_set_profile always starts and stops at speed 0. A reader of the older command set reads the
  * card's profile parameters in turn; the first read the card does not answer ends it with its
  * status and the outputs as they were. On the older command set the _unit_acc
- * forms convert the speeds with the axis's pulse equivalent, one at or below 0 taken as 1.0 and
- * stored. The setters of the older command set write the card's profile parameters as the q7216
+ * forms convert the speeds with the axis's pulse equivalent as cached, except that one at or below 0
+ * is taken as 1.0 (not stored): a cached 0 would scale every speed sent to 0 and divide the speeds
+ * read by 0. The setters of the older command set write the card's profile parameters as the q7216
  * forms do and hold the values as they do: a maximum above 4,000,000 is cut, times below 0.001 s
  * count as 0.001 s, start and stop speeds above the maximum are lowered to it, and where the rate
  * a time gives (speed change / time) is below 1 the start or stop speed is the maximum; the rate
@@ -1358,7 +1359,9 @@ MH_API uint16_t kar_set_backlash_unit_extern(uint16_t CardNo, uint16_t axis, dou
 MH_API uint16_t kar_get_backlash_unit_extern(uint16_t CardNo, uint16_t axis, double* backlash, uint16_t* mode,
                                              int16_t* dir, double* vel, double* acc, uint16_t* time_ms);
 /* The pulse equivalent (pulses per unit) that every _unit call converts with; kept on the host
- * after a successful call. 2 for an axis outside the host table (128 axes). An older-set card that
+ * after a successful call. An equivalent at or below 0 met by a _unit call of the older command
+ * set counts as 1.0, and the call stores that 1.0 unless it refuses its arguments (2): a refused
+ * call stores nothing. 2 for an axis outside the host table (128 axes). An older-set card that
  * keeps the equivalent on the host only serves every axis of that table (the value is stored,
  * status 0, nothing sent); the other older-set cards give 2 for an axis at or above their axis
  * count. On the newer command set such an axis sends nothing: the setter gives 22 (it reads as not
@@ -2962,7 +2965,10 @@ MH_API uint16_t kar_set_leadscrew_comp_config(uint16_t CardNo, uint16_t axis, ui
  * negative holds 65535 entries. */
 MH_API uint16_t kar_get_leadscrew_comp_config(uint16_t CardNo, uint16_t axis, uint16_t* n, int32_t* startpos,
                                               int32_t* lenpos, int32_t* positive, int32_t* negative);
-/* Values go to the card as f32; n 0 gives 2.
+/* Values go to the card as f32; n 0 gives 2. A card without the block commands (24 to the first
+ * block) gets each table in one request of 28 + 4 n bytes, which the card's link caps: at most 306
+ * values through the PCI mailbox (1,252 bytes), 504 over Ethernet (2,044 bytes). A larger n gives 2
+ * before the first request, on every card, so nothing is sent.
  * positive holds n entries.
  * negative holds n entries. */
 MH_API uint16_t kar_set_leadscrew_comp_config_unit(uint16_t CardNo, uint16_t axis, uint16_t n, double startpos,
@@ -4047,16 +4053,15 @@ MH_API uint16_t kar_get_el_ret_deviation(uint16_t CardNo, uint16_t axis, uint16_
  * the earlier writes answered (on the 0x7339 platform the first failure ends the call); the
  * newer one stops at the first failure. Returns the first failure. A mode beyond its field (a
  * byte on the older command set; mode + 1 in 16 bits on the newer) or, on the newer command set, an
- * EZ_count (the position source) beyond its byte gives 2 and sends nothing. On the newer command
- * set the speed needs the axis type, which is asked first: the axis is checked after that read, as
- * the newer back-end checks it, so an axis the card does not have (not in bus-axis mode) gives 2
- * after one read; and a card that refuses the 16-bit mode gets the 8-bit one, where a mode + 1
- * above 255 gives 2 after that refusal.
- * kar_get_homemode: a failed read gives home_dir 1, vel_mode 4294967.295 or 4294967295.0, mode
- * 65534 and EZ_count 255 on the newer command set, and home_dir 0, vel_mode 1.0, mode 255 and
- * EZ_count 65535 on the older command set, and the call returns 0. On the newer command set each
- * output may be null: only the outputs given are filled, and with all of them null the call only
- * checks and logs (0); on the older command set a null output gives 2 with nothing sent. */
+ * EZ_count (the position source) or an axis beyond its byte gives 2 and sends nothing. On the
+ * newer command set the speed needs the axis type, which is asked first: whether the card has the
+ * axis is checked after that read, as the newer back-end checks it, so an axis within its byte
+ * that the card does not have (not in bus-axis mode) gives 2 after one read; and a card that refuses the 16-bit mode
+ * gets the 8-bit one, where a mode + 1 above 255 gives 2 after that refusal. kar_get_homemode: a failed read gives
+ * home_dir 1, vel_mode 4294967.295 or 4294967295.0, mode 65534 and EZ_count 255 on the newer command set, and home_dir
+ * 0, vel_mode 1.0, mode 255 and EZ_count 65535 on the older command set, and the call returns 0. On the newer command
+ * set each output may be null: only the outputs given are filled, and with all of them null the call only checks and
+ * logs (0); on the older command set a null output gives 2 with nothing sent. */
 MH_API uint16_t kar_set_homemode(uint16_t CardNo, uint16_t axis, uint16_t home_dir, double vel_mode, uint16_t mode,
                                  uint16_t EZ_count);
 MH_API uint16_t kar_get_homemode(uint16_t CardNo, uint16_t axis, uint16_t* home_dir, double* vel_mode, uint16_t* mode,

@@ -423,7 +423,9 @@ MH_TOB_RETIRED_NAMES(MH_TOB_DECLARE_RETIRED)
  * buffer. Readers that return a value give 0 on any failure. Where a coordinate system travels as
  * its own number (the done tests, the stops, the vector S-profile and the vector stop time) that
  * number is Crd + 128; one beyond its field gives 2 (the done tests: 0) with nothing sent. */
-/* AxisList holds AxisNum entries (at most 64, each once and a controller axis). */
+/* AxisList holds AxisNum entries (at most 64, each once and a controller axis). The host FIFO of
+ * Crd is emptied before the axis list is checked: an open that refuses its axes (2) has emptied
+ * it too. */
 MH_API uint16_t tob_conti_open_list(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList);
 MH_API uint16_t tob_conti_start_list(uint16_t ConnectNo, uint16_t Crd);
 MH_API uint16_t tob_conti_pause_list(uint16_t ConnectNo, uint16_t Crd);
@@ -461,7 +463,12 @@ MH_API uint16_t tob_conti_reverse_outbit(uint16_t ConnectNo, uint16_t Crd, uint1
 MH_API uint16_t tob_conti_delay_outbit(uint16_t ConnectNo, uint16_t Crd, uint16_t bitno, uint16_t on_off,
                                        double delay_time);
 /* Segments: a line takes at most 8 axes on controllers of the older number forms (16 on the
- * others, 6 through the host FIFO); arcs 8 or 16 likewise. posi_mode 0 relative, 1 absolute. */
+ * others, 6 through the host FIFO); arcs 8 or 16 likewise. posi_mode 0 relative, 1 absolute.
+ * The segments, the single-axis elements and the waits that send what the host FIFO holds first
+ * check every value before that flush: a value their request cannot carry (an axis, Arc_Dir,
+ * posi_mode, mode or on_off above 255, an IO number above 255 in the narrow form, a number beyond
+ * its number form) gives 2 and nothing is sent, and the FIFO keeps what it holds for the next
+ * call that sends it. */
 /* AxisList holds AxisNum entries. pPosList holds AxisNum entries. */
 MH_API uint16_t tob_conti_line_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
                                     const double* pPosList, uint16_t posi_mode, int32_t mark);
@@ -498,7 +505,9 @@ MH_API uint16_t tob_conti_arc_move_center_angle_unit(uint16_t ConnectNo, uint16_
                                                      const uint16_t* AxisList, const double* Target_Pos,
                                                      const double* Cen_Pos, double Angle, uint16_t Arc_Dir,
                                                      int32_t Circle, uint16_t posi_mode, int32_t mark);
-/* Single-axis elements of a list. */
+/* Single-axis elements of a list. tob_conti_pmove_unit: the point move's position mode travels as
+ * one byte of a 32-bit field; a posi_mode above 255 is refused with 2 (nothing is sent), not cut
+ * to its low byte. */
 MH_API uint16_t tob_conti_pmove_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t axis, double dist, uint16_t posi_mode,
                                      uint16_t mode, int32_t imark);
 MH_API uint16_t tob_conti_vmove_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t axis, double vel, double acc,
@@ -1284,7 +1293,9 @@ MH_API uint16_t tob_m_add_time_delay(uint16_t ConnectNo, uint16_t group, double 
    line that overshoots its end point by ExtendLength (above 0.00001; 2 or 3 axes of that open)
    along its own direction; the next segment's direction is measured from the overshoot point. A
    relative segment sent while an overshoot is pending goes out as its absolute target. ---- */
-/* AxisList holds AxisNum entries. */
+/* Opens as tob_conti_open_list does: the host FIFO of Crd is emptied before the axis list is
+ * checked, so an open that refuses its axes (2) has emptied it too.
+ * AxisList holds AxisNum entries. */
 MH_API uint16_t tob_conti_open_list_ex(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList);
 /* ExtendLength 0.00001 or less: the line goes as given; once the controller has taken it, an
    axis at or above the axis count gives 2, the axes before it keeping their new targets. Above
@@ -1414,8 +1425,9 @@ MH_API uint16_t tob_get_axis_conflict_config_en(uint16_t ConnectNo, uint16_t* en
    and the highest points of each axis. After that the first failing segment ends the call with
    its status; 6 when the host cannot hold the points (more than 16777216). The whole-path form
    makes the same checks, and the open's own (an axis twice or not a controller axis gives 2),
-   before it opens the list (a refused path sends nothing at all), sends the path only into a
-   list it could open, closes the list and starts it only when the path went out.
+   before it opens the list (a refused path sends nothing at all, and the host FIFO keeps what it
+   holds), sends the path only into a list it could open, closes the list and starts it only when
+   the path went out.
    AxisList holds 2 entries. pPosX holds PosNum entries. pPosY holds PosNum entries. */
 MH_API uint16_t tob_conti_nurbs_move_unit(uint16_t ConnectNo, uint16_t Crd, const uint16_t* AxisList,
                                           const double* pPosX, const double* pPosY, uint32_t PosNum, uint32_t InsertNum,
@@ -1434,7 +1446,10 @@ MH_API uint16_t tob_nurbs_move_unit(uint16_t ConnectNo, uint16_t Crd, const uint
 MH_API uint16_t tob_conti_helix_move_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
                                           const double* StartPos, const double* TargetPos, uint16_t Arc_Dir,
                                           int32_t Circle, uint16_t reserved, int32_t mark);
-/* AxisList holds AxisNum entries. StartPos holds AxisNum entries. TargetPos holds AxisNum entries. */
+/* The whole-path form checks the helix and the open's axes (an axis twice or not a controller
+   axis gives 2) before it opens the list: a refused helix sends nothing, not even the close, and
+   the host FIFO keeps what it holds.
+   AxisList holds AxisNum entries. StartPos holds AxisNum entries. TargetPos holds AxisNum entries. */
 MH_API uint16_t tob_helix_move_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
                                     const double* StartPos, const double* TargetPos, uint16_t Arc_Dir, int32_t Circle,
                                     uint16_t reserved);

@@ -30,6 +30,7 @@
 #include "card_access/command_set.h"
 #include "card_access/conti_pack_mode.h"
 #include "card_access/debug_log.h"
+#include "card_access/pulse_equiv.h"
 #include "card_api/status.h"
 #include "platform/numeric.h"
 #include "wire/bytes.h"
@@ -139,12 +140,9 @@ inline uint16_t all_axes_number(const CardContext& c, uint32_t i) {
 // ---- host caches ----
 // The pulse equivalent of an axis, a value at or below 0 (or NaN) repaired to 1.0 in place.
 // Callers have checked the axis; an index outside the table reads 1.0 and stores nothing.
-inline double repaired_equiv(CardContext& c, uint32_t axis) {
-    if (axis >= static_cast<uint32_t>(card::kMaxAxes)) return 1.0;
-    double& e = c.m_dfEquiv[axis];
-    if (!(e > 0.0)) e = 1.0;
-    return e;
-}
+inline double repaired_equiv(CardContext& c, uint32_t axis) { return card::repair_equiv(c, axis); }
+using card::equiv_as_repaired;
+using card::repair_unless_refused;
 
 // ---- pack mode ----
 // Packable exports hand their record to the card's pack buffer while pack mode is on, and send

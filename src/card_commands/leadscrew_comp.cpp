@@ -134,16 +134,47 @@ uint16_t Comp_SetLeadscrewConfig(CardContext* ctx, uint16_t id, uint16_t axis, u
     return send_request(ctx, request);
 }
 
+namespace {
+// The single-request unit table: a 28-byte head, then 4 bytes per value. A card in the PCI slot
+// takes it through the mailbox's standard exchange, held to the request every mailbox takes; a
+// card over Ethernet takes what one frame of its link carries, which the widest request buffers
+// hold.
+constexpr uint32_t kUnitTableHead = 28;
+constexpr uint32_t unit_table_bytes(uint32_t n) { return kUnitTableHead + 4 * n; }
+ExchangeVariant unit_table_variant(const CardContext* ctx) {
+    return ctx != nullptr && ctx->m_byConnectType == card::kConnectPci ? ExchangeVariant::kStandard
+                                                                       : ExchangeVariant::k4k;
+}
+
+template <ExchangeVariant V>
+uint16_t send_unit_table(CardContext* ctx, uint16_t id, uint16_t axis, uint16_t n, double startpos, double lenpos,
+                         const double* values) {
+    card::Request<V> request(id, unit_table_bytes(n));
+    request.u16(6, axis).u16(8, n).f64(12, startpos).f64(20, lenpos);
+    for (uint32_t i = 0; i < n; ++i) request.f32(kUnitTableHead + 4 * i, values[i]);
+    card::Reply<V> reply;
+    return card::card_transact(ctx, request, reply);
+}
+}  // namespace
+
+uint32_t Comp_SetLeadscrewUnitsMax(const CardContext* ctx) {
+    const ExchangeVariant v = unit_table_variant(ctx);
+    const uint32_t buffer =
+        v == ExchangeVariant::kStandard ? card::kMailboxRequestLimit : card::exchange_limits(v).request_bytes;
+    uint32_t n = (buffer - kUnitTableHead) / 4;
+    while (n > 0 && card::card_request_refusal(ctx, v, unit_table_bytes(n)) != kCardOk) --n;
+    return n;
+}
+
 uint16_t Comp_SetLeadscrewConfigUnit(CardContext* ctx, uint16_t id, uint16_t axis, uint16_t n, double startpos,
                                      double lenpos, const double* values) {
-    if (n > kLeadscrewUnitMax || (n != 0 && values == nullptr)) return kCardBadArgument;
+    if (n > Comp_SetLeadscrewUnitsMax(ctx) || (n != 0 && values == nullptr)) return kCardBadArgument;
     if (!std::isfinite(startpos) || !std::isfinite(lenpos)) return kCardBadArgument;
     for (uint32_t i = 0; i < n; ++i)
         if (!finite_f32(values[i])) return kCardBadArgument;
-    card::Request<> request(id, 28 + 4 * static_cast<size_t>(n));
-    request.u16(6, axis).u16(8, n).f64(12, startpos).f64(20, lenpos);
-    for (uint32_t i = 0; i < n; ++i) request.f32(28 + 4 * i, values[i]);
-    return send_request(ctx, request);
+    return unit_table_variant(ctx) == ExchangeVariant::kStandard
+               ? send_unit_table<ExchangeVariant::kStandard>(ctx, id, axis, n, startpos, lenpos, values)
+               : send_unit_table<ExchangeVariant::k4k>(ctx, id, axis, n, startpos, lenpos, values);
 }
 
 uint16_t Comp_WriteLeadscrewTablePositive(CardContext* ctx, uint16_t axis, uint16_t n, double startpos, double lenpos,

@@ -56,7 +56,6 @@ inline constexpr uint16_t kCmdGrid2dEnableGetEx = 939;
 // Most values one single request carries, by form (the request must fit 1252 bytes).
 inline constexpr uint32_t kLeadscrewLegacyMax = 256;
 inline constexpr uint32_t kLeadscrewWideMax = 152;
-inline constexpr uint32_t kLeadscrewUnitMax = 306;
 // Most values a read reply carries, by form.
 inline constexpr uint32_t kLeadscrewReadMax = 307;
 inline constexpr uint32_t kLeadscrewUnitReadMax = 305;
@@ -70,7 +69,11 @@ uint16_t Comp_SetLeadscrewConfigLegacy(card::CardContext* ctx, uint16_t id, uint
 // (id 194 or 195, ...) with startpos, lenpos and values as i64 thousandths; n above 152 gives 2.
 uint16_t Comp_SetLeadscrewConfig(card::CardContext* ctx, uint16_t id, uint16_t axis, uint16_t n, int32_t startpos,
                                  int32_t lenpos, const int32_t* values);
-// (id 457 or 458, ...) values narrowed to f32; n above 306 or a non-finite value gives 2.
+// Most values one 457/458 request (28 + 4n bytes) carries on this card's link: 306 through the
+// PCI mailbox (1,252 bytes), 504 over Ethernet (2,044 bytes in one frame).
+uint32_t Comp_SetLeadscrewUnitsMax(const card::CardContext* ctx);
+// (id 457 or 458, ...) values narrowed to f32; n above Comp_SetLeadscrewUnitsMax or a non-finite
+// value gives 2.
 uint16_t Comp_SetLeadscrewConfigUnit(card::CardContext* ctx, uint16_t id, uint16_t axis, uint16_t n, double startpos,
                                      double lenpos, const double* values);
 // 917 / 918: the table in blocks of 128 f32 values; the first failing block ends the transfer.

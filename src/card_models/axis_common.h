@@ -9,6 +9,7 @@
 #include "card_access/card_context.h"
 #include "card_access/command_set.h"
 #include "card_access/debug_log.h"
+#include "card_access/pulse_equiv.h"
 #include "platform/numeric.h"
 #include "wire/given.h"
 
@@ -102,12 +103,9 @@ inline bool output_enabled() { return card::g_nDebugOutputEnable.load(std::memor
 
 // The axis's pulse equivalent; 0 or less (or not a number) is replaced by 1.0 and stored. A bus
 // axis beyond the host table has no stored equivalent: it reads 1.0 and nothing is stored.
-inline double repaired_equiv(card::CardContext& c, uint32_t axis) {
-    if (axis >= static_cast<uint32_t>(card::kMaxAxes)) return 1.0;
-    double& e = c.m_dfEquiv[axis];
-    if (!(e > 0.0)) e = 1.0;
-    return e;
-}
+inline double repaired_equiv(card::CardContext& c, uint32_t axis) { return card::repair_equiv(c, axis); }
+using card::equiv_as_repaired;
+using card::repair_unless_refused;
 
 // Units to integer pulses or thousandths. Both give false when the result does not fit (NaN
 // included), so a move never goes to a saturated or wrapped distance.

@@ -112,8 +112,8 @@ uint16_t pmove_cached_unit(uint16_t card_no, uint16_t axis, double dist, uint16_
     if (c == nullptr) return kStatusNotOpen;
     if (!axis_in(*c, axis)) return kStatusBadArgument;
     int32_t pulses = 0;
-    if (!truncated_i32(dist * repaired_equiv(*c, axis), &pulses)) return kStatusBadArgument;
-    return pmove_cached(card_no, axis, pulses, posi_mode, form);
+    if (!truncated_i32(dist * equiv_as_repaired(*c, axis), &pulses)) return kStatusBadArgument;
+    return repair_unless_refused(*c, axis, pmove_cached(card_no, axis, pulses, posi_mode, form));
 }
 
 // The 8-byte value encoders of the 0x7339 platform: (card, axis, value) and (card, axis, two values).
@@ -213,19 +213,20 @@ MH_API uint16_t mh::models::q7216_pmove_unit(uint16_t card_no, uint16_t axis, do
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     if (!axis_in(*c, axis)) return models::kStatusBadArgument;
-    const double equiv = models::repaired_equiv(*c, axis);
+    const double equiv = models::equiv_as_repaired(*c, axis);
     if (models::older_set(*c)) {
         int32_t pulses = 0;
         if (!models::rounded_i32(dist * equiv, &pulses)) return models::kStatusBadArgument;
-        return models::q7216_pmove(card_no, axis, pulses, posi_mode);
+        return models::repair_unless_refused(*c, axis, models::q7216_pmove(card_no, axis, pulses, posi_mode));
     }
     // Newer cards: the distance goes out once multiplied by 1000, as thousandths of a unit.
     int64_t thousandths = 0;
     int32_t whole = 0;
     if (!models::rounded_i64(dist * 1000.0, &thousandths)) return models::kStatusBadArgument;
     models::truncated_i32(dist, &whole);
-    return models::point_move(card_no, *c, axis, whole, thousandths, thousandths, posi_mode,
-                              models::Compare::kThousandths);
+    return models::repair_unless_refused(*c, axis,
+                                         models::point_move(card_no, *c, axis, whole, thousandths, thousandths,
+                                                            posi_mode, models::Compare::kThousandths));
 }
 
 MH_API uint16_t mh::models::q7216_t_pmove_unit(uint16_t card_no, uint16_t axis, double dist, uint16_t posi_mode) {
@@ -314,7 +315,9 @@ MH_API uint16_t mh::models::q7216_change_speed_unit(uint16_t card_no, uint16_t a
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     if (!axis_in(*c, axis)) return models::kStatusBadArgument;
-    return models::q7216_change_speed(card_no, axis, new_speed * models::repaired_equiv(*c, axis), change_time);
+    return models::repair_unless_refused(
+        *c, axis,
+        models::q7216_change_speed(card_no, axis, new_speed * models::equiv_as_repaired(*c, axis), change_time));
 }
 
 MH_API uint16_t mh::models::q9623_change_speed_unit(uint16_t card_no, uint16_t axis, double new_speed,
@@ -322,8 +325,7 @@ MH_API uint16_t mh::models::q9623_change_speed_unit(uint16_t card_no, uint16_t a
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     if (!axis_in(*c, axis)) return models::kStatusBadArgument;
-    models::repaired_equiv(*c, axis);
-    return models::q9623_change_speed(card_no, axis, new_speed, change_time);
+    return models::repair_unless_refused(*c, axis, models::q9623_change_speed(card_no, axis, new_speed, change_time));
 }
 
 MH_API uint16_t mh::models::q7216_change_speed_unit_new(uint16_t card_no, uint16_t axis, double new_speed,
@@ -357,12 +359,13 @@ MH_API uint16_t mh::models::q7216_update_target_position_unit(uint16_t card_no, 
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     if (!axis_in(*c, axis) || !platform::all_finite({new_pos})) return models::kStatusBadArgument;
-    const double equiv = models::repaired_equiv(*c, axis);
-    if (card::card_on_platform_7339(*c)) return cardcmd::Motion_UpdateTargetF64(c, axis, new_pos);
+    const double equiv = models::equiv_as_repaired(*c, axis);
+    if (card::card_on_platform_7339(*c))
+        return models::repair_unless_refused(*c, axis, cardcmd::Motion_UpdateTargetF64(c, axis, new_pos));
     int64_t value = 0;
     if (!models::truncated_i64(new_pos * (models::older_set(*c) ? equiv : 1000.0), &value))
         return models::kStatusBadArgument;
-    return models::q7216_update_target_position(card_no, axis, value, 0);
+    return models::repair_unless_refused(*c, axis, models::q7216_update_target_position(card_no, axis, value, 0));
 }
 
 MH_API uint16_t mh::models::q7216_reset_target_position(uint16_t card_no, uint16_t axis, int64_t value, uint16_t) {
@@ -387,11 +390,11 @@ MH_API uint16_t mh::models::q7216_reset_target_position_unit(uint16_t card_no, u
         if (s != models::kStatusUnsupported) return s;
         return models::q7216_reset_target_position_unit_new(card_no, axis, new_pos, 0);
     }
-    const double equiv = models::repaired_equiv(*c, axis);
+    const double equiv = models::equiv_as_repaired(*c, axis);
     int64_t value = 0;
     if (!models::truncated_i64(new_pos * (models::older_set(*c) ? equiv : 1000.0), &value))
         return models::kStatusBadArgument;
-    return models::q7216_reset_target_position(card_no, axis, value, 0);
+    return models::repair_unless_refused(*c, axis, models::q7216_reset_target_position(card_no, axis, value, 0));
 }
 
 MH_API uint16_t mh::models::q7216_reset_target_position_new(uint16_t card_no, uint16_t axis, double value, uint16_t) {

@@ -362,10 +362,11 @@ MH_API uint16_t mh::models::q7216_set_encoder_unit(uint16_t card_no, uint16_t ax
     if (!axis_in(*c, axis) || !platform::all_finite({value})) return kStatusBadArgument;
     if (card::card_on_platform_7339(*c))
         return cardcmd::Axis_WriteValue(c, cardcmd::AxisValue::kSetEncoderUnit, axis, value);
-    const double scale = models::older_set(*c) ? models::repaired_equiv(*c, axis) : 1000.0;
+    const double scale = models::older_set(*c) ? models::equiv_as_repaired(*c, axis) : 1000.0;
     int64_t count = 0;
     if (!models::rounded_i64(value * scale, &count)) return kStatusBadArgument;
-    return models::q7216_set_encoder(card_no, axis, count);
+    const uint16_t status = models::q7216_set_encoder(card_no, axis, count);
+    return models::older_set(*c) ? models::repair_unless_refused(*c, axis, status) : status;
 }
 
 MH_API uint16_t mh::models::q7216_set_position_new(uint16_t card_no, uint16_t axis, double value) {

@@ -467,7 +467,9 @@ MH_API uint16_t mh::models::q7216_conti_pmove_unit(uint16_t card_no, uint16_t cr
     int32_t value = 0;
     if (card::card_info_is_legacy(*c)) {
         if (axis >= card::kMaxAxes) return kStatusBadArgument;  // the equivalent table
-        if (!rounded_i32(dist * models::repaired_equiv(*c, axis), &value)) return kStatusBadArgument;
+        if (!rounded_i32(dist * models::equiv_as_repaired(*c, axis), &value)) return kStatusBadArgument;
+        return models::repair_unless_refused(
+            *c, axis, io::Conti_AddAxisMove(c, imark, map_legacy_crd(*c, crd), axis, value, posi_mode, mode));
     } else {
         const std::optional<float> f = wire::checked_f32(dist);
         if (!std::isfinite(dist) || !f) return kStatusBadArgument;

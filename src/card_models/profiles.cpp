@@ -217,9 +217,10 @@ uint16_t get_record(uint16_t card_no, uint16_t axis, double* min_vel, double* ma
     return kStatusOk;
 }
 
-// The speeds of the unit form in the card's scale: x the axis's pulse equivalent on the older set.
-void unit_speeds(CardContext& c, uint16_t axis, double& min_vel, double& max_vel, double& stop_vel) {
-    const double equiv = repaired_equiv(c, axis);
+// The speeds of the unit form in the card's scale: x the axis's pulse equivalent on the older set
+// (repaired, not stored: the call stores the repair with its outcome).
+void unit_speeds(const CardContext& c, uint16_t axis, double& min_vel, double& max_vel, double& stop_vel) {
+    const double equiv = equiv_as_repaired(c, axis);
     if (older_set(c)) {
         min_vel *= equiv;
         max_vel *= equiv;
@@ -281,7 +282,8 @@ MH_API uint16_t mh::models::q7216_set_profile_unit(uint16_t card_no, uint16_t ax
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_unit_axis(c, axis); s != 0) return s;
     models::unit_speeds(*c, axis, min_vel, max_vel, stop_vel);
-    return models::q7216_set_profile(card_no, axis, min_vel, max_vel, tacc, tdec, stop_vel);
+    return models::repair_unless_refused(
+        *c, axis, models::q7216_set_profile(card_no, axis, min_vel, max_vel, tacc, tdec, stop_vel));
 }
 
 MH_API uint16_t mh::models::q7216_set_profile_extern(uint16_t card_no, uint16_t axis, double min_vel, double max_vel,

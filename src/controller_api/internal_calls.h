@@ -138,6 +138,10 @@ uint16_t set_vector_profile_unit_fifo(uint16_t ConnectNo, uint16_t Crd, double M
 // lists/list_control.cpp
 uint16_t conti_close_list(uint16_t ConnectNo, uint16_t Crd);
 uint16_t conti_open_list(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList);
+// The open's refusal of axes it would not take (open_axes_ok false), met by a whole-path call
+// before it opens a list: the open's line with 2, nothing sent, and the host FIFO keeps what it
+// holds (no list was opened).
+uint16_t conti_open_list_axes_refused(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList);
 uint16_t conti_start_list(uint16_t ConnectNo, uint16_t Crd);
 uint16_t stop_multicoor(uint16_t ConnectNo, uint16_t Crd, uint16_t stop_mode);
 uint16_t set_vector_s_profile(uint16_t ConnectNo, uint16_t Crd, uint16_t s_mode, double s_para);

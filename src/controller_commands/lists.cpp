@@ -152,10 +152,17 @@ int32_t QXTOB_Conti_LineChangePos(uint16_t connect_no, uint16_t crd, uint16_t n,
 bool conti_arc_fits(ListForm form, const ArcSegment& arc) {
     const FormLayout f = layout_of(form);
     if (!value_fits(f, arc.s)) return false;
+    // The coordinate system, the direction and the position mode travel in a byte each.
+    if (!wire::fits_field<uint8_t>(arc.crd) || !wire::fits_field<uint8_t>(arc.direction) ||
+        !wire::fits_field<uint8_t>(arc.posi_mode))
+        return false;
     if (arc.n > f.arc_slots || arc.a == nullptr || arc.b == nullptr) return true;  // QXTOB_Conti_Arc refuses these
+    if (arc.n != 0 && arc.axes == nullptr) return true;
     const uint16_t b_count = f.every_b ? arc.n : std::min<uint16_t>(arc.n, 3);
     for (uint16_t i = 0; i < arc.n; ++i)
-        if (!value_fits(f, arc.a[i]) || (i < b_count && !value_fits(f, arc.b[i]))) return false;
+        if (!wire::fits_field<uint8_t>(arc.axes[i]) || !value_fits(f, arc.a[i]) ||
+            (i < b_count && !value_fits(f, arc.b[i])))
+            return false;
     return true;
 }
 
@@ -212,6 +219,15 @@ int32_t QXTOB_Conti_WaitInputAction(uint16_t connect_no, int32_t crd, int32_t bi
 }
 
 // --- single-axis elements ----------------------------------------------------------------------
+
+bool conti_axis_move_fits(uint16_t crd, uint16_t axis, double dist, uint32_t posi_mode, uint16_t mode,
+                          int32_t profile_level) {
+    if (!wire::fits_field<uint8_t>(crd) || !wire::fits_field<uint8_t>(axis) || !wire::fits_field<uint8_t>(posi_mode) ||
+        !wire::fits_field<uint8_t>(mode))
+        return false;
+    int32_t t = 0;
+    return profile_level >= kAxisMoveThousandthsLevel ? list_thousandths(dist, &t) : fits_f32(dist);
+}
 
 int32_t QXTOB_Conti_AxisMove(uint16_t connect_no, uint16_t command, uint16_t crd, uint16_t axis, double dist,
                              uint32_t posi_mode, uint16_t mode, int32_t mark, int32_t profile_level) {

@@ -167,6 +167,10 @@ int32_t QXTOB_Conti_WaitInputAction(uint16_t connect_no, int32_t crd, int32_t bi
 // `profile_level`, else as i32 thousandths (2 when it does not fit).
 int32_t QXTOB_Conti_AxisMove(uint16_t connect_no, uint16_t command, uint16_t crd, uint16_t axis, double dist,
                              uint32_t posi_mode, uint16_t mode, int32_t mark, int32_t profile_level);
+// Whether QXTOB_Conti_AxisMove takes these values: crd, axis, posi_mode and mode each in their
+// byte, dist in the number kind `profile_level` chooses. Asked before anything else is sent.
+bool conti_axis_move_fits(uint16_t crd, uint16_t axis, double dist, uint32_t posi_mode, uint16_t mode,
+                          int32_t profile_level);
 // The two of that shape: 182 a point move of one axis, 245 a gear move (posi_mode 0).
 int32_t QXTOB_Conti_Pmove(uint16_t connect_no, uint16_t crd, uint16_t axis, double dist, uint32_t posi_mode,
                           uint16_t mode, int32_t mark, int32_t profile_level);

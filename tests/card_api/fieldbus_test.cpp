@@ -423,9 +423,10 @@ TEST_F(FieldbusFront, ExFormsReadTheConnectionStateFirst) {
     EXPECT_EQ(command_ids(), (std::vector<uint16_t>{1, 104}));
 }
 
-// The plain form's own range checks come after the state read (the state is written, the call
-// gives 2 with only the state read sent); a value beyond its field, or a null pointer, is
-// refused before it, with nothing sent and the state as it was.
+// The plain form's range check of the DA volts comes after the state read (the state is written,
+// the call gives 2 with only the state read sent); a value beyond its field, a mode channel above
+// the ones named, or a null pointer, is refused before it, with nothing sent and the state as it
+// was.
 TEST_F(FieldbusFront, ExFormsReadTheStateBeforeTheRangeChecks) {
     params_.set(132, 0, 3);
     uint16_t state = 0;
@@ -442,12 +443,12 @@ TEST_F(FieldbusFront, ExFormsReadTheStateBeforeTheRangeChecks) {
     const Case cases[] = {
         {"DA volts 30.5", [&] { return fex_set_da_output_ex(0, 3, 0, 30.5, &state); }, state_read, 1},
         {"DA volts -30.0001", [&] { return fex_set_da_output_ex(0, 3, 0, -30.0001, &state); }, state_read, 1},
-        {"AD mode channel 4", [&] { return fex_set_ad_mode_ex(0, 3, 4, 1, 0, &state); }, state_read, 1},
-        {"AD mode read, channel 4", [&] { return fex_get_ad_mode_ex(0, 3, 4, &mode, 0, &state); }, state_read, 1},
+        {"AD mode channel 4", [&] { return fex_set_ad_mode_ex(0, 3, 4, 1, 0, &state); }, nothing, 0xBEEF},
+        {"AD mode read, channel 4", [&] { return fex_get_ad_mode_ex(0, 3, 4, &mode, 0, &state); }, nothing, 0xBEEF},
         {"AD mode channel 0xDFFD (index 0xFFFF)", [&] { return fex_set_ad_mode_ex(0, 3, 0xDFFD, 1, 0, &state); },
-         state_read, 1},
-        {"DA mode channel 2", [&] { return fex_set_da_mode_ex(0, 3, 2, 1, 0, &state); }, state_read, 1},
-        {"DA mode read, channel 2", [&] { return fex_get_da_mode_ex(0, 3, 2, &mode, 0, &state); }, state_read, 1},
+         nothing, 0xBEEF},
+        {"DA mode channel 2", [&] { return fex_set_da_mode_ex(0, 3, 2, 1, 0, &state); }, nothing, 0xBEEF},
+        {"DA mode read, channel 2", [&] { return fex_get_da_mode_ex(0, 3, 2, &mode, 0, &state); }, nothing, 0xBEEF},
         {"DA volts NaN", [&] { return fex_set_da_output_ex(0, 3, 0, nan, &state); }, nothing, 0xBEEF},
         {"DA volts 3e6 (thousandths past 32 bits)", [&] { return fex_set_da_output_ex(0, 3, 0, 3e6, &state); }, nothing,
          0xBEEF},

@@ -158,9 +158,10 @@ TEST_F(Profiles, UnitAndRateForms) {
     EXPECT_EQ(v[2], 5000);
     // The axis is checked before the equivalent is touched.
     EXPECT_EQ(kar_set_profile_unit_acc(0, 200, 1, 100, 5, 6, 2), 2);
+    // An equivalent of 0 scales as 1.0 and stays 0: the _acc forms store no repair.
     ctx().m_dfEquiv[2] = 0;
     ASSERT_EQ(kar_get_profile_unit_acc(0, 2, &v[0], &v[1], &v[2], &v[3], &v[4]), 0);
-    EXPECT_EQ(ctx().m_dfEquiv[2], 1.0);
+    EXPECT_EQ(ctx().m_dfEquiv[2], 0.0);
 
     ASSERT_EQ(kar_set_acc_profile(0, 2, 0, 500, 100, 100, 0), 0);
     EXPECT_EQ(param(5, 2), 500000u);

@@ -16,6 +16,11 @@
 // kAllowed give a call the requests its header allows beyond that (the checks that poll for a
 // time, the host FIFO's batch); where a header says that a call grows with the argument (the rows
 // of slow_by_design.h), the argument gets the low end of its type only.
+//
+// A call that gives 2 has sent nothing (unless the benign call, too, gave 2 after as many
+// requests, or its header names the requests it makes first), and has left the host state and,
+// in the scene with the host FIFO on and one record held, that record as they were
+// (robust/refused_calls.h).
 
 #include <gtest/gtest.h>
 
@@ -38,6 +43,7 @@
 #include "robust/child_batches.h"
 #include "robust/export_table.h"
 #include "robust/header_words.h"
+#include "robust/refused_calls.h"
 #include "robust/slow_by_design.h"
 #include "support/child_process.h"
 #include "support/process_env.h"
@@ -111,6 +117,7 @@ const AllowedRow* allowed(const char* name) {
 struct Scene {
     State state;
     const char* tag;
+    bool fifo_held = false;  // the host FIFO on with one record held before each call
 };
 const std::vector<Scene>& scenes() {
     static const std::vector<Scene> all = [] {
@@ -118,6 +125,7 @@ const std::vector<Scene>& scenes() {
         for (State s : {State::kController, State::kPciCard, State::kPciCardByCommand, State::kEthernetCard,
                         State::kEthernetOlderCard})
             out.push_back({s, state_tag(s)});
+        out.push_back({State::kController, "ControllerFifoHeld", true});
         return out;
     }();
     return all;
@@ -242,13 +250,15 @@ MH_TEST_CHILD_ROLE(extremes_batch) {
         // A host thread an earlier call left running would send its own requests into this
         // call's count: it is stopped and joined first.
         if (s != State::kController) mh::models::stop_all_host_threads();
+        const RefusalWatch watch(s, scenes()[scene].fifo_held, peers);
         clear_requests(s, peers);
         const auto start = std::chrono::steady_clock::now();
         const int64_t result = e.invoke(c.args.data());
         const auto took = std::chrono::steady_clock::now() - start;
         const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(took).count();
-        std::fprintf(out, "done %zu %" PRId64 " %zu %lld\n", k, result, requests_recorded(s, peers),
-                     static_cast<long long>(ms));
+        const size_t requests = requests_recorded(s, peers);
+        std::fprintf(out, "done %zu %" PRId64 " %zu %lld %s\n", k, result, requests, static_cast<long long>(ms),
+                     watch.after(result, peers).c_str());
         std::fflush(out);
         // A slow call, or one that changed the state, ends the child: the next starts afresh.
         if (k + 1 < calls.size() && (took > std::chrono::milliseconds(kSlowCallMs) || !state_intact(s)))
@@ -268,6 +278,7 @@ struct Outcome {
     std::string why;        // why it did not
     int64_t result = 0, ms = 0;
     size_t requests = 0;
+    RefusalTrace refusal;
 };
 
 // Reads the child's lines into `outcomes`; the call it started last and did not finish, or -1.
@@ -283,7 +294,11 @@ int64_t take_lines(const std::string& path, std::vector<Outcome>& outcomes, size
             open = static_cast<int64_t>(k);
         } else if (std::sscanf(line.c_str(), "done %zu %lld %zu %lld", &k, &result, &requests, &ms) == 4 &&
                    k < outcomes.size()) {
-            outcomes[k] = Outcome{true, "", result, ms, requests};
+            outcomes[k] = Outcome{true, "", result, ms, requests, {}};
+            std::istringstream words(line);
+            std::string skip;
+            for (int w = 0; w < 5; ++w) words >> skip;
+            outcomes[k].refusal = read_refusal_trace(words);
             if (open == static_cast<int64_t>(k)) open = -1;
         }
     }
@@ -302,7 +317,7 @@ class Extremes : public testing::TestWithParam<size_t> {};
 TEST_P(Extremes, EachIntegerAtTheEndsOfItsTypeEndsWithinTheBenignRequests) {
     const BatchEntry& en = entries()[GetParam()];
     const Scene& sc = scenes()[en.scene];
-    const char* scene_name = state_name(sc.state);
+    const char* scene_name = sc.fifo_held ? "controller open, host FIFO on with one record held" : state_name(sc.state);
     const std::vector<uint32_t> items = exports_in(sc);
     const std::vector<Variant> calls = variants_in(sc, en.from, en.to);
     std::vector<Outcome> outcomes(calls.size());
@@ -319,7 +334,8 @@ TEST_P(Extremes, EachIntegerAtTheEndsOfItsTypeEndsWithinTheBenignRequests) {
         [&](std::vector<Outcome>& o, size_t* lines) { return take_lines(path, o, lines); });
     std::string slowest = "none";
     int64_t slowest_ms = -1;
-    size_t benign = 0;    // the benign call's requests for the current export
+    size_t benign = 0;  // the benign call's requests for the current export
+    int64_t benign_result = 0;
     size_t baseline = 0;  // the most of the benign and ordinary calls for the current argument
     int32_t param = -1;
     for (size_t k = 0; k < calls.size(); ++k) {
@@ -338,13 +354,24 @@ TEST_P(Extremes, EachIntegerAtTheEndsOfItsTypeEndsWithinTheBenignRequests) {
             slowest_ms = o.ms;
             slowest = what + " (" + std::to_string(o.ms) + " ms)";
         }
-        if (v.param < 0) benign = o.requests;
+        if (v.param < 0) {
+            benign = o.requests;
+            benign_result = o.result;
+        }
         if (v.param != param) baseline = benign;
         param = v.param;
         if (v.param < 0 || v.ordinary) {
             baseline = std::max(baseline, o.requests);
             continue;
         }
+        // A refused call sent nothing (unless the benign call, too, was refused after as many
+        // requests: the 2 is then the peer's answer's, not the argument's), and left the host
+        // state and the held FIFO record as they were.
+        if (o.result == kRefusedStatus && o.requests > 0 && !(benign_result == o.result && benign == o.requests) &&
+            refused_after_requests(e.name) == nullptr)
+            ADD_FAILURE() << what << " gave 2 after " << o.requests << " request(s): a refused value sends nothing";
+        for (const std::string& fault : refusal_faults(e.name, o.result, o.refusal))
+            ADD_FAILURE() << what << ": " << fault;
         const AllowedRow* row = allowed(e.name);
         const size_t more = row == nullptr ? 0 : row->more;
         if (more == kByTheClock || o.requests <= baseline + more) continue;
@@ -356,6 +383,15 @@ TEST_P(Extremes, EachIntegerAtTheEndsOfItsTypeEndsWithinTheBenignRequests) {
     const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::printf("%zu exports, %zu calls, in %.1f s, %d children; the slowest: %s\n", en.to - en.from, calls.size(),
                 secs, children, slowest.c_str());
+}
+
+// Every export allowed a refusal after its first requests quotes its header's words for it.
+TEST(ExtremesTable, RefusalsAfterRequestsQuoteTheirHeaders) {
+    for (const NamedChange& r : kRefusedAfterRequests) {
+        const ExportInfo* e = export_named(r.name);
+        ASSERT_NE(e, nullptr) << r.name;
+        EXPECT_TRUE(says(e->comment, r.words)) << r.name << ": its comment does not say \"" << r.words << "\"";
+    }
 }
 
 // Every row names an export and quotes its header: the comment that speaks for it or, said once

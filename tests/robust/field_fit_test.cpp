@@ -22,12 +22,16 @@
 //     the header names another status for it), or the benign call, too, sends nothing and gives
 //     the same failure (the call refuses before it comes to the pointer: the card or controller
 //     does not have it, the connection is closed).
+//   - a call that gives 2 leaves the host state a caller reads without a request as it was, and
+//     in the scene with the host FIFO on and one record held, the record for the next send
+//     (robust/refused_calls.h), unless its header names the change.
 //
 // The calls run in child processes started from this program, one per entry and scene, replaced
 // after a call that changed the state (closed the controller or the card) or took long.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -49,6 +53,7 @@
 #include "robust/child_batches.h"
 #include "robust/export_table.h"
 #include "robust/header_words.h"
+#include "robust/refused_calls.h"
 #include "robust/slow_by_design.h"
 #include "support/child_process.h"
 #include "support/process_env.h"
@@ -411,16 +416,8 @@ struct AfterReadRow {
     const char* words;  // the header's words
 };
 
-constexpr const char* kModeChannelAfterState = "a mode channel above the ones named, give 2 after the state read";
-constexpr AfterReadRow kCheckedAfterRead[] = {
-    {"fex_get_ad_mode_ex", "Channel", kModeChannelAfterState},
-    {"fex_get_da_mode_ex", "Channel", kModeChannelAfterState},
-    {"fex_set_ad_mode_ex", "Channel", kModeChannelAfterState},
-    {"fex_set_da_mode_ex", "Channel", kModeChannelAfterState},
-    {"kar_set_homemode", "axis",
-     "the axis is checked after that read, as the newer back-end checks it, so an axis the card does not have (not in "
-     "bus-axis mode) gives 2 after one read"},
-};
+// (none now: a value whose field or range the host knows is checked before the first request)
+constexpr std::array<AfterReadRow, 0> kCheckedAfterRead{};
 
 const AfterReadRow* checked_after_read(const char* name, const char* param) {
     for (const AfterReadRow& r : kCheckedAfterRead)
@@ -900,6 +897,7 @@ struct Scene {
     State state;
     const char* tag;
     const char* name;
+    bool fifo_held = false;  // the host FIFO on with one record held before each call
 };
 // The controller family, a card of the newer command set on the virtual PCI bus (with its fast
 // reads, and reading every value by command), and cards of both command sets over Ethernet.
@@ -909,6 +907,7 @@ constexpr Scene kScenes[] = {
     {State::kPciCardByCommand, "PciCardByCommand", "PCI card open, no fast reads"},
     {State::kEthernetCard, "EthernetCard", "Ethernet card open"},
     {State::kEthernetOlderCard, "EthernetOlderCard", "Ethernet card of the older command set open"},
+    {State::kController, "ControllerFifoHeld", "controller open, host FIFO on with one record held", true},
 };
 
 // What one call changes from the benign call.
@@ -1116,14 +1115,15 @@ MH_TEST_CHILD_ROLE(field_fit_batch) {
         // A host thread an earlier call left running (the host arc's monitor) would send its own
         // requests into this call's record: it is stopped and joined first.
         if (s != State::kController) mh::models::stop_all_host_threads();
+        const RefusalWatch watch(sc.state, sc.fifo_held, peers);
         clear_requests(s, peers);
         const auto start = std::chrono::steady_clock::now();
         const int64_t result = e.invoke(c.args.data());
         const auto took = std::chrono::steady_clock::now() - start;
         const auto requests = sent(s, peers);
         const bool f64 = v.param >= 0 && e.params[v.param].cls == ArgClass::kReal && carries_f64(requests, real);
-        std::fprintf(out, "%zu %lld %zu %llu %d\n", k, static_cast<long long>(result), requests.size(),
-                     static_cast<unsigned long long>(fnv1a(requests)), f64 ? 1 : 0);
+        std::fprintf(out, "%zu %lld %zu %llu %d %s\n", k, static_cast<long long>(result), requests.size(),
+                     static_cast<unsigned long long>(fnv1a(requests)), f64 ? 1 : 0, watch.after(result, peers).c_str());
         std::fflush(out);
         if (k + 1 < calls.size() && (took > std::chrono::milliseconds(kSlowCallMs) || !state_intact(s))) {
             std::fclose(out);
@@ -1146,6 +1146,7 @@ struct Outcome {
     size_t requests = 0;
     uint64_t hash = 0;
     bool f64 = false;
+    RefusalTrace refusal;
 };
 
 int64_t read_lines(const std::string& path, std::vector<Outcome>& outcomes, size_t* lines_read) {
@@ -1165,6 +1166,7 @@ int64_t read_lines(const std::string& path, std::vector<Outcome>& outcomes, size
         Outcome o;
         int f64 = 0;
         if (!(l >> k >> o.result >> o.requests >> o.hash >> f64) || k >= outcomes.size()) continue;
+        o.refusal = read_refusal_trace(l);
         o.returned = true;
         o.f64 = f64 != 0;
         outcomes[k] = o;
@@ -1282,6 +1284,9 @@ TEST_P(FieldFit, NoArgumentIsCutOrTakenWhenItDoesNotFit) {
                 else ADD_FAILURE() << what << ": sent before it refused the value";
                 break;
         }
+        // A refused call left the host state and the held FIFO record as they were.
+        for (const std::string& fault : refusal_faults(e.name, o.result, o.refusal))
+            ADD_FAILURE() << what << ": " << fault;
     }
     const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::printf("%zu exports, %zu calls, in %.1f s, %d children\n", en.to - en.from, calls.size(), secs, children);
@@ -1320,6 +1325,15 @@ TEST(FieldFitTable, RowsQuoteTheirHeaders) {
     for (const JudgedRow& r : kJudged) check(r.name, r.param, r.words);
     for (const SlowRow& r : kSlowByDesign) check(r.name, r.param, r.words);
     for (const AfterReadRow& r : kCheckedAfterRead) check(r.name, r.param, r.words);
+}
+
+// Every refused call allowed to change host state names an export whose comment says so.
+TEST(FieldFitTables, NamedStateChangesQuoteTheirHeaders) {
+    for (const NamedChange& r : kNamedChanges) {
+        const ExportInfo* e = export_named(r.name);
+        ASSERT_NE(e, nullptr) << r.name;
+        EXPECT_TRUE(says(e->comment, r.words)) << r.name << ": its comment does not say \"" << r.words << "\"";
+    }
 }
 
 std::string entry_name(const testing::TestParamInfo<size_t>& info) { return entries()[info.param].name; }

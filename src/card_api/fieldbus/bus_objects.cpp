@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "card_api/export_prelude.h"
+#include "card_api/fieldbus/connection_state.h"
 #include "card_api/fieldbus/node_od.h"
 #include "card_commands/bus_control.h"
 #include "card_commands/fieldbus.h"
@@ -118,12 +119,10 @@ uint16_t fex_write_to_flash(uint16_t CardNo, uint16_t /*PortNum*/, uint16_t node
     return write_to_flash(CardNo, nodenum);
 }
 
-uint16_t fex_write_to_flash_ex(uint16_t CardNo, uint16_t PortNum, uint16_t nodenum, uint16_t* state) {
-    if (card_ctx(CardNo) == nullptr) return kBadCard;
-    if (!all_given(state)) return kBadArgument;
-    int16_t nodes = 0;
-    (void)models::q7216_get_can_state(CardNo, &nodes, state);
-    return write_to_flash(CardNo, nodenum);
+// A node number the write cannot carry is refused before the state is read.
+uint16_t fex_write_to_flash_ex(uint16_t CardNo, uint16_t /*PortNum*/, uint16_t nodenum, uint16_t* state) {
+    return mh::cardapi::after_connection_state(CardNo, state, mh::cardapi::node_od_sendable(CardNo, nodenum),
+                                               [&] { return write_to_flash(CardNo, nodenum); });
 }
 
 uint16_t fex_write_parameter(uint16_t CardNo, uint16_t Selector1, uint16_t Selector2, uint16_t Selector3,

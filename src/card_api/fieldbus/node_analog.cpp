@@ -190,9 +190,9 @@ uint16_t fex_get_da_mode(uint16_t CardNo, uint16_t NodeNum, uint16_t Channel, in
 
 // ---- the _ex analog forms ----
 // What does not fit its field (a node or channel byte, the thousandths of a DA value, a mode
-// object's index) or a null pointer gives 2 before the state is read, so nothing is sent; the
-// plain form's own range checks (DA volts beyond +-30, a channel the node does not have) come
-// after the state read.
+// object's index), a mode channel above the ones named or a null pointer gives 2 before the state
+// is read, so nothing is sent; DA volts beyond +-30 that still fit the request are refused after
+// the state read.
 
 namespace {
 
@@ -202,9 +202,10 @@ bool da_value_sendable(double Value) {
     return to.ok();
 }
 
-// The mode object of a channel fits the 16-bit index field.
-bool mode_object_sendable(uint16_t object, uint16_t Channel) {
-    return mh::wire::fits_field<uint16_t>(uint32_t{object} + Channel);
+// A mode channel the node has (the highest named by `max`): its object fits the 16-bit index
+// field. Nothing needs to be read to know it, so it is checked before the state read.
+bool mode_object_sendable(uint16_t object, uint16_t Channel, uint16_t max) {
+    return Channel <= max && mh::wire::fits_field<uint16_t>(uint32_t{object} + Channel);
 }
 
 }  // namespace
@@ -222,32 +223,32 @@ uint16_t fex_get_da_output_ex(uint16_t CardNo, uint16_t NoteID, uint16_t Channel
 
 uint16_t fex_set_ad_mode_ex(uint16_t CardNo, uint16_t NodeNum, uint16_t Channel, uint16_t Mode, uint16_t /*unused*/,
                             uint16_t* state) {
-    return after_connection_state(CardNo, state,
-                                  node_od_sendable(CardNo, NodeNum) && mode_object_sendable(kObjAdMode, Channel),
-                                  [&] { return set_ad_mode(CardNo, NodeNum, Channel, Mode); });
+    return after_connection_state(
+        CardNo, state, node_od_sendable(CardNo, NodeNum) && mode_object_sendable(kObjAdMode, Channel, kAdChannelMax),
+        [&] { return set_ad_mode(CardNo, NodeNum, Channel, Mode); });
 }
 
 uint16_t fex_get_ad_mode_ex(uint16_t CardNo, uint16_t NodeNum, uint16_t Channel, int16_t* Mode, uint16_t /*unused*/,
                             uint16_t* state) {
-    return after_connection_state(
-        CardNo, state,
-        node_od_sendable(CardNo, NodeNum) && mode_object_sendable(kObjAdMode, Channel) && all_given(Mode),
-        [&] { return get_ad_mode(CardNo, NodeNum, Channel, Mode); });
+    return after_connection_state(CardNo, state,
+                                  node_od_sendable(CardNo, NodeNum) &&
+                                      mode_object_sendable(kObjAdMode, Channel, kAdChannelMax) && all_given(Mode),
+                                  [&] { return get_ad_mode(CardNo, NodeNum, Channel, Mode); });
 }
 
 uint16_t fex_set_da_mode_ex(uint16_t CardNo, uint16_t NodeNum, uint16_t Channel, uint16_t Mode, uint16_t /*unused*/,
                             uint16_t* state) {
-    return after_connection_state(CardNo, state,
-                                  node_od_sendable(CardNo, NodeNum) && mode_object_sendable(kObjDaMode, Channel),
-                                  [&] { return set_da_mode(CardNo, NodeNum, Channel, Mode); });
+    return after_connection_state(
+        CardNo, state, node_od_sendable(CardNo, NodeNum) && mode_object_sendable(kObjDaMode, Channel, kDaChannelMax),
+        [&] { return set_da_mode(CardNo, NodeNum, Channel, Mode); });
 }
 
 uint16_t fex_get_da_mode_ex(uint16_t CardNo, uint16_t NodeNum, uint16_t Channel, int16_t* Mode, uint16_t /*unused*/,
                             uint16_t* state) {
-    return after_connection_state(
-        CardNo, state,
-        node_od_sendable(CardNo, NodeNum) && mode_object_sendable(kObjDaMode, Channel) && all_given(Mode),
-        [&] { return get_da_mode(CardNo, NodeNum, Channel, Mode); });
+    return after_connection_state(CardNo, state,
+                                  node_od_sendable(CardNo, NodeNum) &&
+                                      mode_object_sendable(kObjDaMode, Channel, kDaChannelMax) && all_given(Mode),
+                                  [&] { return get_da_mode(CardNo, NodeNum, Channel, Mode); });
 }
 
 // ---- IO words of a bus drive ----

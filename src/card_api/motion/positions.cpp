@@ -203,13 +203,14 @@ uint16_t older_set_position_unit(uint16_t CardNo, uint16_t axis, double pos) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     if (!axis_valid(*c, axis) || !all_finite({pos})) return kBadArgument;
-    const double equiv = repaired_equiv(*c, axis);
-    if (on_platform_7339(*c)) return cardcmd::Axis_WriteValue(c, AxisValue::kSetPosition, axis, pos);
+    const double equiv = equiv_as_repaired(*c, axis);
+    if (on_platform_7339(*c))
+        return repair_unless_refused(*c, axis, cardcmd::Axis_WriteValue(c, AxisValue::kSetPosition, axis, pos));
     const double scaled = mh::card::card_newer_by_type_or_info(*c) ? pos * 1000.0 : pos * equiv;
     ToIntegers to;
     const int64_t position = to.round<int64_t>(scaled);
     if (!to.ok()) return kBadArgument;
-    return older_set_position(CardNo, axis, position);
+    return repair_unless_refused(*c, axis, older_set_position(CardNo, axis, position));
 }
 }  // namespace
 

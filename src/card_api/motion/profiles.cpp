@@ -160,7 +160,8 @@ uint16_t kar_set_profile_unit_acc(uint16_t CardNo, uint16_t axis, double Min_Vel
     if (route_of(*c) != Route::kOlderSet) {
         status = models::q9623_set_profile_unit_acc(CardNo, axis, Min_Vel, Max_Vel, Acc, Dec, Stop_Vel);
     } else if (equiv_axis(*c, axis)) {
-        const double e = repaired_equiv(*c, axis);
+        // Scaled as cached, the repair not stored (see kar.h).
+        const double e = equiv_as_repaired(*c, axis);
         status = models::q7216_set_profile_acc(CardNo, axis, Min_Vel * e, Max_Vel * e, Acc, Dec, Stop_Vel * e);
     }
     KAR_LOG(status, "kar_set_profile_unit:CardNo:%d,axis:%d,Min_Vel:%f,Max_Vel:%f,Acc:%f,Dec:%f,Stop_Vel:%f", CardNo,
@@ -177,7 +178,7 @@ uint16_t kar_get_profile_unit_acc(uint16_t CardNo, uint16_t axis, double* Min_Ve
     if (route_of(*c) != Route::kOlderSet) {
         status = models::q9623_get_profile_unit_acc(CardNo, axis, Min_Vel, Max_Vel, Acc, Dec, Stop_Vel);
     } else if (equiv_axis(*c, axis)) {
-        const double e = repaired_equiv(*c, axis);
+        const double e = equiv_as_repaired(*c, axis);
         status = models::q7216_get_profile_acc(CardNo, axis, Min_Vel, Max_Vel, Acc, Dec, Stop_Vel);
         for (double* v : {Min_Vel, Max_Vel, Stop_Vel})
             if (status == kOk && v != nullptr) *v /= e;

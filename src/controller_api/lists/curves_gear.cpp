@@ -131,11 +131,11 @@ MH_API uint16_t tob_nurbs_move_unit(uint16_t ConnectNo, uint16_t Crd, const uint
     if (connect_no_valid(ConnectNo)) {
         // A path the list would not take is refused before the list is opened: the single call
         // refuses it as well, writes its line and sends nothing. So are axes the open refuses:
-        // the open writes its line, sends nothing, and no list is left to close.
+        // the open's line, nothing sent, no list to close, and the host FIFO keeps its records.
         if (nurbs_checks(ConnectNo, Crd, AxisList, pPosX, pPosY, PosNum, posi_mode) != kOk)
             return conti_nurbs_move_unit(ConnectNo, Crd, AxisList, pPosX, pPosY, PosNum, InsertNum, posi_mode, mark);
         if (!open_axes_ok(ConnectNo, kPlaneAxes, AxisList))
-            return conti_open_list(ConnectNo, Crd, kPlaneAxes, AxisList);
+            return conti_open_list_axes_refused(ConnectNo, Crd, kPlaneAxes, AxisList);
     }
     uint16_t status = conti_open_list(ConnectNo, Crd, kPlaneAxes, AxisList);
     if (status == kOk)
@@ -197,6 +197,11 @@ MH_API uint16_t tob_helix_move_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t A
         // A helix its list call would refuse (a point not finite, a direction beyond its byte) is
         // refused before the list is opened: nothing is sent, not even the close.
         status = kBadArgument;
+        refused_first = true;
+    } else if (AxisNum <= kMaxListAxes && !open_axes_ok(ConnectNo, AxisNum, AxisList)) {
+        // So are axes the open would refuse: the open's line, nothing sent, and the host FIFO
+        // keeps its records (an open empties it).
+        status = conti_open_list_axes_refused(ConnectNo, Crd, AxisNum, AxisList);
         refused_first = true;
     } else {
         status = conti_open_list(ConnectNo, Crd, AxisNum, AxisList);

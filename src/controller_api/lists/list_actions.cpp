@@ -64,11 +64,18 @@ bool mode_code(uint16_t mode, uint16_t base, uint8_t* code) {
     return true;
 }
 
+// Whether the wait of command 173 takes these values in the form the table level chooses: on_off
+// in its byte, and in the narrow form the IO number in its byte too.
+bool wait_input_fits(uint16_t c, uint16_t bitno, uint16_t on_off) {
+    if (!wire::fits_field<uint8_t>(on_off)) return false;
+    return feature_present(controller_info(c).m_nTableLevel) || io_byte_fits(bitno);
+}
+
 // The wait of command 173 in the form the table level chooses.
 int32_t wait_input(uint16_t c, uint16_t Crd, uint16_t bitno, uint16_t on_off, int32_t ms, int32_t mark) {
+    if (!wait_input_fits(c, bitno, on_off)) return kBadArgument;
     if (feature_present(controller_info(c).m_nTableLevel))
         return ctrlcmd::QXTOB_Conti_WaitInputWide(c, Crd, mark, bitno, on_off, ms);
-    if (!io_byte_fits(bitno)) return kBadArgument;
     return ctrlcmd::QXTOB_Conti_WaitInput(c, Crd, mark, bitno, on_off, ms);
 }
 
@@ -87,8 +94,10 @@ MH_API uint16_t tob_conti_pmove_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t 
         status = kBadArgument;
     } else if (packing(ConnectNo)) {
         status = to_status(ctrlcmd::QXTOB_Pack_Pmove(ConnectNo, Crd, axis, dist, posi_mode, mode, imark));
-    } else if (Crd > kMaxCrd || !ctrlcmd::fits_f32(dist)) {
-        // A distance the f32 field cannot carry is refused before the FIFO is flushed.
+    } else if (Crd > kMaxCrd || !ctrlcmd::fits_f32(dist) ||
+               !ctrlcmd::conti_axis_move_fits(Crd, axis, dist, posi_mode, mode,
+                                              controller_info(ConnectNo).m_nProfileLevel)) {
+        // What the move's fields cannot carry is refused before the FIFO is flushed.
         status = kBadArgument;
     } else {
         fifo_flush_before(ConnectNo, Crd);
@@ -321,7 +330,9 @@ MH_API uint16_t tob_conti_wait_input(uint16_t ConnectNo, uint16_t Crd, uint16_t 
                      : kBadArgument;
     } else if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
-    } else if (!crd_ok(ConnectNo, Crd) || !ctrlcmd::list_thousandths(TimeOut, &ms)) {
+    } else if (!crd_ok(ConnectNo, Crd) || !ctrlcmd::list_thousandths(TimeOut, &ms) ||
+               !wait_input_fits(ConnectNo, bitno, on_off)) {
+        // What the wait's fields cannot carry is refused before the FIFO is flushed.
         status = kBadArgument;
     } else {
         fifo_flush_before(ConnectNo, Crd);

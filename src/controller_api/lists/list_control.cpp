@@ -85,6 +85,13 @@ uint16_t conti_open_list(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum, con
     return status;
 }
 
+uint16_t conti_open_list_axes_refused(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList) {
+    const uint16_t status = kBadArgument;
+    TOB_CALL_LOG(status, "tob_conti_open_list:ConnectNo:%d,Crd:%d,AxisNum:%d,AxisList[0]:%d", ConnectNo, Crd, AxisNum,
+                 AxisNum != 0 && AxisList != nullptr ? AxisList[0] : 0);
+    return status;
+}
+
 MH_API uint16_t tob_conti_open_list(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList) {
     return conti_open_list(ConnectNo, Crd, AxisNum, AxisList);
 }
