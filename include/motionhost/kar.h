@@ -2967,8 +2967,9 @@ MH_API uint16_t kar_get_leadscrew_comp_config(uint16_t CardNo, uint16_t axis, ui
                                               int32_t* lenpos, int32_t* positive, int32_t* negative);
 /* Values go to the card as f32; n 0 gives 2. A card without the block commands (24 to the first
  * block) gets each table in one request of 28 + 4 n bytes, which the card's link caps: at most 306
- * values through the PCI mailbox (1,252 bytes), 504 over Ethernet (2,044 bytes). A larger n gives 2
- * before the first request, on every card, so nothing is sent.
+ * values through the PCI mailbox (1,252 bytes), 504 over Ethernet (2,044 bytes). The blocks carry
+ * any n; a larger n on a card without them returns that card's 24 to the first block, and nothing
+ * more is sent.
  * positive holds n entries.
  * negative holds n entries. */
 MH_API uint16_t kar_set_leadscrew_comp_config_unit(uint16_t CardNo, uint16_t axis, uint16_t n, double startpos,

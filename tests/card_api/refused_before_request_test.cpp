@@ -119,22 +119,27 @@ protected:
     std::unique_ptr<sim::CompensationModel> comp_;
 };
 
-// Through the PCI mailbox one 457 request carries 306 values (1,252 bytes); 307 is refused
-// before the first block is tried.
-TEST_F(LeadscrewUnitCaps, PciCardTakes306ValuesAndRefuses307BeforeTheFirstRequest) {
+// Through the PCI mailbox one 457 request carries 306 values (1,252 bytes); a card without the
+// blocks answers 307 with its 24 to the first block, and nothing more goes out.
+TEST_F(LeadscrewUnitCaps, PciCardTakes306ValuesInOneRequestAnd307OnlyInBlocks) {
     std::vector<double> pos(307, 0.5), neg(307, -0.5);
     firmware().clear_requests();
     ASSERT_EQ(kar_set_leadscrew_comp_config_unit(kCard, 1, 306, 0.0, 10.0, pos.data(), neg.data()), 0);
     EXPECT_EQ(commands(firmware()), (std::vector<uint16_t>{917, 457, 458}));
     EXPECT_EQ(requests()[1].bytes.size(), 1252u);
     firmware().clear_requests();
-    EXPECT_EQ(kar_set_leadscrew_comp_config_unit(kCard, 1, 307, 0.0, 10.0, pos.data(), neg.data()), 2);
-    EXPECT_TRUE(requests().empty());
+    EXPECT_EQ(kar_set_leadscrew_comp_config_unit(kCard, 1, 307, 0.0, 10.0, pos.data(), neg.data()), 24);
+    EXPECT_EQ(commands(firmware()), (std::vector<uint16_t>{917}));
+    // A card with the blocks takes the 307 values: three blocks of each side.
+    comp_->set_block_commands(true);
+    firmware().clear_requests();
+    EXPECT_EQ(kar_set_leadscrew_comp_config_unit(kCard, 1, 307, 0.0, 10.0, pos.data(), neg.data()), 0);
+    EXPECT_EQ(commands(firmware()), (std::vector<uint16_t>{917, 917, 917, 918, 918, 918}));
 }
 
-// Over Ethernet one request carries 2,044 bytes: 504 values go in one 457, 505 are refused before
-// the first request.
-TEST_F(LeadscrewUnitCaps, EthernetCardTakes504ValuesAndRefuses505BeforeTheFirstRequest) {
+// Over Ethernet one request carries 2,044 bytes: 504 values go in one 457; a card without the
+// blocks answers 505 with its 24 to the first block, and nothing more goes out.
+TEST_F(LeadscrewUnitCaps, EthernetCardTakes504ValuesInOneRequestAnd505OnlyInBlocks) {
     constexpr uint16_t kConnection = 5;
     sim::CompensationModel eth_comp;  // outlives the card that answers with it
     sim::SimEthernetCard eth;
@@ -168,8 +173,8 @@ TEST_F(LeadscrewUnitCaps, EthernetCardTakes504ValuesAndRefuses505BeforeTheFirstR
         EXPECT_EQ(field<float>(b, 28 + 4 * 503), 125.75f);
     }
     eth.firmware().clear_requests();
-    EXPECT_EQ(kar_set_leadscrew_comp_config_unit(kCard, 1, 505, 1.5, 2.5, pos.data(), neg.data()), 2);
-    EXPECT_TRUE(eth.firmware().requests().empty());
+    EXPECT_EQ(kar_set_leadscrew_comp_config_unit(kCard, 1, 505, 1.5, 2.5, pos.data(), neg.data()), 24);
+    EXPECT_EQ(commands(eth.firmware()), (std::vector<uint16_t>{917}));
     ctx().m_byConnectType = connect_type;
     ctx().m_wCardNo = card_no;
     link::ModbusMConnect_CloseByNo(kConnection);

@@ -286,9 +286,6 @@ MH_API uint16_t kar_set_leadscrew_comp_config_unit(uint16_t CardNo, uint16_t axi
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     if (!axis_valid(*c, axis) || n == 0 || !all_given(positive, negative)) return kBadArgument;
-    // A card without the block commands takes the table in one request, which this card's link
-    // caps: the count is checked against it before the first request, whichever form goes out.
-    if (n > mh::cardcmd::Comp_SetLeadscrewUnitsMax(c)) return kBadArgument;
     // Both tables travel as f32: a value beyond that range is refused before the first is sent.
     // Every value is finite, checked before the first request (a NaN start sends nothing either).
     if (!mh::wire::all_fit_f32(positive, n) || !mh::wire::all_fit_f32(negative, n)) return kBadArgument;
@@ -296,7 +293,12 @@ MH_API uint16_t kar_set_leadscrew_comp_config_unit(uint16_t CardNo, uint16_t axi
     return blocks_or_single(
         [&] { return Comp_WriteLeadscrewTablePositive(c, axis, n, startpos, lenpos, positive); },
         [&] { return Comp_WriteLeadscrewTableNegative(c, axis, n, startpos, lenpos, negative); },
-        [&] { return Comp_SetLeadscrewUnits(c, LeadscrewSide::kPositive, axis, n, startpos, lenpos, positive); },
+        [&] {
+            // A card without the block commands takes each table in one request, which this card's
+            // link caps; a longer table stays with the card's own 24, and nothing more is sent.
+            if (n > mh::cardcmd::Comp_SetLeadscrewUnitsMax(c)) return kUnknownCommand;
+            return Comp_SetLeadscrewUnits(c, LeadscrewSide::kPositive, axis, n, startpos, lenpos, positive);
+        },
         [&] { return Comp_SetLeadscrewUnits(c, LeadscrewSide::kNegative, axis, n, startpos, lenpos, negative); });
 }
 
