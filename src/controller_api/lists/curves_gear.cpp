@@ -75,11 +75,13 @@ uint16_t nurbs(uint16_t c, uint16_t Crd, const uint16_t* AxisList, const double*
     return conti_line_unit(c, Crd, kPlaneAxes, AxisList, last, posi_mode, mark);
 }
 
-// The direction travels in a byte of every half circle: checked here, before the room is asked.
+// The direction and the axes travel in bytes of every half circle: checked here, before the room
+// is asked.
 bool helix_checks(uint16_t c, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList, const double* StartPos,
                   const double* TargetPos, uint16_t Arc_Dir) {
     return crd_ok(c, Crd) && AxisNum >= kPlaneAxes && AxisNum <= kMaxListAxes && AxisList != nullptr &&
-           array_finite(AxisNum, StartPos) && array_finite(AxisNum, TargetPos) && wire::fits_field<uint8_t>(Arc_Dir);
+           wire::all_fit<uint8_t>(AxisList, AxisNum) && array_finite(AxisNum, StartPos) &&
+           array_finite(AxisNum, TargetPos) && wire::fits_field<uint8_t>(Arc_Dir);
 }
 
 uint16_t helix(uint16_t c, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList, const double* StartPos,
