@@ -4283,7 +4283,9 @@ MH_API uint16_t kar_rtcp_get_rotation_axis_transform_enable(uint16_t CardNo, uin
  * C holds 15 entries. */
 MH_API uint16_t kar_rtcp_configure_by_points(uint16_t CardNo, int32_t Crd, const double* P, const double* A,
                                              const double* C);
-/* P holds 40 entries.
+/* The joint directions alone, found as kar_rtcp_configure_by_points finds them: the points are
+ * compared, not sent; the card gets the five directions they give (1 or -1 each).
+ * P holds 40 entries.
  * A holds 15 entries.
  * C holds 15 entries. */
 MH_API uint16_t kar_rtcp_configure_dir_by_points(uint16_t CardNo, int32_t Crd, const double* P, const double* A,

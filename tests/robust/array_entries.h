@@ -142,9 +142,6 @@ inline constexpr OpenArrayRow kArraysNotRuledYet[] = {
     {"tob_conti_helix_move_unit", "TargetPos", "1e300: 2 after the room query; 3.5e38: arcs computed from it travel"},
     {"tob_helix_move_unit", "StartPos", "as tob_conti_helix_move_unit"},
     {"tob_helix_move_unit", "TargetPos", "as tob_conti_helix_move_unit"},
-    {"tob_conti_nurbs_move_unit", "pPosX", "1e300 and 3.5e38: spline points computed from it travel (bound 1e306)"},
-    {"tob_conti_nurbs_move_unit", "pPosY", "1e300 and 3.5e38: spline points computed from it travel (bound 1e306)"},
-    {"kar_rtcp_configure_dir_by_points", "P", "1e300 and 3.5e38 in P[0]: 0 after one request"},
     {"q7216_conti_arc_move_center_unit1", "centre", "-3.5e38 in centre[0]: 2 after the profile's 9 requests"},
 };
 inline const OpenArrayRow* array_not_ruled_yet(const char* name, const char* param) {

@@ -138,6 +138,11 @@ constexpr const char* kChangeSpeedAcc =
 constexpr const char* kInPositionMode =
     "1 when the position (mode 1: the encoder times the axis's factor) comes within";
 
+// The spline's control points: the points computed from them travel, as 64-bit floats.
+constexpr const char* kNurbsPointBound =
+    "point beyond 1e306 either way, or one that a line of the list (tob_conti_line_unit, on the route it takes) "
+    "cannot carry gives 2 and nothing is sent";
+
 constexpr JudgedRow kJudged[] = {
     {"kar_pmove_extern", "Min_Vel", Judged::kClamped, kPulseFormClamp},
     {"kar_pmove_extern", "Max_Vel", Judged::kClamped, kPulseFormClamp},
@@ -400,6 +405,11 @@ constexpr JudgedRow kJudged[] = {
     {"q7216_check_done_pos", "mode", Judged::kNotOnTheWire, kInPositionMode},
     {"q9623_check_done_pos", "mode", Judged::kNotOnTheWire, kInPositionMode},
     {"q9623_check_done_pos_ex", "mode", Judged::kNotOnTheWire, kInPositionMode},
+    // Array entries (array_entries.h).
+    {"kar_rtcp_configure_dir_by_points", "P", Judged::kNotOnTheWire,
+     "the points are compared, not sent; the card gets the five directions they give (1 or -1 each)"},
+    {"tob_conti_nurbs_move_unit", "pPosX", Judged::kClamped, kNurbsPointBound},
+    {"tob_conti_nurbs_move_unit", "pPosY", Judged::kClamped, kNurbsPointBound},
 };
 
 constexpr int64_t kRefused = 2;  // the status of an argument that does not fit
