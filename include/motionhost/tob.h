@@ -1412,9 +1412,9 @@ MH_API uint16_t tob_nurbs_move_unit(uint16_t ConnectNo, uint16_t Crd, const uint
    Each half circle is one list segment sent in turn and the call never waits for room: a large
    Circle makes as many requests, and the call ends at the first segment the controller refuses.
    A room that cannot be read counts as none: the run state is then asked after every half circle.
-   An Arc_Dir or an AxisList entry beyond its byte gives 2 before the room is asked, with nothing
-   sent. AxisList holds AxisNum entries. StartPos holds AxisNum entries. TargetPos holds AxisNum
-   entries. */
+   An Arc_Dir or an AxisList entry beyond its byte, or points so far apart that the half circles'
+   points are not finite, give 2 before the room is asked, with nothing sent. AxisList holds AxisNum entries. StartPos
+   holds AxisNum entries. TargetPos holds AxisNum entries. */
 MH_API uint16_t tob_conti_helix_move_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
                                           const double* StartPos, const double* TargetPos, uint16_t Arc_Dir,
                                           int32_t Circle, uint16_t reserved, int32_t mark);

@@ -138,8 +138,8 @@ struct OpenArrayRow {
 inline constexpr OpenArrayRow kArraysNotRuledYet[] = {
     {"kar_conti_helix_move_unit", "StratPos", "1e300 and 3.5e38 in StratPos[0]: arcs computed from it travel"},
     {"qxtob_conti_helix_move_unit", "start", "1e300 and 3.5e38 in start[0]: arcs computed from it travel"},
-    {"tob_conti_helix_move_unit", "StartPos", "1e300: 2 after the room query; 3.5e38: arcs computed from it travel"},
-    {"tob_conti_helix_move_unit", "TargetPos", "1e300: 2 after the room query; 3.5e38: arcs computed from it travel"},
+    {"tob_conti_helix_move_unit", "StartPos", "3.5e38 in StartPos[0], 1e300 in StartPos[3]: arcs computed travel"},
+    {"tob_conti_helix_move_unit", "TargetPos", "3.5e38 in TargetPos[0]: arcs computed from it travel"},
     {"tob_helix_move_unit", "StartPos", "as tob_conti_helix_move_unit"},
     {"tob_helix_move_unit", "TargetPos", "as tob_conti_helix_move_unit"},
     {"q7216_conti_arc_move_center_unit1", "centre", "-3.5e38 in centre[0]: 2 after the profile's 9 requests"},
