@@ -1587,7 +1587,10 @@ MH_API uint16_t q9623_compare_add_point_new(uint16_t card_no, uint16_t axis, int
 /* axis, pos and dir hold 2 entries; both axes below the card's axis count. */
 MH_API uint16_t q7216_compare_add_point_ex(uint16_t card_no, const uint16_t* axis, const int32_t* pos,
                                            const uint16_t* dir, uint16_t action, int32_t actpara);
-/* axis, pos and dir hold 2 entries. */
+/* Positions sent as thousandths; on a card of the older command set (its 24-byte form carries
+ * 32-bit positions) a position whose thousandths pass them (above 2147483 or below -2147483)
+ * gives 2 with nothing sent.
+ * axis, pos and dir hold 2 entries. */
 MH_API uint16_t q9623_compare_add_point_ex(uint16_t card_no, const uint16_t* axis, const int32_t* pos,
                                            const uint16_t* dir, uint16_t action, int32_t actpara);
 /* The current compare point (axis 255: both points of the two-axis list) in pulses, whole units

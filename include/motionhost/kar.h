@@ -677,7 +677,9 @@ MH_API uint16_t kar_pdo_buffer_run_state(uint16_t CardNo, uint16_t axis, int32_t
 /* DataNum at most 100 (else 2).
  * Data holds DataNum entries. */
 MH_API uint16_t kar_pdo_buffer_add_data(uint16_t CardNo, uint16_t axis, uint16_t DataNum, const int32_t* Data);
-/* AxisList holds AxisNum entries.
+/* The axes of the multi-axis buffer calls travel as bytes: an AxisList entry above 255 gives 2
+ * with nothing sent (Result as it was).
+ * AxisList holds AxisNum entries.
  * Result holds AxisNum entries. */
 MH_API uint16_t kar_pdo_buffer_start_multi(uint16_t CardNo, uint16_t AxisNum, const uint16_t* AxisList,
                                            int16_t* Result);
@@ -688,7 +690,7 @@ MH_API uint16_t kar_pdo_buffer_pause_multi(uint16_t CardNo, uint16_t AxisNum, co
 /* AxisList holds AxisNum entries.
  * Result holds AxisNum entries. */
 MH_API uint16_t kar_pdo_buffer_stop_multi(uint16_t CardNo, uint16_t AxisNum, const uint16_t* AxisList, int16_t* Result);
-/* DataNum at most 197 (else 2).
+/* DataNum at most 197 (else 2); an AxisList entry above 255 gives 2 with nothing sent.
  * AxisList holds AxisNum entries.
  * Data holds DataNum entries. */
 MH_API uint16_t kar_pdo_buffer_add_data_multi(uint16_t CardNo, uint16_t AxisNum, const uint16_t* AxisList,
@@ -2081,7 +2083,10 @@ MH_API uint16_t kar_compare_clear_points_extern(uint16_t CardNo);
 /* Two distinct axes (else 2). axis, pos and dir hold 2 entries. */
 MH_API uint16_t kar_compare_add_point_extern(uint16_t CardNo, const uint16_t* axis, const int32_t* pos,
                                              const uint16_t* dir, uint16_t action, int32_t actpara);
-/* axis, pos and dir hold 2 entries. */
+/* Positions in thousandths, rounded half away from zero; the older command set's 24-byte form
+ * carries them as 32-bit integers, so there a position whose thousandths pass them (above
+ * 2147483.647 or below -2147483.648) gives 2 with nothing sent.
+ * axis, pos and dir hold 2 entries. */
 MH_API uint16_t kar_compare_add_point_extern_unit(uint16_t CardNo, const uint16_t* axis, const double* pos,
                                                   const uint16_t* dir, uint16_t action, int32_t actpara);
 /* A cyclic two-axis point; bitno 0 to 65535. axis, pos and dir hold 2 entries. */
@@ -2325,7 +2330,9 @@ MH_API uint16_t kar_hcmp_fifo_clear_points(uint16_t CardNo, uint16_t hcmp);
  * the older command set and of the 0x7339 platform and 100 on the others, and the call goes on
  * with the free room. cmp_pos holds num entries. */
 MH_API uint16_t kar_hcmp_fifo_add_table(uint16_t CardNo, uint16_t hcmp, uint16_t num, const double* cmp_pos);
-/* cmp_pos holds num entries. */
+/* A position no 32-bit float holds (a NaN, an infinity, beyond the f32 range) gives 2 before
+ * anything is sent, in kar_hcmp_fifo_add_table too.
+ * cmp_pos holds num entries. */
 MH_API uint16_t kar_hcmp_fifo_add_table_dir(uint16_t CardNo, uint16_t hcmp, uint16_t num, const double* cmp_pos,
                                             int32_t dir);
 MH_API uint16_t kar_hcmp_2d_fifo_set_mode(uint16_t CardNo, uint16_t hcmp, uint16_t fifo_mode);
@@ -4293,7 +4300,9 @@ MH_API uint16_t kar_rtcp_get_rotation_axis_transform_enable(uint16_t CardNo, uin
  * C holds 15 entries. */
 MH_API uint16_t kar_rtcp_configure_by_points(uint16_t CardNo, int32_t Crd, const double* P, const double* A,
                                              const double* C);
-/* P holds 40 entries.
+/* The joint directions alone, found as kar_rtcp_configure_by_points finds them: the points are
+ * compared, not sent; the card gets the five directions they give (1 or -1 each).
+ * P holds 40 entries.
  * A holds 15 entries.
  * C holds 15 entries. */
 MH_API uint16_t kar_rtcp_configure_dir_by_points(uint16_t CardNo, int32_t Crd, const double* P, const double* A,

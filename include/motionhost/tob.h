@@ -1441,8 +1441,9 @@ MH_API uint16_t tob_nurbs_move_unit(uint16_t ConnectNo, uint16_t Crd, const uint
    Each half circle is one list segment sent in turn and the call never waits for room: a large
    Circle makes as many requests, and the call ends at the first segment the controller refuses.
    A room that cannot be read counts as none: the run state is then asked after every half circle.
-   An Arc_Dir beyond its byte gives 2 before the room is asked, with nothing sent.
-   AxisList holds AxisNum entries. StartPos holds AxisNum entries. TargetPos holds AxisNum entries. */
+   An Arc_Dir or an AxisList entry beyond its byte, or points so far apart that the half circles'
+   points are not finite, give 2 before the room is asked, with nothing sent. AxisList holds AxisNum entries. StartPos
+   holds AxisNum entries. TargetPos holds AxisNum entries. */
 MH_API uint16_t tob_conti_helix_move_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
                                           const double* StartPos, const double* TargetPos, uint16_t Arc_Dir,
                                           int32_t Circle, uint16_t reserved, int32_t mark);
@@ -1752,9 +1753,10 @@ MH_API uint16_t tob_pdo_buffer_run_state(uint16_t ConnectNo, uint16_t axis, int3
 MH_API uint16_t tob_pdo_buffer_add_data(uint16_t ConnectNo, uint16_t axis, int32_t DataCount, const int32_t* pData);
 /* AxisState[i] receives bit (AxisList[i] & 63) of the controller's 8-byte result mask. A reply
    without the whole mask gives 18, one with more than the mask 100; after any failure of the
-   command every AxisState entry is 0 (so for the pause and stop forms). A connection number above
-   254 or a null list leaves AxisState as it was. AxisList holds AxisNum entries. AxisState holds
-   AxisNum entries. */
+   command every AxisState entry is 0 (so for the pause and stop forms). The axes travel as bytes:
+   an AxisList entry above 255 gives 2 with nothing sent. A connection number above 254, a null
+   list or such an entry leaves AxisState as it was. AxisList holds AxisNum entries. AxisState
+   holds AxisNum entries. */
 MH_API uint16_t tob_pdo_buffer_start_multi(uint16_t ConnectNo, uint16_t AxisNum, const uint16_t* AxisList,
                                            int16_t* AxisState);
 /* As tob_pdo_buffer_start_multi: every AxisState entry is 0 after a failure.
@@ -1765,7 +1767,8 @@ MH_API uint16_t tob_pdo_buffer_pause_multi(uint16_t ConnectNo, uint16_t AxisNum,
    AxisList holds AxisNum entries. AxisState holds AxisNum entries. */
 MH_API uint16_t tob_pdo_buffer_stop_multi(uint16_t ConnectNo, uint16_t AxisNum, const uint16_t* AxisList,
                                           int16_t* AxisState);
-/* The same words into the buffer of every listed axis; DataCount outside 0 to 506 gives 2.
+/* The same words into the buffer of every listed axis; DataCount outside 0 to 506 gives 2, and so
+ * does an AxisList entry above 255 (the axes travel as bytes), with nothing sent.
  * AxisList holds AxisNum entries. pData holds DataCount entries. */
 MH_API uint16_t tob_pdo_buffer_add_data_multi(uint16_t ConnectNo, uint16_t AxisNum, const uint16_t* AxisList,
                                               int32_t DataCount, const int32_t* pData);
@@ -2228,7 +2231,8 @@ MH_API uint16_t tob_rtcp_kinematics_forward_ex(uint16_t ConnectNo, uint16_t Crd,
 /* axis_pos holds 5 entries. joint holds 5 entries. */
 MH_API uint16_t tob_rtcp_kinematics_inverse(uint16_t ConnectNo, uint16_t Crd, const double* axis_pos, double* joint);
 /* The encoder (actual) or command positions of the AxisNum (1 to 5) listed axes as joints, the
-   others 0, converted by the forward kinematics. AxisList holds AxisNum entries.
+   others 0, converted by the forward kinematics; the axes are read as bytes, so an AxisList entry
+   above 255 gives 2 before the first read. AxisList holds AxisNum entries.
    actual_pos holds 5 entries. */
 MH_API uint16_t tob_rtcp_get_actual_pos(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
                                         double* actual_pos);

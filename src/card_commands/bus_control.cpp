@@ -110,8 +110,10 @@ uint16_t read_node_list(CardContext* ctx, uint16_t id, uint16_t port, uint8_t* b
     return kCardOk;
 }
 
-// Bit (axis & 63) for each listed axis.
-uint64_t axis_mask(uint16_t n, const uint16_t* axes) {
+// Bit (axis & 63) for each listed axis; the axes travel as bytes, so an axis beyond one gives
+// no mask (2, nothing sent).
+std::optional<uint64_t> axis_mask(uint16_t n, const uint16_t* axes) {
+    if (!wire::all_fit<uint8_t>(axes, n)) return std::nullopt;
     uint64_t mask = 0;
     for (uint32_t i = 0; i < n; ++i) mask |= uint64_t{1} << (axes[i] & 63u);
     return mask;
@@ -119,7 +121,9 @@ uint64_t axis_mask(uint16_t n, const uint16_t* axes) {
 
 uint16_t pdo_multi_axis(CardContext* ctx, uint16_t id, uint16_t n, const uint16_t* axes, int16_t* results) {
     if (n != 0 && axes == nullptr) return kCardBadArgument;
-    const uint64_t mask = axis_mask(n, axes);
+    const std::optional<uint64_t> listed = axis_mask(n, axes);
+    if (!listed) return kCardBadArgument;
+    const uint64_t mask = *listed;
     const int32_t words[2] = {static_cast<int32_t>(static_cast<uint32_t>(mask)),
                               static_cast<int32_t>(static_cast<uint32_t>(mask >> 32))};
     card::Request<> request(id, 16);
@@ -300,7 +304,9 @@ uint16_t Bus_PdoBufferAddDataMulti(CardContext* ctx, uint16_t n, const uint16_t*
                                    const int32_t* data) {
     if (data_num > kPdoBufferAddDataMultiMax || (n != 0 && axes == nullptr) || (data_num != 0 && data == nullptr))
         return kCardBadArgument;
-    const uint64_t mask = axis_mask(n, axes);
+    const std::optional<uint64_t> listed = axis_mask(n, axes);
+    if (!listed) return kCardBadArgument;
+    const uint64_t mask = *listed;
     int32_t values[kPdoBufferAddDataMultiMax + 3] = {static_cast<int32_t>(static_cast<uint32_t>(mask)),
                                                      static_cast<int32_t>(static_cast<uint32_t>(mask >> 32)), data_num};
     std::copy(data, data + data_num, values + 3);

@@ -8,6 +8,7 @@
 #include "card_access/command_set.h"
 #include "card_commands/card_senders.h"
 #include "platform/numeric.h"
+#include "wire/bytes.h"
 
 namespace mh::cardcmd {
 
@@ -47,15 +48,9 @@ uint16_t Compare_AddPointExtern(CardContext* ctx, const uint16_t axis[2], const 
         const Value args[] = {axis[0], axis[1], pos[0], pos[1], actpara, dir[0], dir[1], action};
         return run_layout(ctx, Compare_AddPointExternNewer_layout, args, {});
     }
-    // The older layout carries the low 32 bits of each position.
-    const Value args[] = {axis[0],
-                          axis[1],
-                          static_cast<int32_t>(static_cast<uint32_t>(pos[0])),
-                          static_cast<int32_t>(static_cast<uint32_t>(pos[1])),
-                          actpara,
-                          dir[0],
-                          dir[1],
-                          action};
+    // The older layout carries each position as an i32: one beyond it gives 2, nothing sent.
+    if (!wire::all_fit<int32_t>(pos, 2)) return kCardBadArgument;
+    const Value args[] = {axis[0], axis[1], pos[0], pos[1], actpara, dir[0], dir[1], action};
     return run_layout(ctx, Compare_AddPointExternOlder_layout, args, {});
 }
 

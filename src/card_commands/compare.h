@@ -106,8 +106,8 @@ MH_CARD_LAYOUT(Compare_CurrentPointNarrowNewer, kCmdCompareCurrentPoint, 8, kSta
                out(12, Wire::kI32, 0), out(20, Wire::kI32, 1));
 uint16_t Compare_GetCurrentPoint(card::CardContext* ctx, uint16_t axis, int32_t points[2]);
 
-// 111: a point both axes must pass. Newer layout (32 bytes) i64 positions; older (24 bytes) the
-// low 32 bits of each.
+// 111: a point both axes must pass. Newer layout (32 bytes) i64 positions; older (24 bytes) i32
+// positions, a position beyond them gives 2 with nothing sent.
 MH_CARD_LAYOUT(Compare_AddPointExternNewer, kCmdCompareAddPointExtern, 32, kStandard, in(6, Wire::kU8, 0),
                in(7, Wire::kU8, 1), in(8, Wire::kI64, 2), in(16, Wire::kI64, 3), in(24, Wire::kI32, 4),
                in(28, Wire::kU8, 5), in(29, Wire::kU8, 6), in(30, Wire::kU8, 7));

@@ -57,6 +57,8 @@ uint32_t Compare_HcmpFifoTablePacket(CardContext* ctx, bool newer_set) {
     return newer_set ? kPacketSmall : kHcmpFifoPacketMax;
 }
 
+bool Compare_HcmpFifoPositionsFit(const double* pos, uint32_t n) { return wire::all_fit_f32(pos, n); }
+
 uint16_t Compare_AddHcmpFifoPoints(CardContext* ctx, int32_t hcmp, uint32_t n, const double* pos) {
     return send_f32_points(ctx, kCmdHcmpFifoPoints, hcmp, n, pos, nullptr, kHcmpFifoPacketMax);
 }

@@ -98,6 +98,8 @@ uint32_t Compare_HcmpFifoTablePacket(card::CardContext* ctx, bool newer_set);
 // 293 (+8 hcmp, +12 n, f32 positions from +16) or, with a direction, 569 (+16 dir, positions from
 // +20). More points than the packet holds, a missing array, or a position no f32 holds: 2.
 uint16_t Compare_AddHcmpFifoPoints(card::CardContext* ctx, int32_t hcmp, uint32_t n, const double* pos);
+// Whether every position of a table fits the packets' f32, asked before its first request.
+bool Compare_HcmpFifoPositionsFit(const double* pos, uint32_t n);
 uint16_t Compare_AddHcmpFifoPointsDir(card::CardContext* ctx, int32_t hcmp, uint32_t n, const double* pos, int32_t dir);
 // 573: per point f64 x, f64 y, i32 output bit (20 bytes packed) from +16. outbit may be null
 // (bit 0 for every point).

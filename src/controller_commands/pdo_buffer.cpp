@@ -2,10 +2,12 @@
 
 #include "controller_commands/generic.h"
 #include "controller_commands/net_frame.h"
+#include "wire/bytes.h"
 
 namespace mh::ctrlcmd {
 
-uint64_t pdo_axis_mask(const uint16_t* axes, uint32_t n) {
+std::optional<uint64_t> pdo_axis_mask(const uint16_t* axes, uint32_t n) {
+    if (!wire::all_fit<uint8_t>(axes, n)) return std::nullopt;
     uint64_t mask = 0;
     for (uint32_t i = 0; i < n; ++i) mask |= uint64_t{1} << (axes[i] & 63);
     return mask;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "controller_commands/rows.h"
 
@@ -24,8 +25,9 @@ inline constexpr uint32_t kPdoBufferWordsMax = 256;       // data words of one s
 inline constexpr uint32_t kPdoBufferMultiWordsMax = 506;  // data words of one multi-axis add
 inline constexpr uint32_t kPdoBufferStatesMax = 4;        // run-state values of one axis
 
-// The 64-bit mask of an axis list: bit (axis & 63) for each entry. axes holds n entries.
-uint64_t pdo_axis_mask(const uint16_t* axes, uint32_t n);
+// The 64-bit mask of an axis list: bit (axis & 63) for each entry. axes holds n entries. The
+// axes travel as bytes: an entry above 255 gives no mask, and the call 2 with nothing sent.
+std::optional<uint64_t> pdo_axis_mask(const uint16_t* axes, uint32_t n);
 
 // Command 717 {u32 axis}: u32 count n (above 4 gives 2, past the reply 18), then n u32 values
 // into states[0..n).

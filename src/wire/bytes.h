@@ -152,6 +152,17 @@ constexpr std::optional<F> checked_field(V v) {
     return static_cast<F>(v);
 }
 
+// True when every entry of values[0, n) fits a wire field of type F (fits_field). An encoder
+// that narrows the entries of a caller's array, or sends the array over several requests, asks
+// it of the whole array before its first request: no entry is cut, and no part of the array
+// goes out ahead of a refusal.
+template <class F, class V>
+constexpr bool all_fit(const V* values, size_t n) {
+    for (size_t i = 0; i < n; ++i)
+        if (!fits_field<F>(values[i])) return false;
+    return true;
+}
+
 // The bits a Part itself packs from a value the host composes (a flag in a high byte, "the low
 // four bits of the mapped coordinate system"): the only way to put part of a wider value on the
 // wire. A caller's argument goes through it only where the export's header says so.

@@ -187,6 +187,44 @@ TEST_F(CompareLists, UnitFormsScaleRoundAndRefuse) {
     EXPECT_EQ(kar_compare_add_point_extern_unit(kCard, far_axes, fpos, dirs, 1, 3), 2);
 }
 
+// The older command set's two-axis point (111, 24 bytes) carries each position's thousandths,
+// rounded half away from zero, as an i32: the edges go out whole, one past them gives 2 with
+// nothing sent (the low 32 bits would name another position).
+TEST_F(CompareLists, OlderTwoAxisUnitPointHoldsItsThousandthsToI32) {
+    make_older(0x9D14);
+    const uint16_t axes[2] = {0, 1}, dirs[2] = {0, 1};
+    struct Case {
+        double pos0, pos1;
+        uint16_t status;
+        int32_t sent0, sent1;
+    };
+    const Case cases[] = {
+        {2147483.647, -2147483.648, 0, INT32_MAX, INT32_MIN},  // 0x7FFFFFFF and 0x80000000
+        {-2147483.6475, 1.0, 0, INT32_MIN, 1000},              // -2147483647.5 rounds away to the edge
+        {2147483.6475, 1.0, 2, 0, 0},                          // 2147483647.5 rounds to 2^31
+        {-2147483.6485, 1.0, 2, 0, 0},                         // -2147483648.5 rounds below -2^31
+        {1.0, 3000000.0, 2, 0, 0},                             // 3e9 (its low 32 bits 0xB2D05E00)
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pos0);
+        const double pos[2] = {c.pos0, c.pos1};
+        firmware().clear_requests();
+        EXPECT_EQ(kar_compare_add_point_extern_unit(kCard, axes, pos, dirs, 1, 3), c.status);
+        if (c.status != 0) {
+            EXPECT_TRUE(requests().empty());
+            continue;
+        }
+        // clang-format off
+        const std::vector<uint8_t> expected = Packet(24, 111)
+            .u8(6, 0).u8(7, 1)                    // the two axes
+            .i32(8, c.sent0).i32(12, c.sent1)     // positions in thousandths
+            .i32(16, 3)                           // actpara unchanged
+            .u8(20, 0).u8(21, 1).u8(22, 1);       // the two directions, the action
+        // clang-format on
+        EXPECT_EQ(sent(111), std::vector<std::vector<uint8_t>>{expected});
+    }
+}
+
 TEST_F(CompareLists, CardKindsOfTheXdAndCycleForms) {
     struct Case {
         const char* name;

@@ -663,6 +663,17 @@ TEST_F(FieldbusFront, PdoRefusalsSendNothing) {
     uint16_t nodes[16] = {};
     EXPECT_EQ(fex_get_slave_nodes(0, 1, 256, nodes, nullptr), 2);  // the selector is the word's high byte
     EXPECT_EQ(fex_set_manager_para(0, 1, 1, 256), 2);              // checked before the value is written
+    // The multi-axis buffer calls take each axis as a byte: 256 and 65535 would land on bits 0 and
+    // 63 of the mask.
+    for (const uint16_t past : {uint16_t{256}, uint16_t{65535}}) {
+        const uint16_t list[2] = {1, past};
+        int16_t result[2] = {7, 7};
+        EXPECT_EQ(kar_pdo_buffer_add_data_multi(0, 2, list, 1, values.data()), 2) << past;
+        EXPECT_EQ(kar_pdo_buffer_start_multi(0, 2, list, result), 2) << past;
+        EXPECT_EQ(kar_pdo_buffer_pause_multi(0, 2, list, result), 2) << past;
+        EXPECT_EQ(kar_pdo_buffer_stop_multi(0, 2, list, result), 2) << past;
+        EXPECT_EQ(result[0], 7);
+    }
     EXPECT_TRUE(requests().empty());
 }
 

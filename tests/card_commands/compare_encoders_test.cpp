@@ -46,6 +46,7 @@ TEST_F(CompareEncoders, PointRequestsPerLayout) {
     const uint16_t axes[2] = {3, 5};
     const uint16_t dirs[2] = {1, 0};
     const int64_t wide[2] = {-1234567, 0x100000002LL};
+    const int64_t narrow[2] = {-1234567, INT32_MAX};
     const double units[2] = {1.5, -2.25};
     const int64_t para[8] = {7, -8, 9, 10, -11, 12, 13, -14};
     // clang-format off
@@ -59,8 +60,9 @@ TEST_F(CompareEncoders, PointRequestsPerLayout) {
         {"111 newer", true, [&](CardContext* c) { return Compare_AddPointExtern(c, axes, wide, 6, dirs, 1); },
          Packet(32, 111).u8(6, 3).u8(7, 5).i64(8, -1234567).i64(16, 0x100000002LL).i32(24, 6).u8(28, 1).u8(29, 0)
              .u8(30, 1)},
-        {"111 older", false, [&](CardContext* c) { return Compare_AddPointExtern(c, axes, wide, 6, dirs, 1); },
-         Packet(24, 111).u8(6, 3).u8(7, 5).i32(8, -1234567).i32(12, 2).i32(16, 6).u8(20, 1).u8(21, 0).u8(22, 1)},
+        {"111 older", false, [&](CardContext* c) { return Compare_AddPointExtern(c, axes, narrow, 6, dirs, 1); },
+         Packet(24, 111).u8(6, 3).u8(7, 5).i32(8, -1234567).i32(12, 0x7FFFFFFF).i32(16, 6).u8(20, 1).u8(21, 0)
+             .u8(22, 1)},
         {"466", true, [&](CardContext* c) { return Compare_AddPointExternUnit(c, axes, units, 6, dirs, 2); },
          Packet(32, 466).u8(6, 3).u8(7, 5).f64(8, 1.5).f64(16, -2.25).i32(24, 6).u8(28, 1).u8(30, 2)},
         {"206 cyclic", true, [&](CardContext* c) { return Compare_AddPointCycle2d(c, axes, wide, dirs, 1, 300, 4); },
@@ -103,6 +105,11 @@ TEST_F(CompareEncoders, PointRequestsPerLayout) {
         EXPECT_EQ(g.call(card()), 0) << g.name;
         EXPECT_EQ(last_request().bytes, g.bytes) << g.name;
     }
+    // The older 111 carries i32 positions: one beyond them gives 2, nothing sent.
+    make_older();
+    firmware().clear_requests();
+    EXPECT_EQ(Compare_AddPointExtern(card(), axes, wide, 6, dirs, 1), 2);
+    EXPECT_TRUE(requests().empty());
     // 297 always carries the eight parameters; the count is the card's to read.
     firmware().clear_requests();
     EXPECT_EQ(Compare_AddPointExtend(card(), 1, 0, 1, nullptr, 0, 0, 0), 2);

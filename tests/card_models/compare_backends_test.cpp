@@ -151,6 +151,22 @@ TEST_F(CompareBackends, ThousandthsAndMilliseconds) {
     EXPECT_EQ(field_at<int64_t>(all(111).at(0), 8), -7000);
     const uint16_t bad_axes[2] = {0, 8};
     EXPECT_EQ(q9623_compare_add_point_ex(kCard, bad_axes, pos, dirs, 1, 5), 2);
+    // On the older command set the same point goes as i32 thousandths: 2147483 pulses still fit,
+    // 2147484 gives 2 with nothing sent.
+    {
+        use(CardKind::kOlder);
+        const int32_t edge[2] = {2147483, -2147483}, past[2] = {1, 2147484};
+        clear_requests();
+        ASSERT_EQ(q9623_compare_add_point_ex(kCard, axes, edge, dirs, 1, 5), 0);
+        const auto older = all(111).at(0);
+        EXPECT_EQ(field_at<uint16_t>(older, 0), 24);
+        EXPECT_EQ(field_at<int32_t>(older, 8), 2147483000);
+        EXPECT_EQ(field_at<int32_t>(older, 12), -2147483000);
+        clear_requests();
+        EXPECT_EQ(q9623_compare_add_point_ex(kCard, axes, past, dirs, 1, 5), 2);
+        EXPECT_TRUE(firmware().requests().empty());
+        use(CardKind::kNewer);
+    }
     ASSERT_EQ(q9623_compare_add_point_new(kCard, 1, -2, 1, 3, 4, 1), 0);
     EXPECT_EQ(field_at<int64_t>(all(1054).at(0), 8), -2000);
 

@@ -147,6 +147,12 @@ TEST_F(CurvesGear, HelixRestartsAStoppedListOnceItIsFull) {
     EXPECT_EQ(tob_conti_helix_move_unit(kConn, 16, 3, kAxes, start, target, 0, 2, 0, 5), 2);
     EXPECT_EQ(tob_conti_helix_move_unit(255, 0, 3, kAxes, start, target, 0, 2, 0, 5), 9);
     EXPECT_EQ(tob_conti_helix_move_unit(kConn, 0, 3, kAxes, start, target, 256, 2, 0, 5), 2);  // before the room
+    // An axis beyond its byte, and points so far apart that the half circles' points overflow.
+    const uint16_t wide_axes[] = {0, 1, 256};
+    const double far_start[] = {1e300, 0, 0};
+    EXPECT_EQ(tob_conti_helix_move_unit(kConn, 0, 3, wide_axes, start, target, 0, 2, 0, 5), 2);
+    EXPECT_EQ(tob_conti_helix_move_unit(kConn, 0, 3, kAxes, far_start, target, 0, 2, 0, 5), 2);
+    EXPECT_EQ(tob_helix_move_unit(kConn, 0, 3, kAxes, far_start, target, 0, 2, 0), 2);
     // The single move refuses them before its list is opened: no open, no close.
     const double nan_target[] = {std::nan(""), 0, 4};
     EXPECT_EQ(tob_helix_move_unit(kConn, 0, 3, kAxes, start, target, 256, 2, 0), 2);

@@ -30,6 +30,15 @@ TEST_F(PdoBufferTest, WordsStreamedToAnAxis) {
     EXPECT_EQ(tob_pdo_buffer_add_data(kConn, 3, -1, words), 2);
     const uint16_t one[1] = {3};
     EXPECT_EQ(tob_pdo_buffer_add_data_multi(kConn, 1, one, 507, words), 2);
+    // The axes of the multi-axis calls travel as bytes: 256 and 65535 would land on bits 0 and 63.
+    for (const uint16_t past : {uint16_t{256}, uint16_t{65535}}) {
+        const uint16_t list[2] = {3, past};
+        int16_t state[2] = {7, 7};
+        EXPECT_EQ(tob_pdo_buffer_add_data_multi(kConn, 2, list, 2, words), 2) << past;
+        EXPECT_EQ(tob_pdo_buffer_start_multi(kConn, 2, list, state), 2) << past;
+        EXPECT_EQ(tob_pdo_buffer_stop_multi(kConn, 2, list, state), 2) << past;
+        EXPECT_EQ(state[0], 7);
+    }
     EXPECT_TRUE(trace(ctl.sim).empty());
     int32_t s1 = -1, s2 = -1, s3 = -1, s4 = -1;
     ASSERT_EQ(tob_pdo_buffer_run_state(kConn, 3, &s1, &s2, &s3, &s4), 0);
@@ -138,13 +147,13 @@ TEST_F(PdoBufferTest, EdgesOfRepliesAndRequests) {
     ASSERT_EQ(words.size(), 4u * 257u);
     EXPECT_EQ(Bytes(words.begin(), words.begin() + 8), cat({le(0x0100ABCD, 4), le(static_cast<uint32_t>(w[0]), 4)}));
     EXPECT_EQ(Bytes(words.end() - 4, words.end()), le(static_cast<uint32_t>(w[255]), 4));
-    const uint16_t axes[2] = {0x1105, 0x0240};
+    const uint16_t axes[2] = {0x05, 0x40};
     ctl.sim.script(722, Reply::ok({}));
     ASSERT_EQ(tob_pdo_buffer_add_data_multi(kConn, 2, axes, 506, w.data()), 0);
     const auto multi = ctl.sim.requests_for(722).back();
     EXPECT_EQ(multi.payload().size(), 4u * 506u + 18u);
     const Bytes args = last_args(ctl.sim, 722);
-    // Only the low byte of an entry counts: 0x05 and 0x40 (bit 0).
+    // The mask of axes 0x05 and 0x40 (bit 0); an axis beyond a byte is refused (above).
     ASSERT_EQ(args.size(), 12u + 4u * 506u);
     EXPECT_EQ(Bytes(args.begin(), args.begin() + 16),
               cat({le(0x21, 8), le(506, 4), le(static_cast<uint32_t>(w[0]), 4)}));

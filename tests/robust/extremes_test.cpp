@@ -37,6 +37,7 @@
 #include "card_models/host_threads.h"
 #include "platform/ipc.h"
 #include "platform/process.h"
+#include "robust/array_entries.h"
 #include "robust/benign_values.h"
 #include "robust/call_builder.h"
 #include "robust/call_states.h"
@@ -173,8 +174,28 @@ struct Variant {
     uint32_t item;  // index into the scene's exports
     int32_t param;  // -1 for the benign call
     int64_t value;
-    bool ordinary;  // a baseline call: the argument at one of kOrdinary
+    bool ordinary;       // a baseline call: the argument at one of kOrdinary
+    int32_t entry = -1;  // the entry of an input array that takes the value, -1 for a scalar
 };
+
+// An input array of integers whose entries the test gives their type's ends (array_entries.h).
+bool integer_array(const ParamInfo& p) { return numeric_array(p) && !p.is_real; }
+
+// The calls of the integer arrays of one export: the first and the last entry of each, at the
+// ordinary values and at the ends of the entry's type. An array the call grows with by its header
+// (slow_by_design.h: a path drawn through its points, a grid sized by its counts) gets none: the
+// low end of a signed entry is as far from its ordinary values as the top.
+void array_variants_of(const ExportInfo& e, uint32_t item, std::vector<Variant>& out) {
+    for (uint32_t k = 0; k < e.param_count; ++k) {
+        if (!integer_array(e.params[k]) || slow_by_design(e.name, e.params[k].name) != nullptr) continue;
+        const auto param = static_cast<int32_t>(k);
+        for (size_t at : varied_entries(e, k)) {
+            const auto entry = static_cast<int32_t>(at);
+            for (int64_t v : kOrdinary) out.push_back({item, param, v, true, entry});
+            for (int64_t v : extremes_of(e, e.params[k])) out.push_back({item, param, v, false, entry});
+        }
+    }
+}
 
 std::vector<uint32_t> exports_in(const Scene& sc) {
     std::vector<uint32_t> out;
@@ -182,7 +203,7 @@ std::vector<uint32_t> exports_in(const Scene& sc) {
         const ExportInfo& e = exports()[i];
         const auto st = states_for(e);
         bool any = false;
-        for (uint32_t k = 0; k < e.param_count; ++k) any = any || at_extremes(e, k);
+        for (uint32_t k = 0; k < e.param_count; ++k) any = any || at_extremes(e, k) || integer_array(e.params[k]);
         if (any && e.problems[0] == '\0' && e.returns_integer && slow_by_design(e.name, "") == nullptr &&
             std::find(st.begin(), st.end(), sc.state) != st.end())
             out.push_back(i);
@@ -205,6 +226,7 @@ std::vector<Variant> variants_in(const Scene& sc, size_t from, size_t to) {
             for (int64_t v : kOrdinary) out.push_back({item, param, v, true});
             for (int64_t v : extremes_of(e, e.params[k])) out.push_back({item, param, v, false});
         }
+        array_variants_of(e, item, out);
     }
     return out;
 }
@@ -246,7 +268,8 @@ MH_TEST_CHILD_ROLE(extremes_batch) {
         }
         Call c;
         build_call(e, s, kBenignAxis, c);
-        if (v.param >= 0) c.args[static_cast<size_t>(v.param)].i = v.value;
+        if (v.entry >= 0) set_entry(e, c, static_cast<uint32_t>(v.param), static_cast<size_t>(v.entry), v.value);
+        else if (v.param >= 0) c.args[static_cast<size_t>(v.param)].i = v.value;
         // A host thread an earlier call left running would send its own requests into this
         // call's count: it is stopped and joined first.
         if (s != State::kController) mh::models::stop_all_host_threads();
@@ -338,14 +361,17 @@ TEST_P(Extremes, EachIntegerAtTheEndsOfItsTypeEndsWithinTheBenignRequests) {
     int64_t benign_result = 0;
     size_t baseline = 0;  // the most of the benign and ordinary calls for the current argument
     int32_t param = -1;
+    int32_t entry = -1;
     for (size_t k = 0; k < calls.size(); ++k) {
         const Variant& v = calls[k];
         const ExportInfo& e = exports()[items[v.item]];
         const Outcome& o = outcomes[k];
         const std::string what = "[" + std::string(scene_name) + "] " + e.name +
                                  (v.param < 0 ? std::string(" (benign)")
-                                              : std::string(" with ") + e.params[v.param].name + " " +
-                                                    value_text(e.params[v.param], v.value));
+                                              : std::string(" with ") +
+                                                    (v.entry >= 0 ? array_entry_text(e.params[v.param], v.entry)
+                                                                  : std::string(e.params[v.param].name)) +
+                                                    " " + value_text(e.params[v.param], v.value));
         if (!o.returned) {
             ADD_FAILURE() << what << ": " << o.why;
             continue;
@@ -358,8 +384,9 @@ TEST_P(Extremes, EachIntegerAtTheEndsOfItsTypeEndsWithinTheBenignRequests) {
             benign = o.requests;
             benign_result = o.result;
         }
-        if (v.param != param) baseline = benign;
+        if (v.param != param || v.entry != entry) baseline = benign;
         param = v.param;
+        entry = v.entry;
         if (v.param < 0 || v.ordinary) {
             baseline = std::max(baseline, o.requests);
             continue;

@@ -47,6 +47,7 @@
 #include "card_models/host_threads.h"
 #include "platform/ipc.h"
 #include "platform/process.h"
+#include "robust/array_entries.h"
 #include "robust/benign_values.h"
 #include "robust/call_builder.h"
 #include "robust/call_states.h"
@@ -141,6 +142,11 @@ constexpr const char* kChangeSpeedAcc =
 // The in-position checks: the mode picks what the host reads.
 constexpr const char* kInPositionMode =
     "1 when the position (mode 1: the encoder times the axis's factor) comes within";
+
+// The spline's control points: the points computed from them travel, as 64-bit floats.
+constexpr const char* kNurbsPointBound =
+    "point beyond 1e306 either way, or one that a line of the list (tob_conti_line_unit, on the route it takes) "
+    "cannot carry gives 2 and nothing is sent";
 
 constexpr JudgedRow kJudged[] = {
     {"kar_pmove_extern", "Min_Vel", Judged::kClamped, kPulseFormClamp},
@@ -404,6 +410,11 @@ constexpr JudgedRow kJudged[] = {
     {"q7216_check_done_pos", "mode", Judged::kNotOnTheWire, kInPositionMode},
     {"q9623_check_done_pos", "mode", Judged::kNotOnTheWire, kInPositionMode},
     {"q9623_check_done_pos_ex", "mode", Judged::kNotOnTheWire, kInPositionMode},
+    // Array entries (array_entries.h).
+    {"kar_rtcp_configure_dir_by_points", "P", Judged::kNotOnTheWire,
+     "the points are compared, not sent; the card gets the five directions they give (1 or -1 each)"},
+    {"tob_conti_nurbs_move_unit", "pPosX", Judged::kClamped, kNurbsPointBound},
+    {"tob_conti_nurbs_move_unit", "pPosY", Judged::kClamped, kNurbsPointBound},
 };
 
 constexpr int64_t kRefused = 2;  // the status of an argument that does not fit
@@ -922,7 +933,10 @@ enum class Change : uint8_t {
     kMinusHuge,
     kBeyondF32,
     kMinusBeyondF32,
-    kNull
+    kNull,
+    kMinusInf,           // array entries: -infinity
+    kWrap32,             // array entries: + 2^32, the same low 32 bits
+    kWrap32Thousandths,  // array entries: + 2^32 / 1000, the same low 32 bits in thousandths
 };
 
 const char* change_text(Change c) {
@@ -938,6 +952,9 @@ const char* change_text(Change c) {
         case Change::kBeyondF32: return "3.5e38";
         case Change::kMinusBeyondF32: return "-3.5e38";
         case Change::kNull: return "null";
+        case Change::kMinusInf: return "-inf";
+        case Change::kWrap32: return "+2^32";
+        case Change::kWrap32Thousandths: return "+2^32/1000";
     }
     return "?";
 }
@@ -946,6 +963,7 @@ double real_of(Change c) {
     switch (c) {
         case Change::kNaN: return std::numeric_limits<double>::quiet_NaN();
         case Change::kInf: return std::numeric_limits<double>::infinity();
+        case Change::kMinusInf: return -std::numeric_limits<double>::infinity();
         case Change::kHuge: return 1e300;
         case Change::kMinusHuge: return -1e300;
         case Change::kBeyondF32: return 3.5e38;
@@ -959,6 +977,7 @@ struct Variant {
     uint32_t item;  // index into the scene's exports
     int32_t param;  // -1 for the benign call
     Change change;
+    int32_t entry = -1;  // the entry of an input array that changes, -1 for a scalar or a pointer
 };
 
 bool is_pointer(const ParamInfo& p) {
@@ -976,6 +995,33 @@ bool is_size_argument(const ExportInfo& e, uint32_t i) {
     for (uint32_t k = 0; k < e.param_count; ++k)
         if ((e.params[k].sized_by >> i) & 1u) return true;
     return false;
+}
+
+// The calls that vary the first and the last entry of each numeric input array of one export
+// (array_entries.h), as a scalar of the entry's type is varied; a double entry also gets values
+// whose low 32 bits, as they are or in thousandths, are the benign entry's.
+void array_variants_of(const ExportInfo& e, uint32_t item, std::vector<Variant>& out) {
+    for (uint32_t i = 0; i < e.param_count; ++i) {
+        const ParamInfo& p = e.params[i];
+        if (!numeric_array(p) || (!p.is_real && p.elem_size < 2)) continue;
+        const auto param = static_cast<int32_t>(i);
+        for (size_t k : varied_entries(e, i)) {
+            const auto entry = static_cast<int32_t>(k);
+            std::vector<Change> changes;
+            if (!p.is_real) {
+                changes = {Change::kPlus1, Change::kPlus256};
+                if (p.elem_size >= 4 && slow_by_design(e.name, p.name) == nullptr)
+                    changes.push_back(Change::kPlus65536);
+            } else {
+                changes = {Change::kNaN, Change::kInf, Change::kMinusInf};
+                if (p.elem_size == 8)
+                    changes.insert(changes.end(),
+                                   {Change::kHuge, Change::kMinusHuge, Change::kBeyondF32, Change::kMinusBeyondF32,
+                                    Change::kPlus1, Change::kWrap32, Change::kWrap32Thousandths});
+            }
+            for (Change c : changes) out.push_back({item, param, c, entry});
+        }
+    }
 }
 
 // The calls of one export: the benign call first, then one per changed argument.
@@ -999,6 +1045,7 @@ void variants_of(const ExportInfo& e, uint32_t item, std::vector<Variant>& out) 
     }
     for (uint32_t i = 0; i < e.param_count; ++i)
         if (is_pointer(e.params[i])) out.push_back({item, static_cast<int32_t>(i), Change::kNull});
+    array_variants_of(e, item, out);
 }
 
 bool takes_numbers_or_pointers(const ExportInfo& e) {
@@ -1079,6 +1126,27 @@ bool carries_f64(const std::vector<std::vector<uint8_t>>& requests, double v) {
     return false;
 }
 
+// Changes the entry a variant names; the double written there (0 for an integer entry).
+double change_entry(const ExportInfo& e, Call& c, const Variant& v) {
+    const auto i = static_cast<uint32_t>(v.param);
+    const auto k = static_cast<size_t>(v.entry);
+    if (!e.params[i].is_real) {
+        const int64_t delta = v.change == Change::kPlus1 ? 1 : v.change == Change::kPlus256 ? 256 : 65536;
+        set_entry(e, c, i, k, entry_int(e, c, i, k) + delta);
+        return 0.0;
+    }
+    double d = real_of(v.change);
+    if (v.change == Change::kPlus1) d = entry_real(e, c, i, k) + 1.0;
+    else if (v.change == Change::kWrap32) d = entry_real(e, c, i, k) + 4294967296.0;
+    else if (v.change == Change::kWrap32Thousandths) d = entry_real(e, c, i, k) + 4294967.296;
+    set_entry(e, c, i, k, d);
+    return d;
+}
+
+bool f64_array(const ExportInfo& e, const Variant& v) {
+    return v.entry >= 0 && e.params[v.param].is_real && e.params[v.param].elem_size == sizeof(double);
+}
+
 // MOTIONHOST_FIT_BATCH="<scene> <from export> <to export> <first call> <result file>".
 MH_TEST_CHILD_ROLE(field_fit_batch) {
     std::istringstream spec(mh::platform::environment_value(kBatchVariable));
@@ -1104,7 +1172,9 @@ MH_TEST_CHILD_ROLE(field_fit_batch) {
         Call c;
         build_call(e, s, kBenignAxis, c);
         double real = 0.0;
-        if (v.param >= 0) {
+        if (v.entry >= 0) {
+            real = change_entry(e, c, v);
+        } else if (v.param >= 0) {
             Arg& a = c.args[static_cast<size_t>(v.param)];
             if (v.change == Change::kPlus1) a.i += 1;
             else if (v.change == Change::kPlus256) a.i += 256;
@@ -1121,7 +1191,8 @@ MH_TEST_CHILD_ROLE(field_fit_batch) {
         const int64_t result = e.invoke(c.args.data());
         const auto took = std::chrono::steady_clock::now() - start;
         const auto requests = sent(s, peers);
-        const bool f64 = v.param >= 0 && e.params[v.param].cls == ArgClass::kReal && carries_f64(requests, real);
+        const bool f64 = v.param >= 0 && (e.params[v.param].cls == ArgClass::kReal || f64_array(e, v)) &&
+                         carries_f64(requests, real);
         std::fprintf(out, "%zu %lld %zu %llu %d %s\n", k, static_cast<long long>(result), requests.size(),
                      static_cast<unsigned long long>(fnv1a(requests)), f64 ? 1 : 0, watch.after(result, peers).c_str());
         std::fflush(out);
@@ -1219,7 +1290,10 @@ TEST_P(FieldFit, NoArgumentIsCutOrTakenWhenItDoesNotFit) {
         const Outcome& o = outcomes[k];
         if (v.param < 0) base = k;
         if (!o.returned) {
-            ADD_FAILURE() << "[" << sc.name << "] " << e.name << " (" << (v.param < 0 ? "" : e.params[v.param].name)
+            ADD_FAILURE() << "[" << sc.name << "] " << e.name << " ("
+                          << (v.param < 0    ? std::string()
+                              : v.entry >= 0 ? array_entry_text(e.params[v.param], v.entry)
+                                             : std::string(e.params[v.param].name))
                           << " " << change_text(v.change) << "): " << o.why;
             continue;
         }
@@ -1236,12 +1310,16 @@ TEST_P(FieldFit, NoArgumentIsCutOrTakenWhenItDoesNotFit) {
         // The benign call, too, was refused after as many requests: the 2 is not the argument's.
         const bool as_refused = b.returned && b.result == o.result && b.requests == o.requests;
         const JudgedRow* row = judged(e.name, p.name);
-        const std::string what = "[" + std::string(sc.name) + "] " + e.name + " with " + p.name + " " +
+        if (v.entry >= 0 && array_not_ruled_yet(e.name, p.name) != nullptr) continue;
+        const std::string what = "[" + std::string(sc.name) + "] " + e.name + " with " +
+                                 (v.entry >= 0 ? array_entry_text(p, v.entry) : std::string(p.name)) + " " +
                                  change_text(v.change) + " " + said(o);
         switch (v.change) {
             case Change::kPlus1: break;
             case Change::kPlus256:
             case Change::kPlus65536:
+            case Change::kWrap32:
+            case Change::kWrap32Thousandths:
                 if (as_benign && b.requests > 0 && on_the_wire && row == nullptr)
                     ADD_FAILURE() << what << ", the same requests as with the benign value (one more changes them): "
                                   << "cut to its field";
@@ -1255,6 +1333,7 @@ TEST_P(FieldFit, NoArgumentIsCutOrTakenWhenItDoesNotFit) {
                 break;
             case Change::kNaN:
             case Change::kInf:
+            case Change::kMinusInf:
                 // A call that ends as the benign call ends (a failure of its own included), with
                 // the same requests, never took the value.
                 if (o.requests == 0 || ends_as_benign || p.passes_nonfinite) break;

@@ -45,6 +45,13 @@ inline constexpr SlowRow kSlowByDesign[] = {
     {"q7216_upload_configfile", "",
      "The upload comes chunk by chunk, one request each, until the card marks a chunk the last; a card that never "
      "does is given up after 65534 chunks (18)."},
+    // Arrays whose entries the call grows with (array_entries.h).
+    {"helix_move", "end", "as straight lines on the single list whose chord deviates 0.01 pulse from the arc"},
+    {"helix_move", "centre", "as straight lines on the single list whose chord deviates 0.01 pulse from the arc"},
+    {"kar_set_leadscrew_comp_2D_config_unit", "counts",
+     "The grid goes in blocks of 128 values under the card mutex ... grid holds counts[0] * counts[1] entries."},
+    {"kar_set_leadscrew_comp_2D_config_unit_ex", "counts",
+     "The grid goes in blocks of 490 values under the card mutex ... grid holds counts[0] * counts[1] entries."},
     {"kar_check_success_pulse_ex", "timeout_ms",
      "1 when the position ... comes within the axis's error band of its target inside 100 ms (or timeout_ms)"},
     {"kar_check_success_encoder_ex", "timeout_ms",

@@ -368,8 +368,9 @@ MH_API uint16_t kar_hcmp_fifo_add_table(uint16_t CardNo, uint16_t hcmp, uint16_t
     if (c == nullptr) return kBadCard;
     const CardMutexHold hold = hold_card_mutex();
     // The unit (a byte in the free-room query) and every point are checked before the release
-    // query: a unit beyond its byte or a NaN anywhere sends nothing.
-    if (!all_bytes({hcmp}) || (num != 0 && (cmp_pos == nullptr || !all_finite(cmp_pos, num)))) return kBadArgument;
+    // query: a unit beyond its byte or a point no f32 holds anywhere sends nothing.
+    if (!all_bytes({hcmp}) || (num != 0 && (cmp_pos == nullptr || !cc::Compare_HcmpFifoPositionsFit(cmp_pos, num))))
+        return kBadArgument;
     const uint32_t size = hcmp_packet_size(*c);
     return hcmp_table_after_free_check(CardNo, hcmp, num, size, [&](uint32_t first, uint32_t n) {
         return hcmp_fifo_add_points(CardNo, hcmp, n, cmp_pos + first);
@@ -379,7 +380,7 @@ MH_API uint16_t kar_hcmp_fifo_add_table_dir(uint16_t CardNo, uint16_t hcmp, uint
                                             int32_t dir) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    if (num != 0 && (cmp_pos == nullptr || !all_finite(cmp_pos, num))) return kBadArgument;
+    if (num != 0 && (cmp_pos == nullptr || !cc::Compare_HcmpFifoPositionsFit(cmp_pos, num))) return kBadArgument;
     return hcmp_table_after_free_check(CardNo, hcmp, num, cc::kHcmpFifoDirPacketMax, [&](uint32_t first, uint32_t n) {
         return hcmp_fifo_add_points_dir(CardNo, hcmp, n, cmp_pos + first, dir);
     });

@@ -25,13 +25,16 @@ using MultiAxisControl = int32_t (*)(uint16_t connect_no, uint64_t mask, uint64_
 uint16_t multi_axis(const char* name, uint16_t ConnectNo, MultiAxisControl control, uint16_t AxisNum,
                     const uint16_t* AxisList, int16_t* AxisState) {
     uint16_t status;
+    std::optional<uint64_t> mask;
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
     } else if (AxisNum != 0 && (AxisList == nullptr || AxisState == nullptr)) {
         status = kBadArgument;
+    } else if (mask = ctrlcmd::pdo_axis_mask(AxisList, AxisNum); !mask) {
+        status = kBadArgument;
     } else {
         uint64_t result = 0;
-        status = to_status(control(ConnectNo, ctrlcmd::pdo_axis_mask(AxisList, AxisNum), &result));
+        status = to_status(control(ConnectNo, *mask, &result));
         for (uint16_t i = 0; i < AxisNum; ++i)
             // not sent: a value read from the reply, handed to the caller
             AxisState[i] = static_cast<int16_t>(result >> (AxisList[i] & 63) & 1);
@@ -98,13 +101,15 @@ MH_API uint16_t tob_pdo_buffer_stop_multi(uint16_t ConnectNo, uint16_t AxisNum, 
 MH_API uint16_t tob_pdo_buffer_add_data_multi(uint16_t ConnectNo, uint16_t AxisNum, const uint16_t* AxisList,
                                               int32_t DataCount, const int32_t* pData) {
     uint16_t status;
+    std::optional<uint64_t> mask;
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
     else if (DataCount < 0 || static_cast<uint32_t>(DataCount) > ctrlcmd::kPdoBufferMultiWordsMax ||
              (AxisNum != 0 && AxisList == nullptr))
         status = kBadArgument;
+    else if (mask = ctrlcmd::pdo_axis_mask(AxisList, AxisNum); !mask) status = kBadArgument;
     else
-        status = to_status(ctrlcmd::QXTOB_PdoBuffer_AddDataMulti(ConnectNo, ctrlcmd::pdo_axis_mask(AxisList, AxisNum),
-                                                                 static_cast<uint32_t>(DataCount), pData));
+        status =
+            to_status(ctrlcmd::QXTOB_PdoBuffer_AddDataMulti(ConnectNo, *mask, static_cast<uint32_t>(DataCount), pData));
     TOB_CALL_LOG(status, "%s:ConnectNo:%d,AxisNum:%d", "tob_pdo_buffer_add_data_multi", ConnectNo, AxisNum);
     return status;
 }

@@ -75,11 +75,29 @@ uint16_t nurbs(uint16_t c, uint16_t Crd, const uint16_t* AxisList, const double*
     return conti_line_unit(c, Crd, kPlaneAxes, AxisList, last, posi_mode, mark);
 }
 
-// The direction travels in a byte of every half circle: checked here, before the room is asked.
+// The half circles' targets and centres finite: points far enough apart overflow in the spiral's
+// radius and step, which every half circle shares, so the first two tell (a large Circle is not
+// drawn twice).
+bool helix_arcs_finite(uint16_t AxisNum, const double* StartPos, const double* TargetPos, int32_t Circle) {
+    constexpr int kArcsLooked = 2;
+    double point[kMaxListAxes] = {};
+    bool finite = true;
+    int seen = 0;
+    mh::calc::helix_arcs(AxisNum, StartPos, TargetPos, Circle, point, [&](const double* target, const double* centre) {
+        finite = array_finite(AxisNum, target) && array_finite(kPlaneAxes, centre);
+        return finite && ++seen < kArcsLooked;
+    });
+    return finite;
+}
+
+// The direction and the axes travel in bytes of every half circle, and every half circle's
+// points must be finite: checked here, before the room is asked.
 bool helix_checks(uint16_t c, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList, const double* StartPos,
-                  const double* TargetPos, uint16_t Arc_Dir) {
+                  const double* TargetPos, uint16_t Arc_Dir, int32_t Circle) {
     return crd_ok(c, Crd) && AxisNum >= kPlaneAxes && AxisNum <= kMaxListAxes && AxisList != nullptr &&
-           array_finite(AxisNum, StartPos) && array_finite(AxisNum, TargetPos) && wire::fits_field<uint8_t>(Arc_Dir);
+           wire::all_fit<uint8_t>(AxisList, AxisNum) && array_finite(AxisNum, StartPos) &&
+           array_finite(AxisNum, TargetPos) && wire::fits_field<uint8_t>(Arc_Dir) &&
+           helix_arcs_finite(AxisNum, StartPos, TargetPos, Circle);
 }
 
 uint16_t helix(uint16_t c, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList, const double* StartPos,
@@ -154,7 +172,7 @@ uint16_t conti_helix_move_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNu
     int32_t circle_logged = Circle;
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
-    } else if (!helix_checks(ConnectNo, Crd, AxisNum, AxisList, StartPos, TargetPos, Arc_Dir)) {
+    } else if (!helix_checks(ConnectNo, Crd, AxisNum, AxisList, StartPos, TargetPos, Arc_Dir, Circle)) {
         status = kBadArgument;
     } else {
         circle_logged = Circle > 0 ? Circle : 1;
@@ -193,7 +211,7 @@ MH_API uint16_t tob_helix_move_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t A
     } else if (!crd_ok(ConnectNo, Crd)) {
         status = kBadArgument;
     } else if (AxisNum >= kPlaneAxes && AxisNum <= kMaxListAxes &&
-               !helix_checks(ConnectNo, Crd, AxisNum, AxisList, StartPos, TargetPos, Arc_Dir)) {
+               !helix_checks(ConnectNo, Crd, AxisNum, AxisList, StartPos, TargetPos, Arc_Dir, Circle)) {
         // A helix its list call would refuse (a point not finite, a direction beyond its byte) is
         // refused before the list is opened: nothing is sent, not even the close.
         status = kBadArgument;

@@ -15,6 +15,7 @@
 #include "controller_commands/rtcp.h"
 #include "motionhost/tob.h"
 #include "platform/numeric.h"
+#include "wire/bytes.h"
 
 namespace mh::ctrlapi {
 
@@ -70,6 +71,8 @@ template <class Read>
 uint16_t positions_forward(uint16_t c, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList, double* out,
                            Read read) {
     if (out == nullptr || AxisList == nullptr || AxisNum < 1 || AxisNum > kJoints) return kBadArgument;
+    // Each axis is read as a byte: every one is checked before the first read.
+    if (!wire::all_fit<uint8_t>(AxisList, AxisNum)) return kBadArgument;
     double joint[kJoints] = {};
     for (uint16_t i = 0; i < AxisNum; ++i) {
         // Room for every axis: axis 255 fills one value per axis; the first is the joint.
