@@ -6,6 +6,22 @@
  * - Card numbers are 0..15. A number above 15 gives 9 before any record is read or anything is
  *   sent; the call returns at once, with no log line and no time recorded, except the calls that
  *   preset their status to 9 and log that refusal like any failure.
+ *   The calls that preset 9 and log it: fex_clear_master_diagnosis_info, fex_ecat_read_slave_register,
+ *   fex_ecat_write_slave_register, fex_fieldbus_state_get_record_mode, fex_fieldbus_state_get_record_stop,
+ *   fex_fieldbus_state_set_record_mode, fex_fieldbus_state_set_record_stop, fex_get_alias_address_enable,
+ *   fex_get_clear_fieldbus_state_on_soft_reset, fex_get_consume_time_fieldbus, fex_get_controller_workmode,
+ *   fex_get_data_offset_time, fex_get_dc_mode, fex_get_exclude_slave_enable, fex_get_exclude_slave_list,
+ *   fex_get_io_count_mode, fex_get_io_count_value, fex_get_master_diagnosis_info, fex_get_master_state,
+ *   fex_get_node_od_pbyte, fex_get_same_alias_address_slaves, fex_get_slave_alias, fex_get_slave_port_state,
+ *   fex_get_system_time, fex_hot_connect_accept_topo_change, fex_hot_connect_get_all_group_present,
+ *   fex_hot_connect_get_group_num, fex_hot_connect_get_group_present, fex_hot_connect_get_group_slaves,
+ *   fex_hot_connect_get_mode, fex_hot_connect_get_slave_group, fex_read_rxpdo, fex_read_rxpdo_extra,
+ *   fex_read_rxpdo_extra_short, fex_read_rxpdo_extra_uint, fex_reverse_outbit, fex_set_axis_run_mode,
+ *   fex_set_clear_fieldbus_state_on_soft_reset, fex_set_controller_workmode, fex_set_cycletime,
+ *   fex_set_data_offset_time, fex_set_dc_mode, fex_set_etc_el_stop_mode, fex_set_io_count_mode, fex_set_io_count_value,
+ *   fex_set_master_state, fex_set_node_od_pbyte, fex_set_slave_alias, fex_set_slave_port_state,
+ *   fex_sync_pos_change_mode, fex_sync_set_profile_unit, fex_torque_move, fex_udp_close, fex_udp_connect,
+ *   fex_udp_send_data, fex_write_rxpdo, fex_write_rxpdo_extra, fex_write_rxpdo_extra_short, fex_write_rxpdo_extra_uint.
  * - A number that does not fit the wire field it travels in gives 2 and nothing is sent; so does
  *   a finite double beyond the range of a 32-bit float field, which would arrive as an infinity.
  *   A card parameter is such a field at its own width (a byte, 16 bits or a whole word), whatever

@@ -3,10 +3,41 @@
  * Rules that hold for every call of this header; a call's own comment states only what goes
  * beyond them.
  * - A call returns 0 on success, unless its comment says it returns a value.
- * - Card numbers are 0..15. A number above 15 gives 9 before any record is read or anything is
- *   sent; the call returns at once, with no log line and no time recorded, except the calls that
- *   preset their status to 9 and log that refusal like any failure. A call that returns a value
- *   instead of a status gives 0 (0.0) for it, unless its comment names another value.
+ * - Card numbers are 0..15. A number above 15 gives 9 before any record is read or anything is sent; the call returns
+ *   at once, with no log line and no time recorded, except the calls that preset their status to 9 and log that refusal
+ *   like any failure. A call that returns a value instead of a status gives 0 (0.0) for it, unless its comment names
+ *   another value. The calls that preset 9 and log it: kar_check_encoder_done, kar_circle_move_3point_unit,
+ *   kar_clear_io_action, kar_conti_ahead_node_da_follow_to_stop, kar_conti_arc_move_angle_unit,
+ *   kar_conti_circle_move_3point_unit, kar_conti_circle_move_center_unit, kar_conti_clear_current_mark,
+ *   kar_conti_delay_get_mode, kar_conti_delay_node_da_follow_to_start, kar_conti_delay_set_mode,
+ *   kar_conti_get_arc_translate_mode, kar_conti_get_clear_current_mark_mode, kar_conti_get_coordinate_params,
+ *   kar_conti_get_corner_angle_param, kar_conti_get_fairing_enable, kar_conti_get_lookahead_path_error,
+ *   kar_conti_get_node_da_follow_speed, kar_conti_get_trans_arc_speed_mode, kar_conti_get_transarc_io_insert_mode,
+ *   kar_conti_get_transvelocity_mode, kar_conti_get_wait_mode, kar_conti_line_section_unit,
+ *   kar_conti_pwm_curve_control_to_start, kar_conti_pwm_curve_control_to_stop, kar_conti_return_pausemode,
+ *   kar_conti_set_arc_blend_enable, kar_conti_set_arc_translate_mode, kar_conti_set_blend_distance,
+ *   kar_conti_set_clear_current_mark_mode, kar_conti_set_coordinate_params, kar_conti_set_corner_angle_param,
+ *   kar_conti_set_fairing_enable, kar_conti_set_lookahead_path_error, kar_conti_set_node_da_enable,
+ *   kar_conti_set_node_da_follow_speed, kar_conti_set_node_da_output, kar_conti_set_trans_arc_speed_mode,
+ *   kar_conti_set_transarc_io_insert_mode, kar_conti_set_transvelocity_mode, kar_conti_set_wait_mode,
+ *   kar_conti_wait_input_action, kar_emg_unlock, kar_get_axis_max_interpo_speed, kar_get_axis_max_interpo_speed_enable,
+ *   kar_get_axis_plan_time_info, kar_get_backlash_unit_extern, kar_get_check_inp_encoder, kar_get_check_target_encoder,
+ *   kar_get_connect_to_encoder, kar_get_diagnosis_log_data, kar_get_diagnosis_log_enable, kar_get_ez_map_input,
+ *   kar_get_inp_map_input, kar_get_plan_mode, kar_get_profile_extern, kar_get_s_profile_config,
+ *   kar_get_t_pmove_extern_dectime, kar_get_vector_plan_mode, kar_get_vector_profile_extern,
+ *   kar_get_watchdog_trig_status, kar_line_change_pos_unit, kar_message_buffer_disable, kar_message_buffer_enable,
+ *   kar_pdo_buffer_add_data, kar_pdo_buffer_add_data_multi, kar_pdo_buffer_clear, kar_pdo_buffer_enter,
+ *   kar_pdo_buffer_run_state, kar_pdo_buffer_start_multi, kar_pdo_buffer_stop, kar_pmove_pro_unit,
+ *   kar_read_vector_length_unit, kar_set_axis_max_interpo_speed, kar_set_axis_max_interpo_speed_enable,
+ *   kar_set_backlash_unit_extern, kar_set_check_inp_encoder, kar_set_check_target_encoder, kar_set_connect_to_encoder,
+ *   kar_set_diagnosis_log_enable, kar_set_emg_lock, kar_set_ez_map_input, kar_set_inp_map_input, kar_set_plan_mode,
+ *   kar_set_profile_extern, kar_set_profile_limit_unit, kar_set_pulse_fractional_number, kar_set_s_profile_config,
+ *   kar_set_t_pmove_extern_dectime, kar_set_vector_plan_mode, kar_set_vector_profile_limit_unit,
+ *   kar_set_watchdog_outport_mask_enable, kar_set_watchdog_write_outport_mask, kar_t_pmove_extern,
+ *   kar_t_pmove_extern_acc, kar_trace_data_reset, kar_trace_get_data, kar_trace_reset_lost_flag, kar_trace_set_source,
+ *   kar_update_target_position_extern, kar_update_target_position_extern_unit. kar_cool_reset and kar_original_reset
+ *   write their line for such a number too; kar_set_vector_profile_limit_by_axis, kar_get_vector_profile_limit_by_axis,
+ *   kar_set_arc_limit and kar_get_arc_limit give 2 for it, logged.
  * - A number that does not fit the wire field it travels in gives 2 and nothing is sent; so does
  *   a finite double beyond the range of a 32-bit float field, which would arrive as an infinity.
  *   A card parameter is such a field at its own width (a byte, 16 bits or a whole word), whatever
