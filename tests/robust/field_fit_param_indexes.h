@@ -68,11 +68,7 @@ struct IndexRow {
 
 MH_TEST_CHILD_ROLE(param_index_batch) {
     WidthBatch batch;
-    std::istringstream words(mh::platform::environment_value(kIndexBatchVariable));
-    if (!(words >> batch.scene >> batch.first && std::getline(words >> std::ws, batch.path) &&
-          batch.scene < std::size(kScenes)))
-        return kSetupFailed;
-    FILE* out = std::fopen(batch.path.c_str(), "ab");
+    FILE* out = width_batch(&batch, kIndexBatchVariable) ? std::fopen(batch.path.c_str(), "ab") : nullptr;
     if (out == nullptr) return kSetupFailed;
     mh::test::set_env("MOTIONHOST_ETH_SERVER_ADDR", "0.0.0.0.0");  // no card server on the network
     const State s = kScenes[batch.scene].state;
@@ -82,16 +78,8 @@ MH_TEST_CHILD_ROLE(param_index_batch) {
     const std::vector<uint32_t> items = exports_in(kScenes[batch.scene]);
     // One call with argument `param` (-1: none) at `value`: its result, its requests, its accesses.
     const auto call = [&](const ExportInfo& e, int64_t param, int64_t value, size_t* requests = nullptr) {
-        Call c;
-        build_call(e, s, kBenignAxis, c);
-        if (param >= 0) c.args[static_cast<size_t>(param)].i = value;
-        mh::models::stop_all_host_threads();
-        clear_requests(s, peers);
-        const int64_t result = e.invoke(c.args.data());
-        const auto sent_now = sent(s, peers);
-        if (requests != nullptr) *requests = sent_now.size();
-        restore_settings(s);
-        return std::pair{result, param_accesses(s, sent_now)};
+        return width_call(s, peers, e, param, value, requests,
+                          [](State st, const auto& sent_now) { return param_accesses(st, sent_now); });
     };
     for (size_t k = batch.first; k < items.size(); ++k) {
         const ExportInfo& e = exports()[items[k]];

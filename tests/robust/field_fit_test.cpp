@@ -1494,8 +1494,8 @@ struct WidthBatch {
     size_t first = 0;
     std::string path;
 };
-bool width_batch(WidthBatch* b) {
-    std::istringstream words(mh::platform::environment_value(kWidthBatchVariable));
+bool width_batch(WidthBatch* b, const char* variable = kWidthBatchVariable) {
+    std::istringstream words(mh::platform::environment_value(variable));
     return words >> b->scene >> b->first && std::getline(words >> std::ws, b->path) && b->scene < std::size(kScenes);
 }
 
@@ -1504,6 +1504,23 @@ int end_width_batch(FILE* out, int code) {
     std::fclose(out);
     mh::platform::remove_named_objects_with_prefix();
     return code;
+}
+
+// One call of a width case's export with argument `param` (-1: none) at `value`, the others
+// benign, against the peer that takes everything: its result and what `read` makes of the
+// requests it sent; `requests` (when given) gets their number.
+template <class Read>
+auto width_call(State s, Peers& peers, const ExportInfo& e, int64_t param, int64_t value, size_t* requests, Read read) {
+    Call c;
+    build_call(e, s, kBenignAxis, c);
+    if (param >= 0) c.args[static_cast<size_t>(param)].i = value;
+    mh::models::stop_all_host_threads();
+    clear_requests(s, peers);
+    const int64_t result = e.invoke(c.args.data());
+    const auto sent_now = sent(s, peers);
+    if (requests != nullptr) *requests = sent_now.size();
+    restore_settings(s);
+    return std::pair{result, read(s, sent_now)};
 }
 
 MH_TEST_CHILD_ROLE(param_width_batch) {
@@ -1518,16 +1535,8 @@ MH_TEST_CHILD_ROLE(param_width_batch) {
     const std::vector<uint32_t> items = exports_in(kScenes[batch.scene]);
     // One call with argument `param` (-1: none) at `value`: its result and what it wrote.
     const auto call = [&](const ExportInfo& e, int64_t param, int64_t value, size_t* requests = nullptr) {
-        Call c;
-        build_call(e, s, kBenignAxis, c);
-        if (param >= 0) c.args[static_cast<size_t>(param)].i = value;
-        mh::models::stop_all_host_threads();
-        clear_requests(s, peers);
-        const int64_t result = e.invoke(c.args.data());
-        const auto sent_now = sent(s, peers);
-        if (requests != nullptr) *requests = sent_now.size();
-        restore_settings(s);
-        return std::pair{result, param_writes(s, sent_now)};
+        return width_call(s, peers, e, param, value, requests,
+                          [](State st, const auto& sent_now) { return param_writes(st, sent_now); });
     };
     for (size_t k = batch.first; k < items.size(); ++k) {
         const ExportInfo& e = exports()[items[k]];
