@@ -499,7 +499,8 @@ TEST_F(ModbusRegisters, RefusedCountsAreLoggedWithEveryElement) {
         DebugCapture capture;
         sim.clear_requests();
         EXPECT_EQ(r.call(), 501);
-        EXPECT_TRUE(sim.requests().empty());
+        // Nothing written; the link's heartbeat may still go out while hundreds of lines are logged.
+        EXPECT_TRUE(raw_frames().empty());
         std::vector<std::string> want{r.head};
         for (size_t i = 0; i < r.items; ++i)
             want.push_back(std::string(r.item) + ":pdata[" + std::to_string(i) + "]=" + std::to_string(r.element(i)) +
