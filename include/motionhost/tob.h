@@ -2232,11 +2232,15 @@ MH_API uint16_t tob_rtcp_kinematics_forward_ex(uint16_t ConnectNo, uint16_t Crd,
 MH_API uint16_t tob_rtcp_kinematics_inverse(uint16_t ConnectNo, uint16_t Crd, const double* axis_pos, double* joint);
 /* The encoder (actual) or command positions of the AxisNum (1 to 5) listed axes as joints, the
    others 0, converted by the forward kinematics; the axes are read as bytes, so an AxisList entry
-   above 255 gives 2 before the first read. AxisList holds AxisNum entries.
-   actual_pos holds 5 entries. */
+   above 255 gives 2 before the first read. The command positions of an axis past the
+   controller's own are the extension's: with no extension there, such an entry gives 2 before
+   the first read. The joints go to tob_rtcp_kinematics_forward, whose status the call returns: a
+   position read that is not finite gives 2 after the reads, as a joint that is not finite does
+   there, and nothing is converted. AxisList holds AxisNum entries. actual_pos holds 5 entries. */
 MH_API uint16_t tob_rtcp_get_actual_pos(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
                                         double* actual_pos);
-/* AxisList holds AxisNum entries. command_pos holds 5 entries. */
+/* As tob_rtcp_get_actual_pos with the command positions: a position read that is not finite gives
+   2 after the reads. AxisList holds AxisNum entries. command_pos holds 5 entries. */
 MH_API uint16_t tob_rtcp_get_command_pos(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
                                          double* command_pos);
 /* ---- end of the RTCP block ---- */
