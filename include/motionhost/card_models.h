@@ -1181,7 +1181,9 @@ MH_API uint16_t q9623_stop_scan_ethercat(uint16_t CardNo, uint16_t PortNum);
  * 0x800 mailbox, 5 or 10 otherwise). Times in ms, positions in pulses, velocities in pulses per
  * ms. A real value that is not finite (a NaN or an infinity) gives 2 in every mailbox, and so does
  * a velocity above 2000 in a 0x800 mailbox: every value is checked before the begin command, and
- * nothing is sent. The PT and PTS forms
+ * nothing is sent. The PT forms send each time and position as its difference to the point before
+ * (the first point's to 0, in q7216_PtTable_Add to the axis's last point) in 32 bits: a
+ * difference beyond them gives 2, also checked before the begin command. The PT and PTS forms
  * keep the last point of each card's axis, which the _Add forms continue from; they give 2 for an
  * axis of 128 or more. Missing arrays give 2 when n is above 0. With n 0 no array is read and the
  * table is sent as it is for any n: the begin command announces 0 points, one empty chunk numbered
