@@ -1788,7 +1788,11 @@ MH_API uint16_t q7216_arc_move_3points_unit1(uint16_t card_no, uint16_t crd, uin
  * and radius are checked as in the single moves above, before the first request (2, nothing sent;
  * an `s_time` of 0 or less is sent as 0 ms); so are an axis given twice, a target, centre or middle
  * value that is not finite or whose thousandths lie above 0xFFFFFFFF, and an arc_dir beyond its
- * byte. axis_list and target hold axis_num entries. */
+ * byte. So is every check of the segment itself (q7216_conti_line_unit and the unit arcs): the
+ * list's own axes, and each end, centre and middle point as the i32 it travels in against the
+ * list's origin (of a centre arc, also each full circle of the involute mode and the first and
+ * last ring of concentric circles, which bound those between); a value the segment would refuse
+ * gives 2 before the profile, and nothing is sent. axis_list and target hold axis_num entries. */
 MH_API uint16_t q7216_conti_line_unit1(uint16_t card_no, uint16_t list, uint16_t axis_num, const uint16_t* axis_list,
                                        const double* target, uint16_t posi_mode, int32_t mark, double speed, double ta,
                                        double s_time);

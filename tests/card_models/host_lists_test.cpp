@@ -122,6 +122,7 @@ TEST_F(HostLists, ListSegmentRefusals) {
     const double v[7] = {1, 1, 1, 1, 1, 1, 1};
     const uint16_t seven[7] = {0, 1, 2, 3, 4, 5, 6};
     const uint16_t far[2] = {0, 255};
+    const double low[2] = {-2147483.649, 1};  // thousandths one below the i32 field
     struct Case {
         const char* name;
         std::function<uint16_t()> call;
@@ -136,6 +137,31 @@ TEST_F(HostLists, ListSegmentRefusals) {
          [&] { return q7216_conti_arc_move_radius_unit1(kCard, 2, 2, kAxes2, v, 1.0, 0, 0, 0, 0, 100, 1, 0); }, 2},
         {"three points, no middle",
          [&] { return q7216_conti_arc_move_3points_unit1(kCard, 0, 2, kAxes2, v, nullptr, 0, 0, 0, 100, 1, 0); }, 2},
+        // The segments carry their ends, centres and middle points as i32 against the list's
+        // origin: a value below that field is refused before the profile, as one above it is.
+        {"centre arc, centre below its field",
+         [&] { return q7216_conti_arc_move_center_unit1(kCard, 0, 2, kAxes2, v, low, 0, 0, 0, 0, 100, 1, 0); }, 2},
+        {"centre arc, end below its field",
+         [&] { return q7216_conti_arc_move_center_unit1(kCard, 0, 2, kAxes2, low, v, 0, 0, 0, 0, 100, 1, 0); }, 2},
+        {"concentric rings, centre below its field",
+         [&] { return q7216_conti_arc_move_center_unit1(kCard, 0, 2, kAxes2, v, low, 0, -3, 0, 0, 100, 1, 0); }, 2},
+        {"radius arc, end below its field",
+         [&] { return q7216_conti_arc_move_radius_unit1(kCard, 0, 2, kAxes2, low, 1.0, 0, 0, 0, 0, 100, 1, 0); }, 2},
+        {"three points, end below its field",
+         [&] { return q7216_conti_arc_move_3points_unit1(kCard, 0, 2, kAxes2, low, v, 0, 0, 0, 100, 1, 0); }, 2},
+        {"three points, middle below its field",
+         [&] { return q7216_conti_arc_move_3points_unit1(kCard, 0, 2, kAxes2, v, low, 0, 0, 0, 100, 1, 0); }, 2},
+        {"line, target below its field",
+         [&] { return q7216_conti_line_unit1(kCard, 0, 2, kAxes2, low, 0, 0, 100, 0.1, 0); }, 2},
+        {"involute circle, centre below its field",
+         [&] {
+             models::g_anContiInvoluteMode[list0()] = 1;
+             const uint16_t status =
+                 q7216_conti_arc_move_center_unit1(kCard, 0, 2, kAxes2, v, low, 0, 1, 0, 0, 100, 1, 0);
+             models::g_anContiInvoluteMode[list0()] = 0;
+             return status;
+         },
+         2},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);

@@ -142,7 +142,6 @@ inline constexpr OpenArrayRow kArraysNotRuledYet[] = {
     {"tob_conti_helix_move_unit", "TargetPos", "3.5e38 in TargetPos[0]: arcs computed from it travel"},
     {"tob_helix_move_unit", "StartPos", "as tob_conti_helix_move_unit"},
     {"tob_helix_move_unit", "TargetPos", "as tob_conti_helix_move_unit"},
-    {"q7216_conti_arc_move_center_unit1", "centre", "-3.5e38 in centre[0]: 2 after the profile's 9 requests"},
 };
 inline const OpenArrayRow* array_not_ruled_yet(const char* name, const char* param) {
     for (const OpenArrayRow& r : kArraysNotRuledYet)
