@@ -1837,7 +1837,12 @@ MH_API uint16_t helix_move(uint16_t card_no, const int32_t* end, const int32_t* 
  * axes outside bus-axis mode: 2; so do a start or end value that is not finite, an axis above 255
  * and an arc_dir beyond its byte, before the room is asked. The first refused segment's status. A room that cannot be
  * read counts as none: the run state is then asked after the first half circle. Each half circle is one list segment
- * sent in turn: a large turns makes as many requests. axis_list, start and end hold axis_num entries. */
+ * sent in turn: a large turns makes as many requests. The half circles' points are what travels:
+ * as 64-bit floats on the 7339 platform, so a start or end beyond a 32-bit float goes out in
+ * them there; elsewhere as the list's unit arcs (i32 thousandths against the list's origin, the
+ * list's own axes). The first two half circles are checked against their segment before the room
+ * is asked (2, nothing sent); a later one the segment refuses ends the call with its status.
+ * axis_list, start and end hold axis_num entries. */
 MH_API uint16_t qxtob_conti_helix_move_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
                                             const uint16_t* axis_list, const double* start, const double* end,
                                             uint16_t arc_dir, int32_t turns, uint16_t unused, int32_t mark);

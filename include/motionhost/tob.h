@@ -1441,15 +1441,20 @@ MH_API uint16_t tob_nurbs_move_unit(uint16_t ConnectNo, uint16_t Crd, const uint
    Each half circle is one list segment sent in turn and the call never waits for room: a large
    Circle makes as many requests, and the call ends at the first segment the controller refuses.
    A room that cannot be read counts as none: the run state is then asked after every half circle.
-   An Arc_Dir or an AxisList entry beyond its byte, or points so far apart that the half circles'
-   points are not finite, give 2 before the room is asked, with nothing sent. AxisList holds AxisNum entries. StartPos
-   holds AxisNum entries. TargetPos holds AxisNum entries. */
+   An Arc_Dir or an AxisList entry beyond its byte, or points whose first two half circles the
+   list's number form cannot carry (points not finite, or beyond 32-bit floats or thousandths in
+   those forms), give 2 before the room is asked, with nothing sent; a later half circle the form
+   cannot carry ends the call with 2 there. The half circles' points are what travels: in the
+   double form (and in pack mode) as 64-bit floats, so a StartPos or TargetPos beyond a 32-bit
+   float goes out in them. AxisList holds AxisNum entries. StartPos holds AxisNum entries.
+   TargetPos holds AxisNum entries. */
 MH_API uint16_t tob_conti_helix_move_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
                                           const double* StartPos, const double* TargetPos, uint16_t Arc_Dir,
                                           int32_t Circle, uint16_t reserved, int32_t mark);
 /* The whole-path form checks the helix and the open's axes (an axis twice or not a controller
    axis gives 2) before it opens the list: a refused helix sends nothing, not even the close, and
-   the host FIFO keeps what it holds.
+   the host FIFO keeps what it holds. Its half circles travel as tob_conti_helix_move_unit's: a
+   StartPos or TargetPos beyond a 32-bit float goes out in them in the double form.
    AxisList holds AxisNum entries. StartPos holds AxisNum entries. TargetPos holds AxisNum entries. */
 MH_API uint16_t tob_helix_move_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
                                     const double* StartPos, const double* TargetPos, uint16_t Arc_Dir, int32_t Circle,

@@ -160,6 +160,50 @@ TEST_F(CurvesGear, HelixRestartsAStoppedListOnceItIsFull) {
     EXPECT_TRUE(requests(ctl.sim).empty());
 }
 
+// The half circles travel in the list's number form: their points are checked against it before
+// the room is asked, by both calls (2, nothing sent, the whole-path call opens no list). In the
+// double form a start beyond a 32-bit float goes out in the half circles; the float form refuses
+// a half circle beyond it, the thousandths form one beyond 32-bit thousandths (the first centre
+// lies at start + l/2 along the line, the second half circle ends at start - l, beyond the start).
+TEST_F(CurvesGear, HelixPointsCheckedAgainstTheListFormBeforeTheRoom) {
+    open();
+    ctl.sim.set_accept_all(true);
+    enum class Form { kDouble, kFloat, kMilli };
+    const struct {
+        const char* name;
+        Form form;
+        std::vector<double> start, target;
+        uint16_t status;
+    } cases[] = {
+        {"a start beyond the floats, double form", Form::kDouble, {3.5e38, 0, 0}, {10, 0, 4}, 0},
+        {"a first half circle beyond the float form", Form::kFloat, {1e39, 0, 0}, {10, 0, 4}, 2},
+        {"a target beyond the float form", Form::kFloat, {0, 0, 0}, {0, -1e39, 4}, 2},
+        {"a second half circle beyond the float form", Form::kFloat, {3e38, 0, 0}, {10, 0, 4}, 2},
+        {"half circles within the float form", Form::kFloat, {1e38, 0, 0}, {10, 0, 4}, 0},
+        {"a first centre beyond the thousandths form", Form::kMilli, {3e6, 0, 0}, {10, 0, 4}, 2},
+        {"a far axis beyond the thousandths form", Form::kMilli, {0, 0, 0}, {10, 0, 4.3e6}, 2},
+        {"a second half circle beyond the thousandths form", Form::kMilli, {2e6, 0, 0}, {1e6, 0, 4}, 2},
+        {"half circles within the thousandths form", Form::kMilli, {1e6, 0, 0}, {10, 0, 4}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        info().m_nTypeId = c.form == Form::kMilli ? 0x253 : 0x1234;
+        info().m_nProfileLevel = c.form == Form::kDouble ? 0x1001 : 0x1000;
+        info().m_nBusKind = 0;
+        ctl.sim.clear_requests();
+        EXPECT_EQ(tob_conti_helix_move_unit(kConn, 0, 3, kAxes, c.start.data(), c.target.data(), 0, 2, 0, 5), c.status);
+        EXPECT_EQ(ctl.sim.count_for(175), c.status == 0 ? 3u : 0u);
+        if (c.status != 0) {
+            EXPECT_TRUE(requests(ctl.sim).empty());
+        }
+        ctl.sim.clear_requests();
+        EXPECT_EQ(tob_helix_move_unit(kConn, 0, 3, kAxes, c.start.data(), c.target.data(), 0, 2, 0), c.status);
+        if (c.status != 0) {
+            EXPECT_TRUE(requests(ctl.sim).empty());
+        }
+    }
+}
+
 TEST_F(CurvesGear, GearRoutesAndPauseMode) {
     open_list();
     ASSERT_EQ(tob_conti_gear_unit(kConn, 0, 1, 2.5, 1, 6), 0);
