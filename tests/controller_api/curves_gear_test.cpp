@@ -23,6 +23,13 @@ protected:
         ASSERT_EQ(tob_conti_open_list(kConn, 0, 3, kAxes), 0);
         ctl.sim.clear_requests();
     }
+    // The number form the controller's list takes, by its type and profile level.
+    enum class Form { kDouble, kFloat, kMilli };
+    void use_form(Form form) {
+        info().m_nTypeId = form == Form::kMilli ? 0x253 : 0x1234;
+        info().m_nProfileLevel = form == Form::kDouble ? 0x1001 : 0x1000;
+        info().m_nBusKind = 0;
+    }
     static constexpr uint16_t kAxes[] = {0, 1, 2};
 };
 
@@ -55,7 +62,6 @@ TEST_F(CurvesGear, NurbsPointsCheckedBeforeTheFirstRequest) {
     open();
     ctl.sim.set_accept_all(true);
     const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
-    enum class Form { kDouble, kFloat, kMilli };
     const struct {
         const char* name;
         Form form;
@@ -78,9 +84,7 @@ TEST_F(CurvesGear, NurbsPointsCheckedBeforeTheFirstRequest) {
     const size_t kLines = 41;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        info().m_nTypeId = c.form == Form::kMilli ? 0x253 : 0x1234;
-        info().m_nProfileLevel = c.form == Form::kDouble ? 0x1001 : 0x1000;
-        info().m_nBusKind = 0;
+        use_form(c.form);
         ctl.sim.clear_requests();
         EXPECT_EQ(tob_conti_nurbs_move_unit(kConn, 0, kAxes, c.x.data(), c.y.data(), 3, 10, c.posi_mode, 4), c.status);
         EXPECT_EQ(command_ids(ctl.sim), std::vector<uint16_t>(c.status == 0 ? kLines : 0, uint16_t{174}));
@@ -168,7 +172,6 @@ TEST_F(CurvesGear, HelixRestartsAStoppedListOnceItIsFull) {
 TEST_F(CurvesGear, HelixPointsCheckedAgainstTheListFormBeforeTheRoom) {
     open();
     ctl.sim.set_accept_all(true);
-    enum class Form { kDouble, kFloat, kMilli };
     const struct {
         const char* name;
         Form form;
@@ -187,9 +190,7 @@ TEST_F(CurvesGear, HelixPointsCheckedAgainstTheListFormBeforeTheRoom) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        info().m_nTypeId = c.form == Form::kMilli ? 0x253 : 0x1234;
-        info().m_nProfileLevel = c.form == Form::kDouble ? 0x1001 : 0x1000;
-        info().m_nBusKind = 0;
+        use_form(c.form);
         ctl.sim.clear_requests();
         EXPECT_EQ(tob_conti_helix_move_unit(kConn, 0, 3, kAxes, c.start.data(), c.target.data(), 0, 2, 0, 5), c.status);
         EXPECT_EQ(ctl.sim.count_for(175), c.status == 0 ? 3u : 0u);
