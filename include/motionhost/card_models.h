@@ -1840,8 +1840,9 @@ MH_API uint16_t helix_move(uint16_t card_no, const int32_t* end, const int32_t* 
  * sent in turn: a large turns makes as many requests. The half circles' points are what travels:
  * as 64-bit floats on the 7339 platform, so a start or end beyond a 32-bit float goes out in
  * them there; elsewhere as the list's unit arcs (i32 thousandths against the list's origin, the
- * list's own axes). The first two half circles are checked against their segment before the room
- * is asked (2, nothing sent); a later one the segment refuses ends the call with its status.
+ * list's own axes). The first two half circles and the last two, which reach furthest along the
+ * spiral's line and so bound every other, are checked against their segment before the room is
+ * asked (2, nothing sent).
  * axis_list, start and end hold axis_num entries. */
 MH_API uint16_t qxtob_conti_helix_move_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
                                             const uint16_t* axis_list, const double* start, const double* end,

@@ -1441,10 +1441,11 @@ MH_API uint16_t tob_nurbs_move_unit(uint16_t ConnectNo, uint16_t Crd, const uint
    Each half circle is one list segment sent in turn and the call never waits for room: a large
    Circle makes as many requests, and the call ends at the first segment the controller refuses.
    A room that cannot be read counts as none: the run state is then asked after every half circle.
-   An Arc_Dir or an AxisList entry beyond its byte, or points whose first two half circles the
-   list's number form cannot carry (points not finite, or beyond 32-bit floats or thousandths in
-   those forms), give 2 before the room is asked, with nothing sent; a later half circle the form
-   cannot carry ends the call with 2 there. The half circles' points are what travels: in the
+   An Arc_Dir or an AxisList entry beyond its byte, or points whose half circles the list's number
+   form cannot carry (points not finite, or beyond 32-bit floats or thousandths in those forms),
+   give 2 before the room is asked, with nothing sent: the first two half circles and the last
+   two, which reach furthest along the spiral's line, are checked, and they bound every other.
+   The half circles' points are what travels: in the
    double form (and in pack mode) as 64-bit floats, so a StartPos or TargetPos beyond a 32-bit
    float goes out in them. AxisList holds AxisNum entries. StartPos holds AxisNum entries.
    TargetPos holds AxisNum entries. */

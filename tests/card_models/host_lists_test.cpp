@@ -408,8 +408,8 @@ TEST_F(HostLists, SpiralRefusals) {
     const uint16_t wide[3] = {0, 256, 2};
     EXPECT_EQ(qxtob_conti_helix_move_unit(kCard, 0, 3, wide, start, end, 0, 3, 0, 0), 2);
     // The half circles travel as the list's unit arcs, i32 thousandths against its origin: the
-    // first two are checked before the room, so a first centre (start + l/2 along the line) or a
-    // second end (start - l) beyond that field sends nothing.
+    // first two and the last two are checked before the room, so a first centre (start + l/2
+    // along the line), a second end (start - l) or a far end beyond that field sends nothing.
     // So is a half circle on an axis the open list does not hold.
     EXPECT_TRUE(commands().empty());
     const struct {
@@ -417,14 +417,20 @@ TEST_F(HostLists, SpiralRefusals) {
         uint16_t n;
         const uint16_t* axes;
         std::vector<double> start, end;
+        int32_t turns = 2;
     } beyond[] = {
         {"first centre beyond", 2, kAxes2, {3e6, 0}, {10, 0}},
         {"second end beyond", 2, kAxes2, {2e6, 0}, {1e6, 0}},
         {"an axis the list does not hold", 3, kAxes3, {0, 0, 0}, {30, 0, 6}},
+        // The spiral reaches furthest at its last two half circles: the end itself, and
+        // start - (turns - 1) l on the far side of the start.
+        {"last end beyond", 2, kAxes2, {0, 0}, {3e6, 0}},
+        {"end before the last beyond", 2, kAxes2, {-1e6, 0}, {1e6, 0}, 5},
     };
     for (const auto& b : beyond) {
         SCOPED_TRACE(b.name);
-        EXPECT_EQ(qxtob_conti_helix_move_unit(kCard, 0, b.n, b.axes, b.start.data(), b.end.data(), 0, 2, 0, 0), 2);
+        EXPECT_EQ(qxtob_conti_helix_move_unit(kCard, 0, b.n, b.axes, b.start.data(), b.end.data(), 0, b.turns, 0, 0),
+                  2);
         EXPECT_TRUE(commands().empty());
     }
     // The most turns there are: the first half circle is refused (no list is open), nothing wraps.

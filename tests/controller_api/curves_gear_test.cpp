@@ -168,7 +168,8 @@ TEST_F(CurvesGear, HelixRestartsAStoppedListOnceItIsFull) {
 // the room is asked, by both calls (2, nothing sent, the whole-path call opens no list). In the
 // double form a start beyond a 32-bit float goes out in the half circles; the float form refuses
 // a half circle beyond it, the thousandths form one beyond 32-bit thousandths (the first centre
-// lies at start + l/2 along the line, the second half circle ends at start - l, beyond the start).
+// lies at start + l/2 along the line, the second half circle ends at start - l, beyond the start),
+// wherever in the spiral it lies.
 TEST_F(CurvesGear, HelixPointsCheckedAgainstTheListFormBeforeTheRoom) {
     open();
     ctl.sim.set_accept_all(true);
@@ -177,6 +178,7 @@ TEST_F(CurvesGear, HelixPointsCheckedAgainstTheListFormBeforeTheRoom) {
         Form form;
         std::vector<double> start, target;
         uint16_t status;
+        int32_t circle = 2;
     } cases[] = {
         {"a start beyond the floats, double form", Form::kDouble, {3.5e38, 0, 0}, {10, 0, 4}, 0},
         {"a first half circle beyond the float form", Form::kFloat, {1e39, 0, 0}, {10, 0, 4}, 2},
@@ -187,18 +189,24 @@ TEST_F(CurvesGear, HelixPointsCheckedAgainstTheListFormBeforeTheRoom) {
         {"a far axis beyond the thousandths form", Form::kMilli, {0, 0, 0}, {10, 0, 4.3e6}, 2},
         {"a second half circle beyond the thousandths form", Form::kMilli, {2e6, 0, 0}, {1e6, 0, 4}, 2},
         {"half circles within the thousandths form", Form::kMilli, {1e6, 0, 0}, {10, 0, 4}, 0},
+        // The spiral reaches furthest at its last two half circles: the last ends at the target,
+        // the one before it at start - (Circle - 1) l, on the far side of the start.
+        {"a last half circle beyond the thousandths form", Form::kMilli, {0, 0, 0}, {3e6, 0, 4}, 2},
+        {"the half circle before the last beyond the thousandths form", Form::kMilli, {-1e6, 0, 0}, {1e6, 0, 4}, 2, 5},
+        {"five turns within the thousandths form", Form::kMilli, {-1e5, 0, 0}, {1e6, 0, 4}, 0, 5},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         use_form(c.form);
         ctl.sim.clear_requests();
-        EXPECT_EQ(tob_conti_helix_move_unit(kConn, 0, 3, kAxes, c.start.data(), c.target.data(), 0, 2, 0, 5), c.status);
-        EXPECT_EQ(ctl.sim.count_for(175), c.status == 0 ? 3u : 0u);
+        EXPECT_EQ(tob_conti_helix_move_unit(kConn, 0, 3, kAxes, c.start.data(), c.target.data(), 0, c.circle, 0, 5),
+                  c.status);
+        EXPECT_EQ(ctl.sim.count_for(175), c.status == 0 ? 2u * static_cast<uint32_t>(c.circle) - 1 : 0u);
         if (c.status != 0) {
             EXPECT_TRUE(requests(ctl.sim).empty());
         }
         ctl.sim.clear_requests();
-        EXPECT_EQ(tob_helix_move_unit(kConn, 0, 3, kAxes, c.start.data(), c.target.data(), 0, 2, 0), c.status);
+        EXPECT_EQ(tob_helix_move_unit(kConn, 0, 3, kAxes, c.start.data(), c.target.data(), 0, c.circle, 0), c.status);
         if (c.status != 0) {
             EXPECT_TRUE(requests(ctl.sim).empty());
         }

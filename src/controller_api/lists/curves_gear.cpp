@@ -77,20 +77,31 @@ uint16_t nurbs(uint16_t c, uint16_t Crd, const uint16_t* AxisList, const double*
 
 // The half circles' targets and centres finite and within the fields they travel in (the list's
 // number form: 64-bit floats in the double form and in pack mode, thousandths or 32-bit floats in
-// the others): points far enough apart overflow in the spiral's radius and step, which every half
-// circle shares, so the first two tell (a large Circle is not drawn twice).
+// the others). Points far enough apart overflow in the spiral's radius and step, which every half
+// circle shares, so the first two tell; the spiral's points lie on one line and reach furthest at
+// its last two half circles, so those and the first two bound every half circle's values (a large
+// Circle is not drawn twice).
 bool helix_arcs_fit(uint16_t c, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList, const double* StartPos,
                     const double* TargetPos, uint16_t Arc_Dir, int32_t Circle) {
+    const auto arc_fits = [&](const double* target, const double* centre) {
+        const double centre_n[kMaxListAxes] = {centre[0], centre[1]};
+        return array_finite(AxisNum, target) && array_finite(kPlaneAxes, centre) &&
+               conti_centre_arc_values_fit(c, Crd, AxisNum, AxisList, target, centre_n, Arc_Dir, kAbsolute);
+    };
     constexpr int kArcsLooked = 2;
     double point[kMaxListAxes] = {};
     bool fit = true;
     int seen = 0;
     mh::calc::helix_arcs(AxisNum, StartPos, TargetPos, Circle, point, [&](const double* target, const double* centre) {
-        const double centre_n[kMaxListAxes] = {centre[0], centre[1]};
-        fit = array_finite(AxisNum, target) && array_finite(kPlaneAxes, centre) &&
-              conti_centre_arc_values_fit(c, Crd, AxisNum, AxisList, target, centre_n, Arc_Dir, kAbsolute);
+        fit = arc_fits(target, centre);
         return fit && ++seen < kArcsLooked;
     });
+    const int64_t arcs = mh::calc::helix_arc_count(Circle);
+    for (int64_t f = std::max<int64_t>(kArcsLooked, arcs - 2); fit && f < arcs; ++f) {
+        double centre[kPlaneAxes] = {};
+        mh::calc::helix_arc_at(AxisNum, StartPos, TargetPos, Circle, f, point, centre);
+        fit = arc_fits(point, centre);
+    }
     return fit;
 }
 
