@@ -1181,7 +1181,9 @@ MH_API uint16_t q9623_stop_scan_ethercat(uint16_t CardNo, uint16_t PortNum);
  * 0x800 mailbox, 5 or 10 otherwise). Times in ms, positions in pulses, velocities in pulses per
  * ms. A real value that is not finite (a NaN or an infinity) gives 2 in every mailbox, and so does
  * a velocity above 2000 in a 0x800 mailbox: every value is checked before the begin command, and
- * nothing is sent. The PT and PTS forms
+ * nothing is sent. The PT forms send each time and position as its difference to the point before
+ * (the first point's to 0, in q7216_PtTable_Add to the axis's last point) in 32 bits: a
+ * difference beyond them gives 2, also checked before the begin command. The PT and PTS forms
  * keep the last point of each card's axis, which the _Add forms continue from; they give 2 for an
  * axis of 128 or more. Missing arrays give 2 when n is above 0. With n 0 no array is read and the
  * table is sent as it is for any n: the begin command announces 0 points, one empty chunk numbered
@@ -1786,7 +1788,11 @@ MH_API uint16_t q7216_arc_move_3points_unit1(uint16_t card_no, uint16_t crd, uin
  * and radius are checked as in the single moves above, before the first request (2, nothing sent;
  * an `s_time` of 0 or less is sent as 0 ms); so are an axis given twice, a target, centre or middle
  * value that is not finite or whose thousandths lie above 0xFFFFFFFF, and an arc_dir beyond its
- * byte. axis_list and target hold axis_num entries. */
+ * byte. So is every check of the segment itself (q7216_conti_line_unit and the unit arcs): the
+ * list's own axes, and each end, centre and middle point as the i32 it travels in against the
+ * list's origin (of a centre arc, also each full circle of the involute mode and the first and
+ * last ring of concentric circles, which bound those between); a value the segment would refuse
+ * gives 2 before the profile, and nothing is sent. axis_list and target hold axis_num entries. */
 MH_API uint16_t q7216_conti_line_unit1(uint16_t card_no, uint16_t list, uint16_t axis_num, const uint16_t* axis_list,
                                        const double* target, uint16_t posi_mode, int32_t mark, double speed, double ta,
                                        double s_time);
@@ -1831,7 +1837,13 @@ MH_API uint16_t helix_move(uint16_t card_no, const int32_t* end, const int32_t* 
  * axes outside bus-axis mode: 2; so do a start or end value that is not finite, an axis above 255
  * and an arc_dir beyond its byte, before the room is asked. The first refused segment's status. A room that cannot be
  * read counts as none: the run state is then asked after the first half circle. Each half circle is one list segment
- * sent in turn: a large turns makes as many requests. axis_list, start and end hold axis_num entries. */
+ * sent in turn: a large turns makes as many requests. The half circles' points are what travels:
+ * as 64-bit floats on the 7339 platform, so a start or end beyond a 32-bit float goes out in
+ * them there; elsewhere as the list's unit arcs (i32 thousandths against the list's origin, the
+ * list's own axes). The first two half circles and the last two, which reach furthest along the
+ * spiral's line and so bound every other, are checked against their segment before the room is
+ * asked (2, nothing sent).
+ * axis_list, start and end hold axis_num entries. */
 MH_API uint16_t qxtob_conti_helix_move_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
                                             const uint16_t* axis_list, const double* start, const double* end,
                                             uint16_t arc_dir, int32_t turns, uint16_t unused, int32_t mark);

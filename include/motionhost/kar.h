@@ -4464,7 +4464,9 @@ MH_API uint16_t kar_helix_move_unit(uint16_t CardNo, uint16_t Crd, uint16_t Axis
 /* The plane spiral of qxtob_conti_helix_move_unit (card_models.h) added to the list: a room that
  * cannot be read counts as none, so the run state is then asked after the first half circle.
  * Each half circle is one list segment sent in turn: a large Circle makes as many requests. Its
- * checks come before the room is asked (an Arc_Dir beyond its byte: 2, nothing sent).
+ * checks come before the room is asked (an Arc_Dir beyond its byte: 2, nothing sent). Its half
+ * circles travel as qxtob_conti_helix_move_unit's: a StratPos or TargetPos beyond a 32-bit float
+ * goes out in them as 64-bit floats on the 7339 platform.
  * AxisList, StratPos and TargetPos hold AxisNum entries. */
 MH_API uint16_t kar_conti_helix_move_unit(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
                                           const double* StratPos, const double* TargetPos, uint16_t Arc_Dir,

@@ -1441,15 +1441,21 @@ MH_API uint16_t tob_nurbs_move_unit(uint16_t ConnectNo, uint16_t Crd, const uint
    Each half circle is one list segment sent in turn and the call never waits for room: a large
    Circle makes as many requests, and the call ends at the first segment the controller refuses.
    A room that cannot be read counts as none: the run state is then asked after every half circle.
-   An Arc_Dir or an AxisList entry beyond its byte, or points so far apart that the half circles'
-   points are not finite, give 2 before the room is asked, with nothing sent. AxisList holds AxisNum entries. StartPos
-   holds AxisNum entries. TargetPos holds AxisNum entries. */
+   An Arc_Dir or an AxisList entry beyond its byte, or points whose half circles the list's number
+   form cannot carry (points not finite, or beyond 32-bit floats or thousandths in those forms),
+   give 2 before the room is asked, with nothing sent: the first two half circles and the last
+   two, which reach furthest along the spiral's line, are checked, and they bound every other.
+   The half circles' points are what travels: in the
+   double form (and in pack mode) as 64-bit floats, so a StartPos or TargetPos beyond a 32-bit
+   float goes out in them. AxisList holds AxisNum entries. StartPos holds AxisNum entries.
+   TargetPos holds AxisNum entries. */
 MH_API uint16_t tob_conti_helix_move_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
                                           const double* StartPos, const double* TargetPos, uint16_t Arc_Dir,
                                           int32_t Circle, uint16_t reserved, int32_t mark);
 /* The whole-path form checks the helix and the open's axes (an axis twice or not a controller
    axis gives 2) before it opens the list: a refused helix sends nothing, not even the close, and
-   the host FIFO keeps what it holds.
+   the host FIFO keeps what it holds. Its half circles travel as tob_conti_helix_move_unit's: a
+   StartPos or TargetPos beyond a 32-bit float goes out in them in the double form.
    AxisList holds AxisNum entries. StartPos holds AxisNum entries. TargetPos holds AxisNum entries. */
 MH_API uint16_t tob_helix_move_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
                                     const double* StartPos, const double* TargetPos, uint16_t Arc_Dir, int32_t Circle,
@@ -2232,11 +2238,15 @@ MH_API uint16_t tob_rtcp_kinematics_forward_ex(uint16_t ConnectNo, uint16_t Crd,
 MH_API uint16_t tob_rtcp_kinematics_inverse(uint16_t ConnectNo, uint16_t Crd, const double* axis_pos, double* joint);
 /* The encoder (actual) or command positions of the AxisNum (1 to 5) listed axes as joints, the
    others 0, converted by the forward kinematics; the axes are read as bytes, so an AxisList entry
-   above 255 gives 2 before the first read. AxisList holds AxisNum entries.
-   actual_pos holds 5 entries. */
+   above 255 gives 2 before the first read. The command positions of an axis past the
+   controller's own are the extension's: with no extension there, such an entry gives 2 before
+   the first read. The joints go to tob_rtcp_kinematics_forward, whose status the call returns: a
+   position read that is not finite gives 2 after the reads, as a joint that is not finite does
+   there, and nothing is converted. AxisList holds AxisNum entries. actual_pos holds 5 entries. */
 MH_API uint16_t tob_rtcp_get_actual_pos(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
                                         double* actual_pos);
-/* AxisList holds AxisNum entries. command_pos holds 5 entries. */
+/* As tob_rtcp_get_actual_pos with the command positions: a position read that is not finite gives
+   2 after the reads. AxisList holds AxisNum entries. command_pos holds 5 entries. */
 MH_API uint16_t tob_rtcp_get_command_pos(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
                                          double* command_pos);
 /* ---- end of the RTCP block ---- */

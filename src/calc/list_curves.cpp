@@ -49,28 +49,59 @@ bool bspline_points(uint32_t count, const double* px, const double* py, uint32_t
     return true;
 }
 
-void helix_arcs(uint16_t n, const double* start, const double* target, int32_t circle, double* point,
-                const std::function<bool(const double*, const double*)>& sink) {
+namespace {
+// What every half circle of a helix shares: the step l, the direction u (its angle in single
+// precision), the two centres and the number of arcs.
+struct Helix {
+    double l, ux, uy;
+    double C[2], S[2];
+    int64_t arcs;
+};
+Helix helix_of(const double* start, const double* target, int32_t circle) {
     const int64_t c = circle > 0 ? circle : 1;
     const double dx = target[0] - start[0], dy = target[1] - start[1];
     const double d = std::sqrt(dx * dx + dy * dy);
     const double l = d / static_cast<double>(c);
     const double alpha = static_cast<double>(std::atan2(static_cast<float>(dy), static_cast<float>(dx)));
     const double ux = std::cos(alpha), uy = std::sin(alpha);
-    const double C[2] = {start[0] + l / 2.0 * ux, start[1] + l / 2.0 * uy};
-    const double S[2] = {start[0], start[1]};
-    const int64_t arcs = 2 * c - 1;
+    return {l, ux, uy, {start[0] + l / 2.0 * ux, start[1] + l / 2.0 * uy}, {start[0], start[1]}, 2 * c - 1};
+}
+// The further axes of arc f: they rise linearly from the start to the target.
+void further_axes(uint16_t n, const double* start, const double* target, const Helix& h, int64_t f, double* point) {
+    const double I = static_cast<double>(f + 1);
+    for (uint16_t k = 2; k < n; ++k) point[k] = start[k] + (target[k] - start[k]) * I / static_cast<double>(h.arcs);
+}
+}  // namespace
+
+void helix_arcs(uint16_t n, const double* start, const double* target, int32_t circle, double* point,
+                const std::function<bool(const double*, const double*)>& sink) {
+    const Helix h = helix_of(start, target, circle);
     double px = start[0], py = start[1];
-    for (int64_t f = 0; f < arcs; ++f) {
+    for (int64_t f = 0; f < h.arcs; ++f) {
         const double I = static_cast<double>(f + 1);
-        const double step = (f % 2 == 0 ? I : -I) * l;
-        px += step * ux;
-        py += step * uy;
+        const double step = (f % 2 == 0 ? I : -I) * h.l;
+        px += step * h.ux;
+        py += step * h.uy;
         point[0] = px;
         point[1] = py;
-        for (uint16_t k = 2; k < n; ++k) point[k] = start[k] + (target[k] - start[k]) * I / static_cast<double>(arcs);
-        if (!sink(point, f % 2 == 0 ? C : S)) return;
+        further_axes(n, start, target, h, f, point);
+        if (!sink(point, f % 2 == 0 ? h.C : h.S)) return;
     }
+}
+
+int64_t helix_arc_count(int32_t circle) { return 2 * static_cast<int64_t>(circle > 0 ? circle : 1) - 1; }
+
+void helix_arc_at(uint16_t n, const double* start, const double* target, int32_t circle, int64_t f, double* point,
+                  double* centre) {
+    const Helix h = helix_of(start, target, circle);
+    // After arc f the plane point has moved by +1, -1, +2, -2, ... steps of l along u.
+    const double k = f % 2 == 0 ? static_cast<double>(f / 2 + 1) : -static_cast<double>((f + 1) / 2);
+    point[0] = start[0] + k * h.l * h.ux;
+    point[1] = start[1] + k * h.l * h.uy;
+    further_axes(n, start, target, h, f, point);
+    const double* c = f % 2 == 0 ? h.C : h.S;
+    centre[0] = c[0];
+    centre[1] = c[1];
 }
 
 }  // namespace mh::calc

@@ -29,4 +29,15 @@ bool bspline_points(uint32_t count, const double* px, const double* py, uint32_t
 void helix_arcs(uint16_t n, const double* start, const double* target, int32_t circle, double* point,
                 const std::function<bool(const double* point, const double* centre)>& sink);
 
+// The number of arcs of helix_arcs: 2c - 1.
+int64_t helix_arc_count(int32_t circle);
+
+// Arc f (0 to helix_arc_count - 1) of helix_arcs without the ones before it: its target (n
+// entries into `point`, the plane point as start + k l u, k = +1, -1, +2, -2, ...; helix_arcs
+// sums the steps, which may differ in the last bits) and its centre (2 entries). The plane points
+// lie on one line and reach furthest at the last two arcs, so these two and the first two bound
+// every arc's point in each axis.
+void helix_arc_at(uint16_t n, const double* start, const double* target, int32_t circle, int64_t f, double* point,
+                  double* centre);
+
 }  // namespace mh::calc

@@ -254,14 +254,29 @@ uint16_t Conti_AddArcCenterExtern(card::CardContext* ctx, uint16_t crd, uint16_t
     return send_checked(ctx, r);
 }
 
-uint16_t Conti_AddArcInt(card::CardContext* ctx, const ContiArcInt& a) {
-    if (!int_form_fits(a.crd, a.n, a.ends, a.centres, true)) return kCardBadArgument;
+namespace {
+
+// The integers of an arc of 175: its radius, ends and centres; false when one does not fit.
+bool arc_int_values(const card::CardContext* ctx, const ContiArcInt& a, int32_t* radius, int32_t* e, int32_t* c) {
+    return int_form_fits(a.crd, a.n, a.ends, a.centres, true) &&
+           scale_value(a.radius, 0.0, decimal_scale(a.d), Rounding::kTruncated, radius) &&
+           scale_pair(ctx, a.crd, a.posi_mode == 1, a.n, a.d, a.ends, a.centres, e, c);
+}
+
+}  // namespace
+
+bool Conti_AddArcIntFits(const card::CardContext* ctx, const ContiArcInt& a) {
     int32_t e[card::kContiSlots];
     int32_t c[card::kContiSlots];
     int32_t radius = 0;
-    if (!scale_value(a.radius, 0.0, decimal_scale(a.d), Rounding::kTruncated, &radius) ||
-        !scale_pair(ctx, a.crd, a.posi_mode == 1, a.n, a.d, a.ends, a.centres, e, c))
-        return kCardBadArgument;
+    return arc_int_values(ctx, a, &radius, e, c);
+}
+
+uint16_t Conti_AddArcInt(card::CardContext* ctx, const ContiArcInt& a) {
+    int32_t e[card::kContiSlots];
+    int32_t c[card::kContiSlots];
+    int32_t radius = 0;
+    if (!arc_int_values(ctx, a, &radius, e, c)) return kCardBadArgument;
     card::Request<> r(kCmdContiArcInt, 28 + 8 * static_cast<size_t>(a.n));
     r.u8(6, a.crd).u8(7, a.n).i32(8, a.mark).u8(12, a.arc_type).u8(13, a.arc_dir);
     r.u8(14, a.posi_mode).u8(15, a.d).i32(16, radius).i32(20, a.plane).i32(24, a.turns);

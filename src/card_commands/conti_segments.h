@@ -178,6 +178,8 @@ struct ContiArcInt {
 // 175, 28 + 8n: 6 crd, 7 n, 8 mark, 12 type, 13 dir, 14 posi_mode, 15 d, 16 radius, 20 plane,
 // 24 turns, 28 i32[n] ends, then i32[n] centres; truncated. Sent also with n 0.
 uint16_t Conti_AddArcInt(card::CardContext* ctx, const ContiArcInt& a);
+// The checks Conti_AddArcInt makes before its request: true when the arc would be sent.
+bool Conti_AddArcIntFits(const card::CardContext* ctx, const ContiArcInt& a);
 
 // ---- axis-list segments in user units ----
 // Axis numbers travel as their low bytes. Every target must be finite (and within f32 range in

@@ -45,12 +45,25 @@ void put_value(card::PacketWriter& w, size_t off, Wire wire, double v) {
     }
 }
 
-// Element i of a column as the wire carries it (the delta rule on i32 columns; wrapping like
-// the card's own 32-bit arithmetic).
-int32_t i32_element(const ChunkColumn& c, size_t i) {
-    const uint32_t prev = i == 0 ? static_cast<uint32_t>(c.base) : static_cast<uint32_t>(c.i32[i - 1]);
-    return c.delta ? static_cast<int32_t>(static_cast<uint32_t>(c.i32[i]) - prev) : c.i32[i];
+// Element i of a delta column before it is put on the wire: the difference to the point before
+// (element 0: to the base), in 64 bits.
+int64_t delta_of(const ChunkColumn& c, size_t i) {
+    const int64_t prev = i == 0 ? c.base : c.i32[i - 1];
+    return int64_t{c.i32[i]} - prev;
 }
+
+// Every difference of a delta column fits its i32 field: a move between two points that does
+// not would reach the card as another move (the difference wrapped), so nothing is sent.
+bool deltas_fit(const ChunkColumn& c, uint32_t n) {
+    if (!c.delta || c.i32 == nullptr) return true;
+    for (uint32_t i = 0; i < n; ++i)
+        if (!wire::fits_field<int32_t>(delta_of(c, i))) return false;
+    return true;
+}
+
+// Element i of a column as the wire carries it (the delta rule on i32 columns, whose differences
+// deltas_fit has checked).
+int64_t i32_element(const ChunkColumn& c, size_t i) { return c.delta ? delta_of(c, i) : c.i32[i]; }
 
 bool column_given(const ChunkColumn& c) { return c.i32 != nullptr || c.f64 != nullptr || c.u16 != nullptr; }
 
@@ -77,6 +90,8 @@ uint16_t send_table_chunks(card::CardContext* ctx, const ChunkLayout& layout, ui
     for (const ChunkColumn& c : columns)
         if (n > 0 && !column_given(c)) return card::kCardBadArgument;
     if (!float_values_fit(n, columns, scalars)) return card::kCardBadArgument;
+    for (const ChunkColumn& c : columns)
+        if (!deltas_fit(c, n)) return card::kCardBadArgument;
     const card::ChunkPlan plan{layout.command, 0, n, layout.per_chunk};
     card::Request<ExchangeVariant::kStandard> request(layout.command, layout.length);
     card::Reply<ExchangeVariant::kStandard> reply;
@@ -239,6 +254,11 @@ uint16_t Table_AppendPtPoints(card::CardContext* ctx, uint16_t axis, uint32_t n,
 uint16_t Table_AppendPtPointsSmall(card::CardContext* ctx, uint16_t axis, uint32_t n, const int32_t* time,
                                    const int32_t* position, PtBase last) {
     return pt_deltas(ctx, kPtSmall, axis, n, time, position, last);
+}
+bool Table_PtDeltasFit(uint32_t n, const int32_t* time, const int32_t* position, PtBase base) {
+    if (n == 0) return true;
+    if (time == nullptr || position == nullptr) return false;
+    return deltas_fit(delta_col(0, position, base.position), n) && deltas_fit(delta_col(0, time, base.time), n);
 }
 
 uint16_t Table_WritePvtPointsUnit(card::CardContext* ctx, uint16_t axis, uint32_t n, const int32_t* time,

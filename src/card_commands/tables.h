@@ -121,6 +121,10 @@ uint16_t Table_AppendPtPoints(card::CardContext* ctx, uint16_t axis, uint32_t n,
                               const int32_t* position, PtBase last);
 uint16_t Table_AppendPtPointsSmall(card::CardContext* ctx, uint16_t axis, uint32_t n, const int32_t* time,
                                    const int32_t* position, PtBase last);
+// Whether every difference a PT table sends (element 0 against `base`, each later element
+// against the one before) fits its i32 field; the chunkers refuse a table where one does not
+// (2, nothing sent), and the back-ends ask before their begin command.
+bool Table_PtDeltasFit(uint32_t n, const int32_t* time, const int32_t* position, PtBase base);
 
 // Unit forms: 50 points a chunk; narrow i32 thousandths or wide f64 units.
 uint16_t Table_WritePvtPointsUnit(card::CardContext* ctx, uint16_t axis, uint32_t n, const int32_t* time,

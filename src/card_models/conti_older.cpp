@@ -78,8 +78,13 @@ struct Segment {
     }
 };
 
-// Waits for room in the list with the list state released.
-uint16_t room_for(Segment& s) {
+// How a segment call's requests go: sent, or only checked (each request's values built and
+// tested as the encoder would, nothing sent or stored, no wait for room).
+enum class Deliver { kSend, kCheck };
+
+// Waits for room in the list with the list state released (nothing to wait for in a check).
+uint16_t room_for(Segment& s, Deliver how = Deliver::kSend) {
+    if (how == Deliver::kCheck) return kStatusOk;
     if (s.hold.owns_lock()) s.hold.unlock();
     return wait_list_room(s.c, s.crd);
 }
@@ -196,15 +201,26 @@ uint16_t arc_axes(Segment& s, uint16_t axis_num, const uint16_t* axes, const dou
 }
 
 uint16_t send_arc(const Segment& s, int32_t mark, uint8_t type, uint16_t dir, uint16_t posi_mode, double radius,
-                  int32_t plane, int32_t turns, const double* ends, const double* centres) {
-    return cardcmd::Conti_AddArcInt(s.c,
-                                    {s.crd, s.n, mark, type, dir, posi_mode, s.d, radius, plane, turns, ends, centres});
+                  int32_t plane, int32_t turns, const double* ends, const double* centres,
+                  Deliver how = Deliver::kSend) {
+    const cardcmd::ContiArcInt arc{s.crd, s.n, mark, type, dir, posi_mode, s.d, radius, plane, turns, ends, centres};
+    if (how == Deliver::kCheck) return cardcmd::Conti_AddArcIntFits(s.c, arc) ? kStatusOk : kStatusBadArgument;
+    return cardcmd::Conti_AddArcInt(s.c, arc);
 }
 
-// Centre arcs and circles (arc types 0 and 4).
+// A line of a concentric circle's ring to the segment's targets, sent or checked.
+uint16_t send_line(const Segment& s, int32_t mark, Deliver how) {
+    if (how == Deliver::kCheck)
+        return cardcmd::Conti_AddLineIntFits(s.c, s.crd, kAbsolute, s.n, s.d, s.after) ? kStatusOk : kStatusBadArgument;
+    return cardcmd::Conti_AddLineInt(s.c, s.crd, kAbsolute, s.n, mark, s.d, s.after);
+}
+
+// Centre arcs and circles (arc types 0 and 4). A check goes through the same steps and tests each
+// request's values; of the concentric rings it tests the first and the last, whose positions
+// bound those between (the radius steps evenly from one to the other).
 uint16_t centre_arc(uint16_t card_no, uint16_t crd, uint16_t axis_num, const uint16_t* axes, const double* target,
-                    const double* centre, uint16_t dir, int32_t circle, uint16_t posi_mode, int32_t mark,
-                    uint8_t type) {
+                    const double* centre, uint16_t dir, int32_t circle, uint16_t posi_mode, int32_t mark, uint8_t type,
+                    Deliver how = Deliver::kSend) {
     Segment s;
     if (const uint16_t st = begin_segment(card_no, crd, axis_num, axes, {target, centre}, &s, RangeTest::kThousandths);
         st != kStatusOk)
@@ -237,15 +253,16 @@ uint16_t centre_arc(uint16_t card_no, uint16_t crd, uint16_t axis_num, const uin
         // The involute's full circles start and end where they began: only the arc moves the list.
         const bool involute = g_anContiInvoluteMode[s.crd].load() != 0;
         if (involute && r1 <= r0) {
-            if ((st = room_for(s)) != kStatusOk) return st;
-            if ((st = send_arc(s, mark, type, d8, kRelative, 0, a.plane, 0, zero, start_rel)) != kStatusOk) return st;
+            if ((st = room_for(s, how)) != kStatusOk) return st;
+            if ((st = send_arc(s, mark, type, d8, kRelative, 0, a.plane, 0, zero, start_rel, how)) != kStatusOk)
+                return st;
         }
-        if ((st = send_arc(s, mark, type, d8, kAbsolute, 0, a.plane, circle, s.after, absolute)) != kStatusOk)
+        if ((st = send_arc(s, mark, type, d8, kAbsolute, 0, a.plane, circle, s.after, absolute, how)) != kStatusOk)
             return st;
-        s.commit();
+        if (how == Deliver::kSend) s.commit();
         if (!(involute && r0 <= r1)) return kStatusOk;
-        if ((st = room_for(s)) != kStatusOk) return st;
-        return send_arc(s, mark, type, d8, kRelative, 0, a.plane, 0, zero, end_rel);
+        if ((st = room_for(s, how)) != kStatusOk) return st;
+        return send_arc(s, mark, type, d8, kRelative, 0, a.plane, 0, zero, end_rel, how);
     }
     // Concentric circles: K rings from r0 to r1 on the start's own ray, each reached by a line.
     const int64_t rings = 1 - static_cast<int64_t>(circle);
@@ -260,17 +277,61 @@ uint16_t centre_arc(uint16_t card_no, uint16_t crd, uint16_t axis_num, const uin
         if (phi < 0.0) phi += 360.0;
     }
     const double rad = phi * kPi / 180.0;
-    for (int64_t k = 0; k < rings; ++k) {
+    for (int64_t k = 0; k < rings; k = how == Deliver::kCheck && k + 1 < rings - 1 ? rings - 1 : k + 1) {
         const double radius = r0 + static_cast<double>(k) * step;
         s.after[a.pa] = s.before[a.pa] + start_rel[a.pa] + radius * mh::platform::wire_cos(rad);
         s.after[a.pb] = s.before[a.pb] + start_rel[a.pb] + radius * mh::platform::wire_sin(rad);
-        if ((st = room_for(s)) != kStatusOk) return st;
-        if ((st = cardcmd::Conti_AddLineInt(s.c, s.crd, kAbsolute, s.n, mark, s.d, s.after)) != kStatusOk) return st;
-        s.commit();  // the ring's circle ends where its line did
-        if ((st = room_for(s)) != kStatusOk) return st;
-        if ((st = send_arc(s, mark, type, d8, kAbsolute, 0, a.plane, 0, s.after, absolute)) != kStatusOk) return st;
+        if ((st = room_for(s, how)) != kStatusOk) return st;
+        if ((st = send_line(s, mark, how)) != kStatusOk) return st;
+        if (how == Deliver::kSend) s.commit();  // the ring's circle ends where its line did
+        if ((st = room_for(s, how)) != kStatusOk) return st;
+        if ((st = send_arc(s, mark, type, d8, kAbsolute, 0, a.plane, 0, s.after, absolute, how)) != kStatusOk)
+            return st;
     }
     return kStatusOk;
+}
+
+// Radius arcs (arc type 2), sent or checked.
+uint16_t radius_arc(uint16_t card_no, uint16_t crd, uint16_t axis_num, const uint16_t* axis_list,
+                    const double* Target_Pos, double Arc_Radius, uint16_t Arc_Dir, int32_t Circle, uint16_t posi_mode,
+                    int32_t mark, Deliver how) {
+    Segment s;
+    if (const uint16_t st = begin_segment(card_no, crd, axis_num, axis_list, {Target_Pos}, &s, RangeTest::kThousandths);
+        st != kStatusOk)
+        return st;
+    ArcAxes a;
+    if (const uint16_t st = arc_axes(s, axis_num, axis_list, Target_Pos, posi_mode, s.n, &a); st != kStatusOk)
+        return st;
+    for (uint16_t i = 0; i < a.span; ++i) move_slot(s, a.slot[i], Target_Pos[i], posi_mode);
+    const uint16_t st = send_arc(s, mark, cardcmd::kArcByRadius, Arc_Dir, kAbsolute, Arc_Radius, a.plane, Circle,
+                                 s.after, s.after, how);
+    if (st == kStatusOk && how == Deliver::kSend) s.commit();
+    return st;
+}
+
+// Arcs and circles through three points (arc type 1), sent or checked.
+uint16_t three_point_arc(uint16_t card_no, uint16_t crd, uint16_t axis_num, const uint16_t* axis_list,
+                         const double* Target_Pos, const double* Mid_Pos, int32_t Circle, uint16_t posi_mode,
+                         int32_t mark, Deliver how) {
+    Segment s;
+    if (const uint16_t st =
+            begin_segment(card_no, crd, axis_num, axis_list, {Target_Pos, Mid_Pos}, &s, RangeTest::kThousandths);
+        st != kStatusOk)
+        return st;
+    ArcAxes a;
+    if (const uint16_t st = arc_axes(s, axis_num, axis_list, Target_Pos, posi_mode, s.n, &a); st != kStatusOk)
+        return st;
+    double mid[kContiSlots] = {};
+    for (uint16_t i = 0; i < a.span; ++i) {
+        move_slot(s, a.slot[i], Target_Pos[i], posi_mode);
+        mid[a.slot[i]] = second_value(s, a.slot[i], Mid_Pos[i], posi_mode);
+    }
+    constexpr int32_t kSpatialPlane = 3;
+    const int32_t plane = Circle < 0 && a.span == kArcSpanAxes ? kSpatialPlane : a.plane;
+    const int32_t turns = Circle < 0 ? -(Circle + 1) : Circle;
+    const uint16_t st = send_arc(s, mark, cardcmd::kArcThreePoints, 0, kAbsolute, 0, plane, turns, s.after, mid, how);
+    if (st == kStatusOk && how == Deliver::kSend) s.commit();
+    return st;
 }
 
 // The life-cycle commands and readers touch no host table: the masked check alone decides, and
@@ -484,45 +545,16 @@ MH_API uint16_t mh::models::q7216_conti_arc_move_radius_unit(uint16_t card_no, u
                                                              const uint16_t* axis_list, const double* Target_Pos,
                                                              double Arc_Radius, uint16_t Arc_Dir, int32_t Circle,
                                                              uint16_t posi_mode, int32_t mark) {
-    Segment s;
-    if (const uint16_t st =
-            models::begin_segment(card_no, crd, axis_num, axis_list, {Target_Pos}, &s, models::RangeTest::kThousandths);
-        st != kStatusOk)
-        return st;
-    models::ArcAxes a;
-    if (const uint16_t st = models::arc_axes(s, axis_num, axis_list, Target_Pos, posi_mode, s.n, &a); st != kStatusOk)
-        return st;
-    for (uint16_t i = 0; i < a.span; ++i) models::move_slot(s, a.slot[i], Target_Pos[i], posi_mode);
-    const uint16_t st = models::send_arc(s, mark, cardcmd::kArcByRadius, Arc_Dir, models::kAbsolute, Arc_Radius,
-                                         a.plane, Circle, s.after, s.after);
-    if (st == kStatusOk) s.commit();
-    return st;
+    return models::radius_arc(card_no, crd, axis_num, axis_list, Target_Pos, Arc_Radius, Arc_Dir, Circle, posi_mode,
+                              mark, models::Deliver::kSend);
 }
 
 MH_API uint16_t mh::models::q7216_conti_arc_move_3points_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
                                                               const uint16_t* axis_list, const double* Target_Pos,
                                                               const double* Mid_Pos, int32_t Circle, uint16_t posi_mode,
                                                               int32_t mark) {
-    Segment s;
-    if (const uint16_t st = models::begin_segment(card_no, crd, axis_num, axis_list, {Target_Pos, Mid_Pos}, &s,
-                                                  models::RangeTest::kThousandths);
-        st != kStatusOk)
-        return st;
-    models::ArcAxes a;
-    if (const uint16_t st = models::arc_axes(s, axis_num, axis_list, Target_Pos, posi_mode, s.n, &a); st != kStatusOk)
-        return st;
-    double mid[card::kContiSlots] = {};
-    for (uint16_t i = 0; i < a.span; ++i) {
-        models::move_slot(s, a.slot[i], Target_Pos[i], posi_mode);
-        mid[a.slot[i]] = models::second_value(s, a.slot[i], Mid_Pos[i], posi_mode);
-    }
-    constexpr int32_t kSpatialPlane = 3;
-    const int32_t plane = Circle < 0 && a.span == models::kArcSpanAxes ? kSpatialPlane : a.plane;
-    const int32_t turns = Circle < 0 ? -(Circle + 1) : Circle;
-    const uint16_t st =
-        models::send_arc(s, mark, cardcmd::kArcThreePoints, 0, models::kAbsolute, 0, plane, turns, s.after, mid);
-    if (st == kStatusOk) s.commit();
-    return st;
+    return models::three_point_arc(card_no, crd, axis_num, axis_list, Target_Pos, Mid_Pos, Circle, posi_mode, mark,
+                                   models::Deliver::kSend);
 }
 
 namespace mh::models {
@@ -539,6 +571,25 @@ uint16_t conti_line_io_union(uint16_t card_no, uint16_t crd, uint16_t axis_num, 
                                                              io.axis, io.pos_source, reverse_ms, io.value};
                          return cardcmd::Conti_AddLineIoUnion(s.c, action, mark, kAbsolute, s.n, s.d, s.after);
                      });
+}
+
+uint16_t conti_arc_center_unit_checks(uint16_t card_no, uint16_t crd, uint16_t axis_num, const uint16_t* axis_list,
+                                      const double* target, const double* centre, uint16_t arc_dir, int32_t circle,
+                                      uint16_t posi_mode) {
+    return centre_arc(card_no, crd, axis_num, axis_list, target, centre, arc_dir, circle, posi_mode, 0,
+                      cardcmd::kArcByCentre, Deliver::kCheck);
+}
+
+uint16_t conti_arc_radius_unit_checks(uint16_t card_no, uint16_t crd, uint16_t axis_num, const uint16_t* axis_list,
+                                      const double* target, double radius, uint16_t arc_dir, int32_t circle,
+                                      uint16_t posi_mode) {
+    return radius_arc(card_no, crd, axis_num, axis_list, target, radius, arc_dir, circle, posi_mode, 0,
+                      Deliver::kCheck);
+}
+
+uint16_t conti_arc_3points_unit_checks(uint16_t card_no, uint16_t crd, uint16_t axis_num, const uint16_t* axis_list,
+                                       const double* target, const double* middle, int32_t circle, uint16_t posi_mode) {
+    return three_point_arc(card_no, crd, axis_num, axis_list, target, middle, circle, posi_mode, 0, Deliver::kCheck);
 }
 
 uint16_t conti_line_unit_checks(uint16_t card_no, uint16_t crd, uint16_t axis_num, const uint16_t* axis_list,

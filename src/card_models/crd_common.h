@@ -79,6 +79,17 @@ uint16_t wait_list_room(card::CardContext* ctx, uint16_t crd);
 // anything: 0 when it would send the line, else the status it would give.
 uint16_t conti_line_unit_checks(uint16_t card_no, uint16_t crd, uint16_t axis_num, const uint16_t* axis_list,
                                 const double* pos_list, uint16_t posi_mode);
+// The same of q7216_conti_arc_move_center_unit: every request it would send (the involute's
+// full circles, the concentric rings) built and tested, nothing sent or stored.
+uint16_t conti_arc_center_unit_checks(uint16_t card_no, uint16_t crd, uint16_t axis_num, const uint16_t* axis_list,
+                                      const double* target, const double* centre, uint16_t arc_dir, int32_t circle,
+                                      uint16_t posi_mode);
+// The same of q7216_conti_arc_move_radius_unit and q7216_conti_arc_move_3points_unit.
+uint16_t conti_arc_radius_unit_checks(uint16_t card_no, uint16_t crd, uint16_t axis_num, const uint16_t* axis_list,
+                                      const double* target, double radius, uint16_t arc_dir, int32_t circle,
+                                      uint16_t posi_mode);
+uint16_t conti_arc_3points_unit_checks(uint16_t card_no, uint16_t crd, uint16_t axis_num, const uint16_t* axis_list,
+                                       const double* target, const double* middle, int32_t circle, uint16_t posi_mode);
 
 }  // namespace mh::models
 

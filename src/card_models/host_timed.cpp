@@ -232,17 +232,19 @@ uint16_t list_segment(uint16_t card_no, uint16_t list, double speed, double ramp
     return segment();
 }
 
-// An arc added to an open list: the checks, its start on the list, the ramp from its length.
-// `other` is the centre or the middle point (for the radius arc the target again); `arc_dir` the
-// direction the segment sends (0 where it has none).
-template <class Length, class Segment>
+// An arc added to an open list: the checks (the segment's own too, `segment_checks`, which sends
+// nothing), its start on the list, the ramp from its length. `other` is the centre or the middle
+// point (for the radius arc the target again); `arc_dir` the direction the segment sends (0 where
+// it has none).
+template <class Length, class Segment, class SegmentChecks>
 uint16_t list_arc(uint16_t card_no, uint16_t list, uint16_t n, const uint16_t* axes, const double* target,
                   const double* other, uint16_t arc_dir, uint16_t posi_mode, double speed, double ta, double s_time,
-                  Length length, Segment segment, const double* radius = nullptr) {
+                  Length length, Segment segment, SegmentChecks segment_checks, const double* radius = nullptr) {
     if (const uint16_t s = list_checks(card_no, list, n, axes, target, other); s != kStatusOk) return s;
     if (!timed_values_fit(card_no, speed, ta, s_time, radius)) return kStatusBadArgument;
     // An arc lies in the plane of its first two axes: its length reads two entries of each array.
     if (n < 2 || !caller_values_fit(card_no, n, axes, {target, other}, arc_dir, false)) return kStatusBadArgument;
+    if (const uint16_t s = segment_checks(); s != kStatusOk) return s;
     const Start from = list_start_of(card_no, list, n, axes, posi_mode, kArcLengthAxes);
     return list_segment(card_no, list, speed, list_ramp(speed, ta, length(from)), s_time, false, segment);
 }
@@ -345,6 +347,10 @@ MH_API uint16_t mh::models::q7216_conti_line_unit1(uint16_t card_no, uint16_t li
     if (!models::timed_values_fit(card_no, speed, ta, s_time) ||
         !models::caller_values_fit(card_no, axis_num, axis_list, {target}, 0, false))
         return kStatusBadArgument;
+    // The segment's own checks too, before the profile: nothing goes out for a line it refuses.
+    if (const uint16_t s = models::conti_line_unit_checks(card_no, list, axis_num, axis_list, target, posi_mode);
+        s != kStatusOk)
+        return s;
     const models::Start from = models::list_start_of(card_no, list, axis_num, axis_list, posi_mode, models::kStartAxes);
     const double ramp = calc::GetTaccdec(speed, ta, models::line_length(from, target, axis_num));
     return models::list_segment(card_no, list, speed, ramp, s_time, true, [&] {
@@ -365,6 +371,10 @@ MH_API uint16_t mh::models::q7216_conti_arc_move_center_unit1(uint16_t card_no, 
         [&] {
             return models::q7216_conti_arc_move_center_unit(card_no, list, axis_num, axis_list, target, centre, arc_dir,
                                                             turns, posi_mode, mark);
+        },
+        [&] {
+            return models::conti_arc_center_unit_checks(card_no, list, axis_num, axis_list, target, centre, arc_dir,
+                                                        turns, posi_mode);
         });
 }
 
@@ -382,6 +392,10 @@ MH_API uint16_t mh::models::q7216_conti_arc_move_radius_unit1(uint16_t card_no, 
             return models::q7216_conti_arc_move_radius_unit(card_no, list, axis_num, axis_list, target, radius, arc_dir,
                                                             turns, posi_mode, mark);
         },
+        [&] {
+            return models::conti_arc_radius_unit_checks(card_no, list, axis_num, axis_list, target, radius, arc_dir,
+                                                        turns, posi_mode);
+        },
         &radius);
 }
 
@@ -395,5 +409,9 @@ MH_API uint16_t mh::models::q7216_conti_arc_move_3points_unit1(uint16_t card_no,
         [&] {
             return models::q7216_conti_arc_move_3points_unit(card_no, list, axis_num, axis_list, target, middle, turns,
                                                              posi_mode, mark);
+        },
+        [&] {
+            return models::conti_arc_3points_unit_checks(card_no, list, axis_num, axis_list, target, middle, turns,
+                                                         posi_mode);
         });
 }

@@ -154,6 +154,18 @@ uint16_t pt_family_table(uint16_t card_no, uint16_t axis, uint32_t n, const int3
     return status;
 }
 
+// A PT table's differences fit their fields, asked before the begin command (the append forms
+// count from the axis's last point); a card, axis or count the call refuses is its own answer.
+bool pt_deltas_fit(uint16_t card_no, uint16_t axis, uint32_t n, const int32_t* time, const int32_t* position,
+                   bool append) {
+    if (card_of(card_no) == nullptr || !pt_axis(axis) || n > kPtTableMaxPoints) return true;
+    using mh::cardcmd::PtBase;
+    const PtBase base = append ? PtBase{mh::cardcmd::g_PtLastPoint[card_no].position[axis],
+                                        mh::cardcmd::g_PtLastPoint[card_no].time[axis]}
+                               : PtBase{};
+    return mh::cardcmd::Table_PtDeltasFit(n, time, position, base);
+}
+
 uint16_t begin_pvt(CardContext* c, uint16_t axis, uint32_t n) { return mh::cardcmd::Table_BeginPvtTable(c, axis, n); }
 uint16_t begin_pt(CardContext* c, uint16_t axis, uint32_t n) { return mh::cardcmd::Table_BeginPtTable(c, axis, n); }
 
@@ -189,6 +201,7 @@ MH_API uint16_t mh::models::q7216_PvtTablePercent_Add(uint16_t card_no, uint16_t
 
 MH_API uint16_t mh::models::q7216_PtTable(uint16_t card_no, uint16_t axis, uint32_t n, const int32_t* time,
                                           const int32_t* position) {
+    if (!pt_deltas_fit(card_no, axis, n, time, position, false)) return kStatusBadArgument;
     return pt_family_table(card_no, axis, n, time, position, nullptr, begin_pt, false,
                            [&](CardContext* c, uint16_t a, bool big) {
                                return big ? mh::cardcmd::Table_WritePtPoints(c, a, n, time, position)
@@ -198,6 +211,7 @@ MH_API uint16_t mh::models::q7216_PtTable(uint16_t card_no, uint16_t axis, uint3
 
 MH_API uint16_t mh::models::q7216_PtTable_Add(uint16_t card_no, uint16_t axis, uint32_t n, const int32_t* time,
                                               const int32_t* position) {
+    if (!pt_deltas_fit(card_no, axis, n, time, position, true)) return kStatusBadArgument;
     return pt_family_table(
         card_no, axis, n, time, position, nullptr, nullptr, false, [&](CardContext* c, uint16_t a, bool big) {
             const PtBase last{g_PtLastPoint[card_no].position[axis], g_PtLastPoint[card_no].time[axis]};

@@ -293,6 +293,10 @@ namespace {
 bool axis_has_entry(uint16_t axis) { return axis < kMaxAxes || axis == kAllAxes; }
 }  // namespace
 
+bool position_unit_readable(uint16_t ConnectNo, uint16_t axis) {
+    return axis == kAllAxes || !extension_axis_of(ConnectNo, axis) || ctrlcmd::ext_present(ConnectNo);
+}
+
 uint16_t get_position_unit(uint16_t ConnectNo, uint16_t axis, double* pos) {
     uint16_t status;
     if (!connect_no_valid(ConnectNo) || pos == nullptr) {

@@ -28,6 +28,9 @@ uint16_t check_done_pos(uint16_t ConnectNo, uint16_t axis, uint16_t mode);
 // axis_state.cpp
 uint16_t check_done_ex(uint16_t ConnectNo, uint16_t axis, int16_t* done);
 uint16_t get_position_unit(uint16_t ConnectNo, uint16_t axis, double* pos);
+// Whether get_position_unit asks anyone for `axis`: the controller's own axes and 255, and an
+// extension axis when the extension is there (without it the read gives 2 and sends nothing).
+bool position_unit_readable(uint16_t ConnectNo, uint16_t axis);
 uint16_t get_target_position_unit(uint16_t ConnectNo, uint16_t axis, double* pos);
 uint16_t get_encoder_unit(uint16_t ConnectNo, uint16_t axis, double* pos);
 uint16_t get_equiv(uint16_t ConnectNo, uint16_t axis, double* equiv);

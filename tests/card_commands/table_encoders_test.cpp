@@ -261,6 +261,15 @@ TEST_F(TableEncoders, PtDeltas) {
     EXPECT_EQ(at<int32_t>(sent[1].bytes, 8), p[10] - p[9]);
     EXPECT_EQ(at<int32_t>(sent[1].bytes, 12), p[11] - p[10]);
     EXPECT_EQ(at<int32_t>(sent[1].bytes, 48), 3);
+
+    // A step that passes the i32 field (point 11 to 10 here, in the second chunk) is refused
+    // before the first chunk: a wrapped difference would move the axis the other way.
+    p[11] = std::numeric_limits<int32_t>::max();
+    p[10] = -1;
+    firmware().clear_requests();
+    EXPECT_EQ(Table_AppendPtPointsSmall(card(), 4, 12, t.data(), p.data(), PtBase{900, 0}), 2);
+    EXPECT_EQ(Table_WritePtPoints(card(), 4, 12, t.data(), p.data()), 2);
+    EXPECT_TRUE(of(121).empty());
 }
 
 // The 50-point PVT form takes 2000.0, and refuses 2000.5, NaN and an infinity at point 55 before

@@ -122,6 +122,7 @@ TEST_F(HostLists, ListSegmentRefusals) {
     const double v[7] = {1, 1, 1, 1, 1, 1, 1};
     const uint16_t seven[7] = {0, 1, 2, 3, 4, 5, 6};
     const uint16_t far[2] = {0, 255};
+    const double low[2] = {-2147483.649, 1};  // thousandths one below the i32 field
     struct Case {
         const char* name;
         std::function<uint16_t()> call;
@@ -136,6 +137,31 @@ TEST_F(HostLists, ListSegmentRefusals) {
          [&] { return q7216_conti_arc_move_radius_unit1(kCard, 2, 2, kAxes2, v, 1.0, 0, 0, 0, 0, 100, 1, 0); }, 2},
         {"three points, no middle",
          [&] { return q7216_conti_arc_move_3points_unit1(kCard, 0, 2, kAxes2, v, nullptr, 0, 0, 0, 100, 1, 0); }, 2},
+        // The segments carry their ends, centres and middle points as i32 against the list's
+        // origin: a value below that field is refused before the profile, as one above it is.
+        {"centre arc, centre below its field",
+         [&] { return q7216_conti_arc_move_center_unit1(kCard, 0, 2, kAxes2, v, low, 0, 0, 0, 0, 100, 1, 0); }, 2},
+        {"centre arc, end below its field",
+         [&] { return q7216_conti_arc_move_center_unit1(kCard, 0, 2, kAxes2, low, v, 0, 0, 0, 0, 100, 1, 0); }, 2},
+        {"concentric rings, centre below its field",
+         [&] { return q7216_conti_arc_move_center_unit1(kCard, 0, 2, kAxes2, v, low, 0, -3, 0, 0, 100, 1, 0); }, 2},
+        {"radius arc, end below its field",
+         [&] { return q7216_conti_arc_move_radius_unit1(kCard, 0, 2, kAxes2, low, 1.0, 0, 0, 0, 0, 100, 1, 0); }, 2},
+        {"three points, end below its field",
+         [&] { return q7216_conti_arc_move_3points_unit1(kCard, 0, 2, kAxes2, low, v, 0, 0, 0, 100, 1, 0); }, 2},
+        {"three points, middle below its field",
+         [&] { return q7216_conti_arc_move_3points_unit1(kCard, 0, 2, kAxes2, v, low, 0, 0, 0, 100, 1, 0); }, 2},
+        {"line, target below its field",
+         [&] { return q7216_conti_line_unit1(kCard, 0, 2, kAxes2, low, 0, 0, 100, 0.1, 0); }, 2},
+        {"involute circle, centre below its field",
+         [&] {
+             models::g_anContiInvoluteMode[list0()] = 1;
+             const uint16_t status =
+                 q7216_conti_arc_move_center_unit1(kCard, 0, 2, kAxes2, v, low, 0, 1, 0, 0, 100, 1, 0);
+             models::g_anContiInvoluteMode[list0()] = 0;
+             return status;
+         },
+         2},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -381,7 +407,32 @@ TEST_F(HostLists, SpiralRefusals) {
     EXPECT_EQ(qxtob_conti_helix_move_unit(kCard, 0, 3, kAxes3, start, end, 256, 3, 0, 0), 2);
     const uint16_t wide[3] = {0, 256, 2};
     EXPECT_EQ(qxtob_conti_helix_move_unit(kCard, 0, 3, wide, start, end, 0, 3, 0, 0), 2);
+    // The half circles travel as the list's unit arcs, i32 thousandths against its origin: the
+    // first two and the last two are checked before the room, so a first centre (start + l/2
+    // along the line), a second end (start - l) or a far end beyond that field sends nothing.
+    // So is a half circle on an axis the open list does not hold.
     EXPECT_TRUE(commands().empty());
+    const struct {
+        const char* name;
+        uint16_t n;
+        const uint16_t* axes;
+        std::vector<double> start, end;
+        int32_t turns = 2;
+    } beyond[] = {
+        {"first centre beyond", 2, kAxes2, {3e6, 0}, {10, 0}},
+        {"second end beyond", 2, kAxes2, {2e6, 0}, {1e6, 0}},
+        {"an axis the list does not hold", 3, kAxes3, {0, 0, 0}, {30, 0, 6}},
+        // The spiral reaches furthest at its last two half circles: the end itself, and
+        // start - (turns - 1) l on the far side of the start.
+        {"last end beyond", 2, kAxes2, {0, 0}, {3e6, 0}},
+        {"end before the last beyond", 2, kAxes2, {-1e6, 0}, {1e6, 0}, 5},
+    };
+    for (const auto& b : beyond) {
+        SCOPED_TRACE(b.name);
+        EXPECT_EQ(qxtob_conti_helix_move_unit(kCard, 0, b.n, b.axes, b.start.data(), b.end.data(), 0, b.turns, 0, 0),
+                  2);
+        EXPECT_TRUE(commands().empty());
+    }
     // The most turns there are: the first half circle is refused (no list is open), nothing wraps.
     firmware().script_once(175, sim::CardAnswer{5, {}});
     EXPECT_NE(qxtob_conti_helix_move_unit(kCard, 0, 3, kAxes3, start, end, 0, INT32_MAX, 0, 0), 0);

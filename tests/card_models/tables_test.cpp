@@ -324,6 +324,65 @@ TEST_F(TableBackends, CountsBeyondATableAreRefusedBeforeTheBegin) {
     }
 }
 
+// A PT table carries each time and position as its difference to the point before (the first
+// point's to 0, an addition's to the axis's last point) in an i32: a step between two points
+// that passes 32 bits is refused before the begin command, in either mailbox, wherever it lies,
+// and the axis's last point stays. The last step that fits goes out as it is.
+TEST_F(TableBackends, PtStepsBeyond32BitsAreRefusedBeforeTheBegin) {
+    constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    struct Case {
+        const char* name;
+        bool add;
+        int32_t last_pos, last_time;  // the axis's stored last point
+        std::vector<int32_t> time, pos;
+    };
+    const Case refused[] = {
+        {"position step of 2^32 - 1", false, 0, 0, {0, 1, 2}, {0, kMin, kMax}},
+        {"position step at the end",
+         false,
+         0,
+         0,
+         {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11},
+         {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, -1, kMax}},
+        {"time step of 2^31", false, 0, 0, {-1, kMax}, {0, 1}},
+        {"addition's first step", true, kMax, 0, {1, 2}, {-2, -1}},
+        {"addition's first time step", true, 0, kMin, {1, 2}, {0, 1}},
+    };
+    for (const uint32_t window : {0x800u, 0x1000u}) {
+        plug_window(window);
+        for (const Case& k : refused) {
+            SCOPED_TRACE(testing::Message() << k.name << " in a mailbox of " << window);
+            g_PtLastPoint[kCard].position[3] = k.last_pos;
+            g_PtLastPoint[kCard].time[3] = k.last_time;
+            clear_requests();
+            const auto n = static_cast<uint32_t>(k.pos.size());
+            EXPECT_EQ(k.add ? q7216_PtTable_Add(kCard, 3, n, k.time.data(), k.pos.data())
+                            : q7216_PtTable(kCard, 3, n, k.time.data(), k.pos.data()),
+                      2);
+            EXPECT_TRUE(firmware().requests().empty());
+            EXPECT_EQ(g_PtLastPoint[kCard].position[3], k.last_pos);
+            EXPECT_EQ(g_PtLastPoint[kCard].time[3], k.last_time);
+        }
+    }
+    // The widest steps that fit: kMin - 0, then kMax (0x7FFFFFFF) up to -1, and -2^31 back down
+    // from an addition's last point kMax to -1.
+    plug_window(0x800);
+    const int32_t time[] = {0, 1};
+    const int32_t pos[] = {kMin, -1};
+    ASSERT_EQ(q7216_PtTable(kCard, 3, 2, time, pos), 0);
+    const std::vector<uint8_t> chunk = of(121).back().bytes;
+    EXPECT_EQ(std::vector<uint8_t>(chunk.begin() + 8, chunk.begin() + 16),
+              (std::vector<uint8_t>{0x00, 0x00, 0x00, 0x80, 0xFF, 0xFF, 0xFF, 0x7F}));
+    g_PtLastPoint[kCard].position[3] = kMax;
+    const int32_t back[] = {-1};
+    const int32_t later[] = {5};
+    ASSERT_EQ(q7216_PtTable_Add(kCard, 3, 1, later, back), 0);
+    const std::vector<uint8_t> added = of(121).back().bytes;
+    EXPECT_EQ(std::vector<uint8_t>(added.begin() + 8, added.begin() + 12),
+              (std::vector<uint8_t>{0x00, 0x00, 0x00, 0x80}));
+}
+
 // A real value that is not finite (NaN, +inf, -inf) at any point, or as either PVTS end
 // velocity, gives 2 before the begin command in either mailbox: nothing reaches the card.
 TEST_F(TableBackends, NonFiniteRealsAreRefusedInEveryMailbox) {

@@ -23,6 +23,13 @@ protected:
         ASSERT_EQ(tob_conti_open_list(kConn, 0, 3, kAxes), 0);
         ctl.sim.clear_requests();
     }
+    // The number form the controller's list takes, by its type and profile level.
+    enum class Form { kDouble, kFloat, kMilli };
+    void use_form(Form form) {
+        info().m_nTypeId = form == Form::kMilli ? 0x253 : 0x1234;
+        info().m_nProfileLevel = form == Form::kDouble ? 0x1001 : 0x1000;
+        info().m_nBusKind = 0;
+    }
     static constexpr uint16_t kAxes[] = {0, 1, 2};
 };
 
@@ -55,7 +62,6 @@ TEST_F(CurvesGear, NurbsPointsCheckedBeforeTheFirstRequest) {
     open();
     ctl.sim.set_accept_all(true);
     const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
-    enum class Form { kDouble, kFloat, kMilli };
     const struct {
         const char* name;
         Form form;
@@ -78,9 +84,7 @@ TEST_F(CurvesGear, NurbsPointsCheckedBeforeTheFirstRequest) {
     const size_t kLines = 41;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        info().m_nTypeId = c.form == Form::kMilli ? 0x253 : 0x1234;
-        info().m_nProfileLevel = c.form == Form::kDouble ? 0x1001 : 0x1000;
-        info().m_nBusKind = 0;
+        use_form(c.form);
         ctl.sim.clear_requests();
         EXPECT_EQ(tob_conti_nurbs_move_unit(kConn, 0, kAxes, c.x.data(), c.y.data(), 3, 10, c.posi_mode, 4), c.status);
         EXPECT_EQ(command_ids(ctl.sim), std::vector<uint16_t>(c.status == 0 ? kLines : 0, uint16_t{174}));
@@ -158,6 +162,55 @@ TEST_F(CurvesGear, HelixRestartsAStoppedListOnceItIsFull) {
     EXPECT_EQ(tob_helix_move_unit(kConn, 0, 3, kAxes, start, target, 256, 2, 0), 2);
     EXPECT_EQ(tob_helix_move_unit(kConn, 0, 3, kAxes, start, nan_target, 0, 2, 0), 2);
     EXPECT_TRUE(requests(ctl.sim).empty());
+}
+
+// The half circles travel in the list's number form: their points are checked against it before
+// the room is asked, by both calls (2, nothing sent, the whole-path call opens no list). In the
+// double form a start beyond a 32-bit float goes out in the half circles; the float form refuses
+// a half circle beyond it, the thousandths form one beyond 32-bit thousandths (the first centre
+// lies at start + l/2 along the line, the second half circle ends at start - l, beyond the start),
+// wherever in the spiral it lies.
+TEST_F(CurvesGear, HelixPointsCheckedAgainstTheListFormBeforeTheRoom) {
+    open();
+    ctl.sim.set_accept_all(true);
+    const struct {
+        const char* name;
+        Form form;
+        std::vector<double> start, target;
+        uint16_t status;
+        int32_t circle = 2;
+    } cases[] = {
+        {"a start beyond the floats, double form", Form::kDouble, {3.5e38, 0, 0}, {10, 0, 4}, 0},
+        {"a first half circle beyond the float form", Form::kFloat, {1e39, 0, 0}, {10, 0, 4}, 2},
+        {"a target beyond the float form", Form::kFloat, {0, 0, 0}, {0, -1e39, 4}, 2},
+        {"a second half circle beyond the float form", Form::kFloat, {3e38, 0, 0}, {10, 0, 4}, 2},
+        {"half circles within the float form", Form::kFloat, {1e38, 0, 0}, {10, 0, 4}, 0},
+        {"a first centre beyond the thousandths form", Form::kMilli, {3e6, 0, 0}, {10, 0, 4}, 2},
+        {"a far axis beyond the thousandths form", Form::kMilli, {0, 0, 0}, {10, 0, 4.3e6}, 2},
+        {"a second half circle beyond the thousandths form", Form::kMilli, {2e6, 0, 0}, {1e6, 0, 4}, 2},
+        {"half circles within the thousandths form", Form::kMilli, {1e6, 0, 0}, {10, 0, 4}, 0},
+        // The spiral reaches furthest at its last two half circles: the last ends at the target,
+        // the one before it at start - (Circle - 1) l, on the far side of the start.
+        {"a last half circle beyond the thousandths form", Form::kMilli, {0, 0, 0}, {3e6, 0, 4}, 2},
+        {"the half circle before the last beyond the thousandths form", Form::kMilli, {-1e6, 0, 0}, {1e6, 0, 4}, 2, 5},
+        {"five turns within the thousandths form", Form::kMilli, {-1e5, 0, 0}, {1e6, 0, 4}, 0, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        use_form(c.form);
+        ctl.sim.clear_requests();
+        EXPECT_EQ(tob_conti_helix_move_unit(kConn, 0, 3, kAxes, c.start.data(), c.target.data(), 0, c.circle, 0, 5),
+                  c.status);
+        EXPECT_EQ(ctl.sim.count_for(175), c.status == 0 ? 2u * static_cast<uint32_t>(c.circle) - 1 : 0u);
+        if (c.status != 0) {
+            EXPECT_TRUE(requests(ctl.sim).empty());
+        }
+        ctl.sim.clear_requests();
+        EXPECT_EQ(tob_helix_move_unit(kConn, 0, 3, kAxes, c.start.data(), c.target.data(), 0, c.circle, 0), c.status);
+        if (c.status != 0) {
+            EXPECT_TRUE(requests(ctl.sim).empty());
+        }
+    }
 }
 
 TEST_F(CurvesGear, GearRoutesAndPauseMode) {

@@ -227,6 +227,9 @@ TEST_F(RtcpTest, JointPositionsFromTheAxes) {
 
 TEST_F(RtcpTest, BadArgumentsSendNothing) {
     const uint16_t axes[5] = {0, 1, 2, 3, 4};
+    // The controller has six axes and no extension: axes 6 and 200 are extension axes no one reads.
+    const uint16_t extension_second[2] = {0, 6};
+    const uint16_t extension_last[5] = {0, 1, 2, 3, 200};
     const double in[5] = {1, 2, 3, 4, 5};
     const double bad[5] = {1, NAN, 3, 4, 5};
     double out[5] = {};
@@ -270,6 +273,10 @@ TEST_F(RtcpTest, BadArgumentsSendNothing) {
         {"Crd 16 inverse", [&] { return tob_rtcp_kinematics_inverse(kConn, 16, in, out); }, 2},
         {"Crd 16 positions", [&] { return tob_rtcp_get_command_pos(kConn, 16, 2, axes, out); }, 2},
         {"Crd 16 actual", [&] { return tob_rtcp_get_actual_pos(kConn, 16, 2, axes, out); }, 2},
+        // A command position of an extension axis with no extension there: refused before the
+        // first axis is read, wherever the list names it.
+        {"extension axis second", [&] { return tob_rtcp_get_command_pos(kConn, 1, 2, extension_second, out); }, 2},
+        {"extension axis last", [&] { return tob_rtcp_get_command_pos(kConn, 1, 5, extension_last, out); }, 2},
         {"number", [&] { return tob_rtcp_set_enable(255, 0, 1); }, 9},
         {"number get", [&] { return tob_rtcp_get_tool_length(300, 0, &d); }, 9},
     };

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -135,15 +136,8 @@ struct OpenArrayRow {
     const char* param;
     const char* seen;
 };
-inline constexpr OpenArrayRow kArraysNotRuledYet[] = {
-    {"kar_conti_helix_move_unit", "StratPos", "1e300 and 3.5e38 in StratPos[0]: arcs computed from it travel"},
-    {"qxtob_conti_helix_move_unit", "start", "1e300 and 3.5e38 in start[0]: arcs computed from it travel"},
-    {"tob_conti_helix_move_unit", "StartPos", "3.5e38 in StartPos[0], 1e300 in StartPos[3]: arcs computed travel"},
-    {"tob_conti_helix_move_unit", "TargetPos", "3.5e38 in TargetPos[0]: arcs computed from it travel"},
-    {"tob_helix_move_unit", "StartPos", "as tob_conti_helix_move_unit"},
-    {"tob_helix_move_unit", "TargetPos", "as tob_conti_helix_move_unit"},
-    {"q7216_conti_arc_move_center_unit1", "centre", "-3.5e38 in centre[0]: 2 after the profile's 9 requests"},
-};
+// (none now: every array entry is judged)
+inline constexpr std::array<OpenArrayRow, 0> kArraysNotRuledYet{};
 inline const OpenArrayRow* array_not_ruled_yet(const char* name, const char* param) {
     for (const OpenArrayRow& r : kArraysNotRuledYet)
         if (std::strcmp(r.name, name) == 0 && std::strcmp(r.param, param) == 0) return &r;

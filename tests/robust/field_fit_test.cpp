@@ -81,6 +81,7 @@ enum class Judged {
     kLowBits,       // the header names the bits of the argument that travel
     kClamped,       // the header states the clamp of a double beyond its field
     kScaled,        // the header states that the value travels scaled, as a 64-bit float
+    kComputedF64,   // the header states that the points computed from it travel, as 64-bit floats
 };
 
 struct JudgedRow {
@@ -148,7 +149,17 @@ constexpr const char* kNurbsPointBound =
     "point beyond 1e306 either way, or one that a line of the list (tob_conti_line_unit, on the route it takes) "
     "cannot carry gives 2 and nothing is sent";
 
+// The plane spirals: the half circles computed from the start and the target travel as 64-bit
+// floats (the controller's double form, the cards of the 7339 platform).
+constexpr const char* kSpiralF64 = "a StartPos or TargetPos beyond a 32-bit float goes out in them";
+
 constexpr JudgedRow kJudged[] = {
+    {"kar_conti_helix_move_unit", "StratPos", Judged::kComputedF64,
+     "a StratPos or TargetPos beyond a 32-bit float goes out in them as 64-bit floats on the 7339 platform"},
+    {"qxtob_conti_helix_move_unit", "start", Judged::kComputedF64,
+     "as 64-bit floats on the 7339 platform, so a start or end beyond a 32-bit float goes out in them there"},
+    {"tob_conti_helix_move_unit", "StartPos", Judged::kComputedF64, kSpiralF64},
+    {"tob_conti_helix_move_unit", "TargetPos", Judged::kComputedF64, kSpiralF64},
     {"kar_pmove_extern", "Min_Vel", Judged::kClamped, kPulseFormClamp},
     {"kar_pmove_extern", "Max_Vel", Judged::kClamped, kPulseFormClamp},
     {"kar_pmove_extern", "Tacc", Judged::kClamped, kPulseFormClamp},

@@ -203,9 +203,13 @@ inline const NamedChange* named_change(const char* name) {
 }
 
 // Calls whose header names the requests they make before a refusal, in its words: a path sent
-// piece by piece that ends at the first piece refused.
+// piece by piece that ends at the first piece refused; positions read from the controller that
+// its forward conversion refuses.
+inline constexpr const char* kReadPositionRefused = "a position read that is not finite gives 2 after the reads";
 inline constexpr NamedChange kRefusedAfterRequests[] = {
     {"helix_move", "the status of a refused line or failed query"},
+    {"tob_rtcp_get_actual_pos", kReadPositionRefused},
+    {"tob_rtcp_get_command_pos", kReadPositionRefused},
 };
 inline const NamedChange* refused_after_requests(const char* name) {
     for (const NamedChange& r : kRefusedAfterRequests)

@@ -75,29 +75,44 @@ uint16_t nurbs(uint16_t c, uint16_t Crd, const uint16_t* AxisList, const double*
     return conti_line_unit(c, Crd, kPlaneAxes, AxisList, last, posi_mode, mark);
 }
 
-// The half circles' targets and centres finite: points far enough apart overflow in the spiral's
-// radius and step, which every half circle shares, so the first two tell (a large Circle is not
-// drawn twice).
-bool helix_arcs_finite(uint16_t AxisNum, const double* StartPos, const double* TargetPos, int32_t Circle) {
+// The half circles' targets and centres finite and within the fields they travel in (the list's
+// number form: 64-bit floats in the double form and in pack mode, thousandths or 32-bit floats in
+// the others). Points far enough apart overflow in the spiral's radius and step, which every half
+// circle shares, so the first two tell; the spiral's points lie on one line and reach furthest at
+// its last two half circles, so those and the first two bound every half circle's values (a large
+// Circle is not drawn twice).
+bool helix_arcs_fit(uint16_t c, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList, const double* StartPos,
+                    const double* TargetPos, uint16_t Arc_Dir, int32_t Circle) {
+    const auto arc_fits = [&](const double* target, const double* centre) {
+        const double centre_n[kMaxListAxes] = {centre[0], centre[1]};
+        return array_finite(AxisNum, target) && array_finite(kPlaneAxes, centre) &&
+               conti_centre_arc_values_fit(c, Crd, AxisNum, AxisList, target, centre_n, Arc_Dir, kAbsolute);
+    };
     constexpr int kArcsLooked = 2;
     double point[kMaxListAxes] = {};
-    bool finite = true;
+    bool fit = true;
     int seen = 0;
     mh::calc::helix_arcs(AxisNum, StartPos, TargetPos, Circle, point, [&](const double* target, const double* centre) {
-        finite = array_finite(AxisNum, target) && array_finite(kPlaneAxes, centre);
-        return finite && ++seen < kArcsLooked;
+        fit = arc_fits(target, centre);
+        return fit && ++seen < kArcsLooked;
     });
-    return finite;
+    const int64_t arcs = mh::calc::helix_arc_count(Circle);
+    for (int64_t f = std::max<int64_t>(kArcsLooked, arcs - 2); fit && f < arcs; ++f) {
+        double centre[kPlaneAxes] = {};
+        mh::calc::helix_arc_at(AxisNum, StartPos, TargetPos, Circle, f, point, centre);
+        fit = arc_fits(point, centre);
+    }
+    return fit;
 }
 
-// The direction and the axes travel in bytes of every half circle, and every half circle's
-// points must be finite: checked here, before the room is asked.
+// The direction and the axes travel in bytes of every half circle, and the first half circles'
+// points must fit their fields: checked here, before the room is asked.
 bool helix_checks(uint16_t c, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList, const double* StartPos,
                   const double* TargetPos, uint16_t Arc_Dir, int32_t Circle) {
     return crd_ok(c, Crd) && AxisNum >= kPlaneAxes && AxisNum <= kMaxListAxes && AxisList != nullptr &&
            wire::all_fit<uint8_t>(AxisList, AxisNum) && array_finite(AxisNum, StartPos) &&
            array_finite(AxisNum, TargetPos) && wire::fits_field<uint8_t>(Arc_Dir) &&
-           helix_arcs_finite(AxisNum, StartPos, TargetPos, Circle);
+           helix_arcs_fit(c, Crd, AxisNum, AxisList, StartPos, TargetPos, Arc_Dir, Circle);
 }
 
 uint16_t helix(uint16_t c, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList, const double* StartPos,

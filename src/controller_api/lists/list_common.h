@@ -80,6 +80,12 @@ bool open_axes_ok(uint16_t connect_no, uint16_t AxisNum, const uint16_t* AxisLis
 bool conti_line_values_fit(uint16_t connect_no, uint16_t Crd, uint16_t n, const uint16_t* axes, const double* targets,
                            uint16_t posi_mode);
 
+// Whether the centre arc conti_arc_move_center_unit would send now takes these values on its
+// route (a pack entry, or the direct command in the controller's number form): its checks and the
+// route's fields, nothing sent.
+bool conti_centre_arc_values_fit(uint16_t connect_no, uint16_t Crd, uint16_t n, const uint16_t* axes,
+                                 const double* targets, const double* centres, uint16_t Arc_Dir, uint16_t posi_mode);
+
 // Stores the given targets as the list positions of their axes (axes below 64 only).
 void store_list_positions(uint16_t connect_no, uint16_t Crd, uint16_t n, const uint16_t* axes, const double* pos);
 

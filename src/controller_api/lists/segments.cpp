@@ -95,6 +95,17 @@ bool conti_line_values_fit(uint16_t connect_no, uint16_t Crd, uint16_t n, const 
     return ctrlcmd::conti_line_fits(segment_form(connect_no), Crd, posi_mode, n, axes, targets);
 }
 
+bool conti_centre_arc_values_fit(uint16_t connect_no, uint16_t Crd, uint16_t n, const uint16_t* axes,
+                                 const double* targets, const double* centres, uint16_t Arc_Dir, uint16_t posi_mode) {
+    if (!connect_no_valid(connect_no) ||
+        !segment_ok(connect_no, Crd, n, arc_axes_max(ctrlcmd::pack_centre_arc_bytes), axes, targets, centres))
+        return false;
+    // A pack entry carries f64 values, which segment_ok found finite.
+    if (packing(connect_no)) return true;
+    return ctrlcmd::conti_arc_fits(segment_form(connect_no), arc_of(n, axes, targets, centres, ctrlcmd::kArcCentre, 0.0,
+                                                                    Arc_Dir, posi_mode, 0, 0));
+}
+
 // --- lines ---------------------------------------------------------------------------------------
 
 uint16_t conti_line_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,

@@ -65,14 +65,21 @@ uint16_t kinematics_forward(uint16_t ConnectNo, uint16_t Crd, const double* join
     return status;
 }
 
+// Every axis the encoder reader takes travels to the controller.
+bool any_axis(uint16_t, uint16_t) { return true; }
+
 // The joints of the listed axes by `read` (the others 0), converted by the forward
-// kinematics; each read and the conversion log their own lines.
+// kinematics; each read and the conversion log their own lines. An axis `readable` turns down
+// is refused before the first read. A position read that is not finite is refused by the
+// conversion as a caller's joint is: 2, after the reads.
 template <class Read>
-uint16_t positions_forward(uint16_t c, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList, double* out,
-                           Read read) {
+uint16_t positions_forward(uint16_t c, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList, double* out, Read read,
+                           bool (*readable)(uint16_t, uint16_t)) {
     if (out == nullptr || AxisList == nullptr || AxisNum < 1 || AxisNum > kJoints) return kBadArgument;
     // Each axis is read as a byte: every one is checked before the first read.
     if (!wire::all_fit<uint8_t>(AxisList, AxisNum)) return kBadArgument;
+    for (uint16_t i = 0; i < AxisNum; ++i)
+        if (!readable(c, AxisList[i])) return kBadArgument;
     double joint[kJoints] = {};
     for (uint16_t i = 0; i < AxisNum; ++i) {
         // Room for every axis: axis 255 fills one value per axis; the first is the joint.
@@ -389,7 +396,7 @@ MH_API uint16_t tob_rtcp_get_actual_pos(uint16_t ConnectNo, uint16_t Crd, uint16
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
     else if (!crd_ok(ConnectNo, Crd)) status = kBadArgument;
-    else status = positions_forward(ConnectNo, Crd, AxisNum, AxisList, actual_pos, get_encoder_unit);
+    else status = positions_forward(ConnectNo, Crd, AxisNum, AxisList, actual_pos, get_encoder_unit, any_axis);
     TOB_CALL_LOG(status,
                  "tob_rtcp_get_actual_pos:ConnectNo:%d,Crd:%d,AxisNum:%d,actual_pos[0]:%f,actual_pos[1]:%f,"
                  "actual_pos[2]:%f,actual_pos[3]:%f,actual_pos[4]:%f",
@@ -403,7 +410,9 @@ MH_API uint16_t tob_rtcp_get_command_pos(uint16_t ConnectNo, uint16_t Crd, uint1
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
     else if (!crd_ok(ConnectNo, Crd)) status = kBadArgument;
-    else status = positions_forward(ConnectNo, Crd, AxisNum, AxisList, command_pos, get_position_unit);
+    else
+        status = positions_forward(ConnectNo, Crd, AxisNum, AxisList, command_pos, get_position_unit,
+                                   position_unit_readable);
     TOB_CALL_LOG(status,
                  "tob_rtcp_get_command_pos:ConnectNo:%d,Crd:%d,AxisNum:%d,command_pos[0]:%f,command_pos[1]:%f,"
                  "command_pos[2]:%f,command_pos[3]:%f,command_pos[4]:%f",
