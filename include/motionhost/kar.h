@@ -4451,7 +4451,9 @@ MH_API uint16_t kar_robot_workspace_detect(uint16_t CardNo, uint16_t Crd, const 
 /* ==== Host-built helices and segments with a host-fitted ramp ====
  * kar_helix_move_unit runs a plane spiral of 2 x max(Circle, 1) - 1 half circles from StartPos to
  * TargetPos (first two axes; the other axes in proportion) as a list of its own: open, segments,
- * start, close, up to the first failing step (Crd above 15: 2). kar_conti_helix_move_unit adds the
+ * start, close, up to the first failing step (Crd above 15: 2). Its half circles are checked
+ * against the list's origin, which the open sets: a spiral they refuse gives 2 after the open, and
+ * nothing else is sent (an Arc_Dir beyond its byte gives 2 before it). kar_conti_helix_move_unit adds the
  * same segments to an open list. The _unit1 segments (older command set; 24 on the newer set)
  * fit the acceleration time to the segment's length at MaxVel from Taccdec, set the list
  * profile and the S-curve time Tspara (a Tspara of 0 or less is sent as 0 ms), then add the
