@@ -254,8 +254,17 @@ uint16_t Conti_AddArcCenterExtern(card::CardContext* ctx, uint16_t crd, uint16_t
     return send_checked(ctx, r);
 }
 
+bool Conti_ArcIntBytesFit(uint16_t crd, uint16_t n, uint16_t arc_type, uint16_t arc_dir, uint16_t posi_mode,
+                          uint16_t d) {
+    for (const uint16_t v : {crd, n, arc_type, arc_dir, posi_mode, d})
+        if (!wire::fits_field<uint8_t>(v)) return false;
+    return true;
+}
+
 uint16_t Conti_AddArcInt(card::CardContext* ctx, const ContiArcInt& a) {
-    if (!int_form_fits(a.crd, a.n, a.ends, a.centres, true)) return kCardBadArgument;
+    if (!int_form_fits(a.crd, a.n, a.ends, a.centres, true) ||
+        !Conti_ArcIntBytesFit(a.crd, a.n, a.arc_type, a.arc_dir, a.posi_mode, a.d))
+        return kCardBadArgument;
     int32_t e[card::kContiSlots];
     int32_t c[card::kContiSlots];
     int32_t radius = 0;

@@ -178,6 +178,11 @@ struct ContiArcInt {
 // 175, 28 + 8n: 6 crd, 7 n, 8 mark, 12 type, 13 dir, 14 posi_mode, 15 d, 16 radius, 20 plane,
 // 24 turns, 28 i32[n] ends, then i32[n] centres; truncated. Sent also with n 0.
 uint16_t Conti_AddArcInt(card::CardContext* ctx, const ContiArcInt& a);
+// True when the byte fields of 175 (crd, n, type, direction, posi_mode, decimals) each fit their
+// byte. Conti_AddArcInt gives 2 without it, before anything is sent; a call that opens a list for
+// the arc asks it first, with the values the segment will carry.
+bool Conti_ArcIntBytesFit(uint16_t crd, uint16_t n, uint16_t arc_type, uint16_t arc_dir, uint16_t posi_mode,
+                          uint16_t d);
 
 // ---- axis-list segments in user units ----
 // Axis numbers travel as their low bytes. Every target must be finite (and within f32 range in
