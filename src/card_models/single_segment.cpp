@@ -260,29 +260,29 @@ MH_API uint16_t mh::models::q7216_arc_move_radius_unit(uint16_t card_no, uint16_
     // The radius is checked before the run-state query.
     if (const CardContext* c = models::card_of(card_no); c != nullptr && !models::older_radius_fits(*c, Arc_Radius))
         return kStatusBadArgument;
-    return models::older_move(card_no, crd, axis_num, axis_list, models::arrays_given(axis_num, axis_list, Target_Pos),
-                              {Target_Pos}, cardcmd::Rounding::kTruncated,
-                              [&](const CardContext& c) {
-                                  return models::older_arc_bytes_fit(c, crd, axis_num, cardcmd::kArcByRadius, Arc_Dir);
-                              },
-                              [&] {
-                                  return models::q7216_conti_arc_move_radius_unit(card_no, crd, axis_num, axis_list,
-                                                                                  Target_Pos, Arc_Radius, Arc_Dir,
-                                                                                  Circle, posi_mode, 0);
-                              });
+    return models::older_move(
+        card_no, crd, axis_num, axis_list, models::arrays_given(axis_num, axis_list, Target_Pos), {Target_Pos},
+        cardcmd::Rounding::kTruncated,
+        [&](const CardContext& c) {
+            return models::older_arc_bytes_fit(c, crd, axis_num, cardcmd::kArcByRadius, Arc_Dir);
+        },
+        [&] {
+            return models::q7216_conti_arc_move_radius_unit(card_no, crd, axis_num, axis_list, Target_Pos, Arc_Radius,
+                                                            Arc_Dir, Circle, posi_mode, 0);
+        });
 }
 
 MH_API uint16_t mh::models::q7216_arc_move_3points_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
                                                         const uint16_t* axis_list, const double* Target_Pos,
                                                         const double* Mid_Pos, int32_t Circle, uint16_t posi_mode) {
-    return models::older_move(card_no, crd, axis_num, axis_list,
-                              models::arrays_given(axis_num, axis_list, Target_Pos, Mid_Pos), {Target_Pos, Mid_Pos},
-                              cardcmd::Rounding::kTruncated,
-                              [&](const CardContext& c) {
-                                  return models::older_arc_bytes_fit(c, crd, axis_num, cardcmd::kArcThreePoints, 0);
-                              },
-                              [&] {
-                                  return models::q7216_conti_arc_move_3points_unit(
-                                      card_no, crd, axis_num, axis_list, Target_Pos, Mid_Pos, Circle, posi_mode, 0);
-                              });
+    return models::older_move(
+        card_no, crd, axis_num, axis_list, models::arrays_given(axis_num, axis_list, Target_Pos, Mid_Pos),
+        {Target_Pos, Mid_Pos}, cardcmd::Rounding::kTruncated,
+        [&](const CardContext& c) {
+            return models::older_arc_bytes_fit(c, crd, axis_num, cardcmd::kArcThreePoints, 0);
+        },
+        [&] {
+            return models::q7216_conti_arc_move_3points_unit(card_no, crd, axis_num, axis_list, Target_Pos, Mid_Pos,
+                                                             Circle, posi_mode, 0);
+        });
 }

@@ -41,16 +41,10 @@ inline bool older_values_fit(const card::CardContext& c, uint16_t n, std::initia
 }
 
 // Whether the list's open and the segment take the caller's axes: two to six of them (the host
-// keeps six slots per list), each on the card and none twice. The single moves ask it before
-// their first request.
+// keeps six slots per list), each as the open takes it. The single moves ask it before their
+// first request.
 inline bool older_axes_fit(const card::CardContext& c, uint16_t n, const uint16_t* axes) {
-    if (n < 2 || n > card::kContiSlots || axes == nullptr) return false;
-    for (uint16_t i = 0; i < n; ++i) {
-        if (!axis_in(c, axes[i])) return false;
-        for (uint16_t k = 0; k < i; ++k)
-            if (axes[k] == axes[i]) return false;
-    }
-    return true;
+    return n >= 2 && n <= card::kContiSlots && list_axes_ok(c, n, axes);
 }
 
 // Whether an older-set arc segment of a single move can carry its bytes: the mapped list, the
