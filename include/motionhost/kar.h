@@ -2892,9 +2892,10 @@ MH_API uint16_t kar_get_arc_limit(uint16_t CardNo, uint16_t axis, uint16_t* enab
  * the centre arc run as pulse moves (the values times the axes' pulse equivalents).
  * kar_line_unit on the newer command set: an axis list the list's open refuses (an axis given
  * twice, or one the card does not have) gives 2 after the list of Crd was closed once more.
- * Elsewhere on the older command set the line, the arcs and the centre circle run as q7216_line_unit and the
- * q7216_ arcs do: every value they carry is checked before the first request (2, nothing sent),
- * posi_mode selecting absolute (1) or relative (any other value) on the host.
+ * Elsewhere on the older command set the line, the arcs and the centre circle run as
+ * q7216_line_unit and the q7216_ arcs do: every value they carry is checked before the first
+ * request (2, nothing sent), posi_mode selecting absolute (1) or relative (any other value) on
+ * the host.
  * AxisList and Dist hold AxisNum entries. */
 MH_API uint16_t kar_line_unit(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
                               const double* Dist, uint16_t posi_mode);
