@@ -49,8 +49,8 @@ inline bool mapped_list_crd(const card::CardContext& c, uint16_t crd, uint16_t* 
     return true;
 }
 
-// The axes an older-set list is opened for: at most the host's axis tables, each on the card and
-// none twice.
+// The axes a list is opened for, on either command set: at most the host's axis tables, each on
+// the card and none twice.
 inline bool list_axes_ok(const card::CardContext& c, uint16_t n, const uint16_t* axes) {
     if (n > card::kMaxAxes || (n > 0 && axes == nullptr)) return false;
     for (uint16_t i = 0; i < n; ++i) {
