@@ -91,11 +91,6 @@ void CardFirmwareModel::set_accept_all(bool on, size_t data_bytes) {
     accept_all_data_ = data_bytes;
 }
 
-void CardFirmwareModel::set_accept_all_first_byte(uint16_t command, uint8_t first) {
-    std::lock_guard lock(mutex_);
-    accept_all_first_[command] = first;
-}
-
 void CardFirmwareModel::fail_request(size_t k, StepFault how) {
     std::lock_guard lock(mutex_);
     step_fault_.arm(k, how);
@@ -112,7 +107,6 @@ std::vector<uint8_t> CardFirmwareModel::handle(std::span<const uint8_t> request)
     bool hollow = false;
     bool accept_all = false;
     size_t accept_all_data = 0;
-    std::optional<uint8_t> first;
     bool fail = false;
     StepFault how = StepFault::kStatus;
     {
@@ -120,17 +114,12 @@ std::vector<uint8_t> CardFirmwareModel::handle(std::span<const uint8_t> request)
         hollow = hollow_;
         accept_all = accept_all_;
         accept_all_data = accept_all_data_;
-        if (auto f = accept_all_first_.find(u16_at(request, 2)); f != accept_all_first_.end()) first = f->second;
         fail = step_fault_.fails_next();
         how = step_fault_.how();
     }
     if (fail) return status_reply(request, how == StepFault::kStatus ? kStepFailureStatus : 0);
     if (hollow) return status_reply(request, 0);
-    if (accept_all) {
-        std::vector<uint8_t> data(accept_all_data, kAcceptAllByte);
-        if (first && !data.empty()) data[0] = *first;
-        return build_reply(request, CardAnswer{0, std::move(data)});
-    }
+    if (accept_all) return build_reply(request, CardAnswer{0, std::vector<uint8_t>(accept_all_data, kAcceptAllByte)});
     return build_reply(request, answer_for(u16_at(request, 2), request));
 }
 

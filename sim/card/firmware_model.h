@@ -72,9 +72,6 @@ public:
     // wait for room or for a flag ends at once). Hollow wins when both are on. `data_bytes` makes
     // the replies shorter (a card window whose reply area also holds registers).
     void set_accept_all(bool on, size_t data_bytes = kAcceptAllData);
-    // While accept-all is on, the replies to `command` start with `first` (a card whose lists read
-    // as stopped, say); every other byte as accept-all answers.
-    void set_accept_all_first_byte(uint16_t command, uint8_t first);
     // The k-th request from now (1: the next one) is answered as `how` says (kStatus: status
     // kStepFailureStatus and no data; kShort: the bare 12-byte header, status 0), whatever the
     // other switches, scripts and handlers say; every other request is answered as ever. 0 turns
@@ -97,7 +94,6 @@ private:
     bool hollow_ = false;
     bool accept_all_ = false;
     size_t accept_all_data_ = kAcceptAllData;
-    std::map<uint16_t, uint8_t> accept_all_first_;
     StepFaultSwitch step_fault_;
 };
 

@@ -175,16 +175,6 @@ inline void accept_all(State s, Peers& peers) {
     else if (mh::sim::CardFirmwareModel* card = card_firmware(s, peers)) card->set_accept_all(true);
 }
 
-// The card's lists read as stopped (run state 4) while it accepts everything: the calls that
-// refuse while a list runs (the older set's single moves) go on to their checks and requests, so
-// a value they take only after their first request shows. Every other reply as accept_all's.
-inline void lists_stopped(State s, Peers& peers) {
-    constexpr uint16_t kRunStateQuery = 169;
-    constexpr uint8_t kStopped = 4;
-    if (mh::sim::CardFirmwareModel* card = card_firmware(s, peers))
-        card->set_accept_all_first_byte(kRunStateQuery, kStopped);
-}
-
 // Forgets the requests the state's peer recorded so far.
 inline void clear_requests(State s, Peers& peers) {
     if (s == State::kController) peers.controller->sim.clear_requests();

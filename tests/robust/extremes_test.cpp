@@ -251,7 +251,6 @@ MH_TEST_CHILD_ROLE(extremes_batch) {
     Peers peers;
     if (!set_up(s, peers)) return kBatchSetupFailed;
     accept_all(s, peers);
-    lists_stopped(s, peers);
     const std::vector<uint32_t> items = exports_in(scenes()[scene]);
     const std::vector<Variant> calls = variants_in(scenes()[scene], from, to);
     // The file every text argument names, on the parent's drive c: (the library's mapping).

@@ -1162,7 +1162,6 @@ MH_TEST_CHILD_ROLE(field_fit_batch) {
     Peers peers;
     if (!set_up(s, peers)) return kSetupFailed;
     accept_all(s, peers);
-    lists_stopped(s, peers);
     const std::vector<uint32_t> items = exports_in(sc);
     const std::vector<Variant> calls = variants_in(sc, from, to);
     for (size_t k = first; k < calls.size(); ++k) {
