@@ -312,7 +312,8 @@ MH_API uint16_t mh::models::q7216_conti_open_list_extern(uint16_t card_no, uint1
     if (c == nullptr) return kStatusNotOpen;
     uint16_t k = 0;
     if (!models::mapped_list_crd(*c, crd, &k)) return kStatusBadArgument;
-    if (!models::list_axes_ok(*c, axis_num, axis_list)) return kStatusBadArgument;
+    // The host's axis tables bound the list.
+    if (axis_num > card::kMaxAxes || !models::list_axes_ok(*c, axis_num, axis_list)) return kStatusBadArgument;
     const auto hold = models::lock_list_state(card_no);
     uint16_t s = cardcmd::Conti_OpenListEx(c, k, axis_num, axis_list);
     bool absolute = true;

@@ -49,10 +49,9 @@ inline bool mapped_list_crd(const card::CardContext& c, uint16_t crd, uint16_t* 
     return true;
 }
 
-// The axes a list is opened for, on either command set: at most the host's axis tables, each on
-// the card and none twice.
+// The axes a list is opened for, on either command set: each on the card and none twice.
 inline bool list_axes_ok(const card::CardContext& c, uint16_t n, const uint16_t* axes) {
-    if (n > card::kMaxAxes || (n > 0 && axes == nullptr)) return false;
+    if (n > 0 && axes == nullptr) return false;
     for (uint16_t i = 0; i < n; ++i) {
         if (!axis_in(c, axes[i])) return false;
         for (uint16_t j = 0; j < i; ++j)
