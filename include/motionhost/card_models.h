@@ -1340,6 +1340,13 @@ MH_API uint16_t q9623_conti_change_speed_ratio(uint16_t card_no, uint16_t crd, d
  * its field (a length, radius or position not finite, or beyond the f32 range in a list item off
  * the 0x7339 platform; a number beyond its byte; more axes than the segment holds) gives 2 with
  * nothing sent, not even the list close.
+ * The older set's single moves (q7216_line_unit, q7216_line_unit_follow and the q7216_ arcs and
+ * circle below) check every value they carry before the first request, the run-state query
+ * included: two to six axes, each on the card and none twice; every position (and the radius)
+ * x 10^(the card's position decimals) inside 32 bits; the arc direction in its byte. Any other
+ * value gives 2 with nothing sent. Their posi_mode travels in no byte: 1 is absolute, any other
+ * value relative to the positions the list's open reads, so a relative target whose sum does not
+ * fit 32 bits is found only after the open: 2, after the list was closed once more.
  * axis_list and pos hold axis_num entries. */
 MH_API uint16_t q9623_line_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num, const uint16_t* axis_list,
                                 const double* pos, uint16_t posi_mode);

@@ -2892,6 +2892,10 @@ MH_API uint16_t kar_get_arc_limit(uint16_t CardNo, uint16_t axis, uint16_t* enab
  * the centre arc run as pulse moves (the values times the axes' pulse equivalents).
  * kar_line_unit on the newer command set: an axis list the list's open refuses (an axis given
  * twice, or one the card does not have) gives 2 after the list of Crd was closed once more.
+ * Elsewhere on the older command set the line, the arcs and the centre circle run as
+ * q7216_line_unit and the q7216_ arcs do: every value they carry is checked before the first
+ * request (2, nothing sent), posi_mode selecting absolute (1) or relative (any other value) on
+ * the host.
  * AxisList and Dist hold AxisNum entries. */
 MH_API uint16_t kar_line_unit(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
                               const double* Dist, uint16_t posi_mode);
@@ -4206,7 +4210,8 @@ MH_API uint16_t kar_conti_rectangle_move_unit(uint16_t CardNo, uint16_t Crd, uin
 /* The same fill as one move in a list of its own (opened, started, filled, closed); on the older
  * command set 53 while the coordinate system's list still runs. A rect_mode beyond 0..65535, and
  * one other than 0 and 1 with a Count of 2 or more, gives 2 before anything is sent; so do an
- * AxisNum other than 2, a Target_Pos or Mark_Pos value that is not finite, and on the 0x7339
+ * AxisNum other than 2, a Target_Pos or Mark_Pos value that is not finite, an axis the card
+ * does not have or one given twice (the list's open would refuse it), and on the 0x7339
  * platform a Crd of 16 or more (the list's open takes the number itself). Not logged. On
  * the 0x7339 platform the look-ahead setting goes first, sent whatever the card answers it; a
  * failing step closes the list once more. Target_Pos holds 2 entries. Mark_Pos holds 2 entries.

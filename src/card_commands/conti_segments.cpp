@@ -254,11 +254,20 @@ uint16_t Conti_AddArcCenterExtern(card::CardContext* ctx, uint16_t crd, uint16_t
     return send_checked(ctx, r);
 }
 
+bool Conti_ArcIntBytesFit(uint16_t crd, uint16_t n, uint16_t arc_type, uint16_t arc_dir, uint16_t posi_mode,
+                          uint16_t d) {
+    for (const uint16_t v : {crd, n, arc_type, arc_dir, posi_mode, d})
+        if (!wire::fits_field<uint8_t>(v)) return false;
+    return true;
+}
+
 namespace {
 
-// The integers of an arc of 175: its radius, ends and centres; false when one does not fit.
+// The integers of an arc of 175: its radius, ends and centres; false when one, or a byte field,
+// does not fit.
 bool arc_int_values(const card::CardContext* ctx, const ContiArcInt& a, int32_t* radius, int32_t* e, int32_t* c) {
     return int_form_fits(a.crd, a.n, a.ends, a.centres, true) &&
+           Conti_ArcIntBytesFit(a.crd, a.n, a.arc_type, a.arc_dir, a.posi_mode, a.d) &&
            scale_value(a.radius, 0.0, decimal_scale(a.d), Rounding::kTruncated, radius) &&
            scale_pair(ctx, a.crd, a.posi_mode == 1, a.n, a.d, a.ends, a.centres, e, c);
 }

@@ -180,6 +180,11 @@ struct ContiArcInt {
 uint16_t Conti_AddArcInt(card::CardContext* ctx, const ContiArcInt& a);
 // The checks Conti_AddArcInt makes before its request: true when the arc would be sent.
 bool Conti_AddArcIntFits(const card::CardContext* ctx, const ContiArcInt& a);
+// True when the byte fields of 175 (crd, n, type, direction, posi_mode, decimals) each fit their
+// byte. Conti_AddArcInt gives 2 without it, before anything is sent; a call that opens a list for
+// the arc asks it first, with the values the segment will carry.
+bool Conti_ArcIntBytesFit(uint16_t crd, uint16_t n, uint16_t arc_type, uint16_t arc_dir, uint16_t posi_mode,
+                          uint16_t d);
 
 // ---- axis-list segments in user units ----
 // Axis numbers travel as their low bytes. Every target must be finite (and within f32 range in

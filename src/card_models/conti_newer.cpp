@@ -106,17 +106,6 @@ uint16_t read_profile(uint16_t card_no, uint16_t crd, bool acc, double* out[5]) 
     return s;
 }
 
-// Axis-list checks of the open: distinct and below the card's axis count.
-bool open_axes_ok(const CardContext& c, uint16_t n, const uint16_t* axes) {
-    if (n > 0 && axes == nullptr) return false;
-    for (uint16_t i = 0; i < n; ++i) {
-        if (!axis_in(c, axes[i])) return false;
-        for (uint16_t j = 0; j < i; ++j)
-            if (axes[j] == axes[i]) return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 bool newer_crd_ok(const card::CardContext& c, uint16_t crd) {
@@ -126,7 +115,7 @@ bool newer_crd_ok(const card::CardContext& c, uint16_t crd) {
 uint16_t newer_open_list(uint16_t card_no, uint16_t crd, uint16_t axis_num, const uint16_t* axis_list) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
-    if (!open_axes_ok(*c, axis_num, axis_list)) return kStatusBadArgument;
+    if (!list_axes_ok(*c, axis_num, axis_list)) return kStatusBadArgument;
     constexpr uint32_t kResendPauseMs = 1;
     uint16_t s = kStatusOpenBusy;
     // The card answers 10000 while it is still closing the previous list.

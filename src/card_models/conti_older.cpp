@@ -373,12 +373,8 @@ MH_API uint16_t mh::models::q7216_conti_open_list_extern(uint16_t card_no, uint1
     if (c == nullptr) return kStatusNotOpen;
     uint16_t k = 0;
     if (!models::mapped_list_crd(*c, crd, &k)) return kStatusBadArgument;
-    if (axis_num > card::kMaxAxes || (axis_num > 0 && axis_list == nullptr)) return kStatusBadArgument;
-    for (uint16_t i = 0; i < axis_num; ++i) {
-        if (!models::axis_in(*c, axis_list[i])) return kStatusBadArgument;
-        for (uint16_t j = 0; j < i; ++j)
-            if (axis_list[j] == axis_list[i]) return kStatusBadArgument;
-    }
+    // The host's axis tables bound the list.
+    if (axis_num > card::kMaxAxes || !models::list_axes_ok(*c, axis_num, axis_list)) return kStatusBadArgument;
     const auto hold = models::lock_list_state(card_no);
     uint16_t s = cardcmd::Conti_OpenListEx(c, k, axis_num, axis_list);
     bool absolute = true;

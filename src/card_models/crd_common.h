@@ -49,6 +49,17 @@ inline bool mapped_list_crd(const card::CardContext& c, uint16_t crd, uint16_t* 
     return true;
 }
 
+// The axes a list is opened for, on either command set: each on the card and none twice.
+inline bool list_axes_ok(const card::CardContext& c, uint16_t n, const uint16_t* axes) {
+    if (n > 0 && axes == nullptr) return false;
+    for (uint16_t i = 0; i < n; ++i) {
+        if (!axis_in(c, axes[i])) return false;
+        for (uint16_t j = 0; j < i; ++j)
+            if (axes[j] == axes[i]) return false;
+    }
+    return true;
+}
+
 // The card and its mapped list number: 9 for a bad card, 2 for a bad crd.
 inline uint16_t list_card(uint16_t card_no, uint16_t crd, card::CardContext** c, uint16_t* mapped) {
     *c = card_of(card_no);

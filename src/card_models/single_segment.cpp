@@ -66,13 +66,16 @@ uint16_t newer_arc_move(uint16_t card_no, uint16_t crd, uint16_t axis_num, const
 }
 
 // The older-set single move with the list's smoothing time restored after the start; the
-// caller's arrays (`given`) and their values (`arrays`, axis_num each, with the segment's
-// rounding) are checked before the run-state query.
-template <class Segment>
+// caller's arrays (`given`), their values (`arrays`, axis_num each, with the segment's
+// rounding), the axes and the segment's bytes (`bytes_fit`) are checked before the run-state
+// query.
+template <class BytesFit, class Segment>
 uint16_t older_move(uint16_t card_no, uint16_t crd, uint16_t axis_num, const uint16_t* axis_list, bool given,
-                    std::initializer_list<const double*> arrays, cardcmd::Rounding rounding, Segment segment) {
+                    std::initializer_list<const double*> arrays, cardcmd::Rounding rounding, BytesFit bytes_fit,
+                    Segment segment) {
     if (const CardContext* c = card_of(card_no);
-        c != nullptr && (!given || !older_values_fit(*c, axis_num, arrays, rounding)))
+        c != nullptr && (!given || !older_values_fit(*c, axis_num, arrays, rounding) ||
+                         !older_axes_fit(*c, axis_num, axis_list) || !bytes_fit(*c)))
         return kStatusBadArgument;
     return older_list_move(
         card_no, crd, axis_num, axis_list, [](CardContext&, uint16_t) { return kStatusOk; },
@@ -195,11 +198,18 @@ MH_API uint16_t mh::models::q9623_ellipse_move(uint16_t card_no, uint16_t crd, u
 
 // ---- older command set ----
 
+namespace mh::models {
+namespace {
+// A line's segment carries no byte of the caller's (its posi_mode byte is always 1).
+bool line_bytes_fit(const CardContext&) { return true; }
+}  // namespace
+}  // namespace mh::models
+
 MH_API uint16_t mh::models::q7216_line_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
                                             const uint16_t* axis_list, const double* pos, uint16_t posi_mode) {
     return models::older_move(
         card_no, crd, axis_num, axis_list, models::arrays_given(axis_num, axis_list, pos), {pos},
-        cardcmd::Rounding::kBiased,
+        cardcmd::Rounding::kBiased, models::line_bytes_fit,
         [&] { return models::q7216_conti_line_unit(card_no, crd, axis_num, axis_list, pos, posi_mode, 0); });
 }
 
@@ -207,7 +217,7 @@ MH_API uint16_t mh::models::q7216_line_unit_follow(uint16_t card_no, uint16_t cr
                                                    const uint16_t* axis_list, const double* pos, uint16_t posi_mode) {
     return models::older_move(
         card_no, crd, axis_num, axis_list, models::arrays_given(axis_num, axis_list, pos), {pos},
-        cardcmd::Rounding::kTruncated,
+        cardcmd::Rounding::kTruncated, models::line_bytes_fit,
         [&] { return models::q7216_conti_line_unit_follow(card_no, crd, axis_num, axis_list, pos, posi_mode, 0); });
 }
 
@@ -217,7 +227,11 @@ MH_API uint16_t mh::models::q7216_arc_move_center_unit(uint16_t card_no, uint16_
                                                        uint16_t posi_mode) {
     return models::older_move(
         card_no, crd, axis_num, axis_list, models::arrays_given(axis_num, axis_list, Target_Pos, Cen_Pos),
-        {Target_Pos, Cen_Pos}, cardcmd::Rounding::kTruncated, [&] {
+        {Target_Pos, Cen_Pos}, cardcmd::Rounding::kTruncated,
+        [&](const CardContext& c) {
+            return models::older_arc_bytes_fit(c, crd, axis_num, cardcmd::kArcByCentre, Arc_Dir);
+        },
+        [&] {
             return models::q7216_conti_arc_move_center_unit(card_no, crd, axis_num, axis_list, Target_Pos, Cen_Pos,
                                                             Arc_Dir, Circle, posi_mode, 0);
         });
@@ -229,7 +243,11 @@ MH_API uint16_t mh::models::q7216_circle_move_center_unit(uint16_t card_no, uint
                                                           uint16_t posi_mode) {
     return models::older_move(
         card_no, crd, axis_num, axis_list, models::arrays_given(axis_num, axis_list, Target_Pos, Cen_Pos),
-        {Target_Pos, Cen_Pos}, cardcmd::Rounding::kTruncated, [&] {
+        {Target_Pos, Cen_Pos}, cardcmd::Rounding::kTruncated,
+        [&](const CardContext& c) {
+            return models::older_arc_bytes_fit(c, crd, axis_num, cardcmd::kCircleByCentre, Arc_Dir);
+        },
+        [&] {
             return models::q7216_conti_circle_move_center_unit(card_no, crd, axis_num, axis_list, Target_Pos, Cen_Pos,
                                                                Arc_Dir, Circle, posi_mode, 0);
         });
@@ -242,21 +260,29 @@ MH_API uint16_t mh::models::q7216_arc_move_radius_unit(uint16_t card_no, uint16_
     // The radius is checked before the run-state query.
     if (const CardContext* c = models::card_of(card_no); c != nullptr && !models::older_radius_fits(*c, Arc_Radius))
         return kStatusBadArgument;
-    return models::older_move(card_no, crd, axis_num, axis_list, models::arrays_given(axis_num, axis_list, Target_Pos),
-                              {Target_Pos}, cardcmd::Rounding::kTruncated, [&] {
-                                  return models::q7216_conti_arc_move_radius_unit(card_no, crd, axis_num, axis_list,
-                                                                                  Target_Pos, Arc_Radius, Arc_Dir,
-                                                                                  Circle, posi_mode, 0);
-                              });
+    return models::older_move(
+        card_no, crd, axis_num, axis_list, models::arrays_given(axis_num, axis_list, Target_Pos), {Target_Pos},
+        cardcmd::Rounding::kTruncated,
+        [&](const CardContext& c) {
+            return models::older_arc_bytes_fit(c, crd, axis_num, cardcmd::kArcByRadius, Arc_Dir);
+        },
+        [&] {
+            return models::q7216_conti_arc_move_radius_unit(card_no, crd, axis_num, axis_list, Target_Pos, Arc_Radius,
+                                                            Arc_Dir, Circle, posi_mode, 0);
+        });
 }
 
 MH_API uint16_t mh::models::q7216_arc_move_3points_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
                                                         const uint16_t* axis_list, const double* Target_Pos,
                                                         const double* Mid_Pos, int32_t Circle, uint16_t posi_mode) {
-    return models::older_move(card_no, crd, axis_num, axis_list,
-                              models::arrays_given(axis_num, axis_list, Target_Pos, Mid_Pos), {Target_Pos, Mid_Pos},
-                              cardcmd::Rounding::kTruncated, [&] {
-                                  return models::q7216_conti_arc_move_3points_unit(
-                                      card_no, crd, axis_num, axis_list, Target_Pos, Mid_Pos, Circle, posi_mode, 0);
-                              });
+    return models::older_move(
+        card_no, crd, axis_num, axis_list, models::arrays_given(axis_num, axis_list, Target_Pos, Mid_Pos),
+        {Target_Pos, Mid_Pos}, cardcmd::Rounding::kTruncated,
+        [&](const CardContext& c) {
+            return models::older_arc_bytes_fit(c, crd, axis_num, cardcmd::kArcThreePoints, 0);
+        },
+        [&] {
+            return models::q7216_conti_arc_move_3points_unit(card_no, crd, axis_num, axis_list, Target_Pos, Mid_Pos,
+                                                             Circle, posi_mode, 0);
+        });
 }

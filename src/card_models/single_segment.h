@@ -6,6 +6,7 @@
 #include <initializer_list>
 
 #include "card_access/card_context.h"
+#include "card_commands/conti_segments.h"
 #include "card_commands/scaled_values.h"
 #include "card_models/axis_common.h"
 #include "card_models/crd_common.h"
@@ -37,6 +38,20 @@ inline bool older_values_fit(const card::CardContext& c, uint16_t n, std::initia
         }
     }
     return true;
+}
+
+// Whether the list's open and the segment take the caller's axes: two to six of them (the host
+// keeps six slots per list), each as the open takes it. The single moves ask it before their
+// first request.
+inline bool older_axes_fit(const card::CardContext& c, uint16_t n, const uint16_t* axes) {
+    return n >= 2 && n <= card::kContiSlots && list_axes_ok(c, n, axes);
+}
+
+// Whether an older-set arc segment of a single move can carry its bytes: the mapped list, the
+// axis count, the arc kind, the direction, posi_mode 1 and the card's position decimals.
+inline bool older_arc_bytes_fit(const card::CardContext& c, uint16_t crd, uint16_t n, uint8_t arc_type,
+                                uint16_t arc_dir) {
+    return cardcmd::Conti_ArcIntBytesFit(map_legacy_crd(c, crd), n, arc_type, arc_dir, kAbsolute, c.m_byPosDecimals);
 }
 
 // The list must have stopped (53), then `before_open`, open, start, `after_start`, the segment,

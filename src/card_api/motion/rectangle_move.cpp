@@ -35,6 +35,9 @@ MH_API uint16_t kar_rectangle_move_unit(uint16_t CardNo, uint16_t Crd, uint16_t 
     // So are an axis count other than the fill's two and a corner point that is not finite.
     if (AxisNum != kRectangleAxes || !all_finite({Target_Pos[0], Target_Pos[1], Mark_Pos[0], Mark_Pos[1]}))
         return kBadArgument;
+    // And the axes the list's open refuses (one the card does not have, one given twice), before
+    // the run-state query or the look-ahead setting.
+    if (!mh::models::list_axes_ok(*c, AxisNum, AxisList)) return kBadArgument;
     const auto fill = [&] {
         return conti_rectangle_move_unit(CardNo, Crd, AxisNum, AxisList, Target_Pos, Mark_Pos, Count, *mode, posi_mode,
                                          0);
