@@ -3930,10 +3930,18 @@ MH_API uint16_t kar_get_dec_stop_dist_unit(uint16_t CardNo, uint16_t axis, doubl
  * speeds; a table replaces what the axis held) and starts all the tables together. Points are
  * relative to the start of the move; times in ms; angles and resolutions in degrees. No call
  * log. Card number above 15: 9, before anything else. Then 2 for the export's own checks (null
- * pointers and non-finite values among them), 4 when an axis of the list is not idle (curves
- * with a busy test; nothing is loaded then), the calculator's refusal as it is (0xFFFF for
- * geometry that makes no arc), and the first failing table load or the start's answer. Tables
+ * pointers and non-finite values among them), the calculator's refusal as it is (0xFFFF for
+ * geometry that makes no arc), 4 when an axis of the list is not idle (curves with a busy test;
+ * nothing is loaded then), and the first failing table load or the start's answer. Tables
  * already loaded for earlier axes stay on the card when a later one fails.
+ * The curve is computed before the busy test asks the card about its axes: a curve that a point
+ * beyond its 32-bit field or geometry that makes no arc refuses gives 2 (or 0xFFFF) with nothing
+ * sent, even on axes that are not idle.
+ * Each axis's table holds the curve's points as the calculator samples them: the arcs and
+ * helices take one point per Resolution degrees of their sweep (extra turns included), 10 to
+ * 1000 points and the end, and a straight move 2 points. A table goes out as its begin request
+ * and chunks of 50 points (10 on a card whose mailbox is not the 0x800 window), so the number of
+ * requests follows from the sweep and the resolution.
  * The timed arcs ask total time >= 2 x acceleration time and a resolution of at least 0.001. */
 
 /* Arc about CenPos to EndPos (the end must lie on the circle exactly), Dir 1 positive.
@@ -3946,7 +3954,8 @@ MH_API uint16_t kar_helix_move(uint16_t CardNo, const uint16_t* AxisList, const 
                                uint16_t Dir, int32_t RadiusChange, double Turns, uint32_t TotalTime, uint32_t AccTime,
                                double Resolution);
 /* Arc through MidPos to EndPos; a middle point on the segment to the end makes a straight move,
- * one on the line beyond it gives 2. AxisList holds 2 entries. MidPos holds 2 entries.
+ * one on the line beyond it gives 2. A circle whose centre or whose points leave 32 bits gives 2
+ * with nothing sent. AxisList holds 2 entries. MidPos holds 2 entries.
  * EndPos holds 2 entries. */
 MH_API uint16_t kar_PlaneArc_move(uint16_t CardNo, const uint16_t* AxisList, const int32_t* MidPos,
                                   const int32_t* EndPos, uint32_t TotalTime, uint32_t AccTime, double Resolution);
@@ -3967,7 +3976,9 @@ MH_API uint16_t kar_SpaceArc_move(uint16_t CardNo, const uint16_t* AxisList, con
 MH_API uint16_t kar_SpaceHelix_move(uint16_t CardNo, const uint16_t* AxisList, const int32_t* MidPos,
                                     const int32_t* EndPos, int32_t Lift, int32_t RadiusChange, double Turns,
                                     uint32_t TotalTime, uint32_t AccTime, double Resolution);
-/* AxisList holds 3 entries. MidPos holds 3 entries. EndPos holds 3 entries. */
+/* The arc through MidPos to EndPos with Lift along its axis over Turns extra turns; a circle whose
+ * centre or whose points leave 32 bits gives 2 with nothing sent.
+ * AxisList holds 3 entries. MidPos holds 3 entries. EndPos holds 3 entries. */
 MH_API uint16_t kar_CylinderHelix_move(uint16_t CardNo, const uint16_t* AxisList, const int32_t* MidPos,
                                        const int32_t* EndPos, int32_t Lift, double Turns, uint32_t TotalTime,
                                        uint32_t AccTime, double Resolution);

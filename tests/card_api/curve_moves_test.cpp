@@ -538,3 +538,146 @@ TEST_F(CurveMoves, ArcLimitFailedReads) {
 }
 }  // namespace MH_TEST_UNIT
 }  // namespace
+
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+
+using mh::test::Packet;
+
+constexpr uint16_t kCheckDone = 3;
+constexpr uint16_t kPvtsChunk = 127;
+
+// The curve's points are judged on the host before the first request: on axes whose done flag
+// the card answers by command (beyond the window's done bytes), the busy test is a request of its
+// own, and a curve whose points leave their i32 fields, or whose points make no arc, must not make
+// it. The largest points that fit go out: a straight move to the ends of the i32 range, each
+// axis's begin and its one chunk as laid out here.
+class CurvePointsBeforeTheCard : public CurveMoves {
+protected:
+    static constexpr uint16_t kAxisCount = 40;
+    void SetUp() override {
+        CurveMoves::SetUp();
+        auto config = axis_config(mh::sim::AxisWidth::kPulses32);
+        config.axis_count = kAxisCount;
+        axes_->set_config(config);
+        axes_->publish();
+        ctx().m_byAxisNum = kAxisCount;
+    }
+    void idle_by_command() {
+        for (uint16_t a : kByCommand3) settle(a);
+        firmware().clear_requests();
+        tables_.reset();
+    }
+    std::vector<uint16_t> commands() {
+        std::vector<uint16_t> out;
+        for (const auto& r : requests()) out.push_back(r.command);
+        return out;
+    }
+    static constexpr uint16_t kByCommand2[] = {31, 32};
+    static constexpr uint16_t kByCommand3[] = {31, 32, 33};
+};
+
+TEST_F(CurvePointsBeforeTheCard, RefusedPointsSendNothing) {
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+    constexpr int32_t kWide = (1 << 30) + (1 << 26);  // a circle of this radius through the start passes 2^31
+    struct Case {
+        const char* name;
+        bool space;  // kar_CylinderHelix_move, else kar_PlaneArc_move
+        int32_t mid[3], end[3];
+        uint16_t status;
+    };
+    const Case cases[] = {
+        {"plane: the circle passes x = 2^31", false, {kWide, kWide, 0}, {kWide, -kWide, 0}, 2},
+        {"plane: the circle passes x = -2^31 - 1", false, {-kWide, kWide, 0}, {-kWide, -kWide, 0}, 2},
+        {"plane: the centre beyond 32 bits", false, {1, 1, 0}, {kMax, kMax - 1, 0}, 2},
+        {"plane: the circle about (2^31 - 1, 0)", false, {kMax, 0, 0}, {0, kMax, 0}, 0xFFFF},
+        {"plane: the circle about (-2^31, 0)", false, {kMin, 0, 0}, {0, kMin, 0}, 2},
+        {"plane: end at the start", false, {50, 50, 0}, {0, 0, 0}, 2},
+        {"plane: end off the circle about the cut centre", false, {100, 100, 0}, {1, 0, 0}, 0xFFFF},
+        {"cylinder: the circle passes x = 2^31", true, {kWide, kWide, 0}, {kWide, -kWide, 0}, 2},
+        {"cylinder: the circle passes x = -2^31 - 1", true, {-kWide, kWide, 0}, {-kWide, -kWide, 0}, 2},
+        {"cylinder: the centre beyond 32 bits", true, {1, 1, 0}, {kMax, kMax - 1, 0}, 2},
+        {"cylinder: the circle about (2^31 - 1, 0, 0)", true, {kMax, 0, 0}, {0, kMax, 0}, 2},
+        {"cylinder: a tilted circle beyond 32 bits", true, {kMax, 0, kMax}, {0, kMax, kMax}, 2},
+        {"cylinder: end at the start", true, {50, 50, 0}, {0, 0, 0}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        idle_by_command();
+        const uint16_t s = c.space ? kar_CylinderHelix_move(kCard, kByCommand3, c.mid, c.end, 0, 0.0, 1000, 100, 1.0)
+                                   : kar_PlaneArc_move(kCard, kByCommand2, c.mid, c.end, 1000, 100, 1.0);
+        EXPECT_EQ(s, c.status);
+        EXPECT_EQ(commands(), std::vector<uint16_t>{});
+    }
+}
+
+TEST_F(CurvePointsBeforeTheCard, LargestPointsThatFitGoOut) {
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+    // Begin: 12 bytes, u8 axis at 6, u32 point count at 8. Complete-table chunk through the 0x800
+    // mailbox (50 points): 424 bytes, chunk number at 4 (0xFFFF: the only one), u8 axis at 6, u8
+    // points at 7, i32 positions from 8, i32 times from 208, f64 start and end velocities at 408
+    // and 416.
+    auto begin = [](uint8_t axis) { return std::vector<uint8_t>(Packet(12, kBeginPvt).u8(6, axis).u32(8, 2)); };
+    auto chunk = [](uint8_t axis, int32_t end, int32_t end_ms) {
+        return std::vector<uint8_t>(Packet(424, kPvtsChunk)
+                                        .u16(4, 0xFFFF)
+                                        .u8(6, axis)
+                                        .u8(7, 2)
+                                        .i32(8, 0)
+                                        .i32(12, end)
+                                        .i32(208, 0)
+                                        .i32(212, end_ms)
+                                        .f64(408, 0.0)
+                                        .f64(416, 0.0));
+    };
+
+    // The plane arc's straight move runs over the whole time.
+    idle_by_command();
+    const int32_t mid2[] = {0, 0}, end2[] = {kMax, kMin};
+    ASSERT_EQ(kar_PlaneArc_move(kCard, kByCommand2, mid2, end2, 1000, 100, 1.0), 0);
+    ASSERT_EQ(commands(), (std::vector<uint16_t>{kCheckDone, kCheckDone, kBeginPvt, kPvtsChunk, kBeginPvt, kPvtsChunk,
+                                                 kTableStart}));
+    EXPECT_EQ(requests()[2].bytes, begin(31));
+    EXPECT_EQ(requests()[3].bytes, chunk(31, kMax, 1000));
+    EXPECT_EQ(requests()[4].bytes, begin(32));
+    EXPECT_EQ(requests()[5].bytes, chunk(32, kMin, 1000));
+    EXPECT_EQ(start_axes(), (std::vector<uint8_t>{2, 31, 32}));
+
+    // The space form's straight move ends at the total time less the ramp.
+    idle_by_command();
+    const int32_t mid3[] = {0, 0, 0}, end3[] = {kMax, kMin, kMax};
+    ASSERT_EQ(kar_CylinderHelix_move(kCard, kByCommand3, mid3, end3, 0, 0.0, 1000, 100, 1.0), 0);
+    ASSERT_EQ(commands(), (std::vector<uint16_t>{kCheckDone, kCheckDone, kCheckDone, kBeginPvt, kPvtsChunk, kBeginPvt,
+                                                 kPvtsChunk, kBeginPvt, kPvtsChunk, kTableStart}));
+    EXPECT_EQ(requests()[3].bytes, begin(31));
+    EXPECT_EQ(requests()[4].bytes, chunk(31, kMax, 900));
+    EXPECT_EQ(requests()[6].bytes, chunk(32, kMin, 900));
+    EXPECT_EQ(requests()[8].bytes, chunk(33, kMax, 900));
+    EXPECT_EQ(start_axes(), (std::vector<uint8_t>{3, 31, 32, 33}));
+
+    // A circle through the start of radius 2^30 - 1 stays within x <= 2^31 - 2: it runs, and ends
+    // at its end point.
+    constexpr int32_t kFits = (1 << 30) - 1;
+    for (bool space : {false, true}) {
+        SCOPED_TRACE(space ? "cylinder" : "plane");
+        idle_by_command();
+        const int32_t mid[] = {kFits, kFits, 0}, end[] = {kFits, -kFits, 0};
+        const uint16_t s = space ? kar_CylinderHelix_move(kCard, kByCommand3, mid, end, 0, 0.0, 1000, 100, 1.0)
+                                 : kar_PlaneArc_move(kCard, kByCommand2, mid, end, 1000, 100, 1.0);
+        ASSERT_EQ(s, 0);
+        const auto x = positions(31);
+        ASSERT_FALSE(x.empty());
+        EXPECT_EQ(x.back(), kFits);
+        EXPECT_EQ(positions(32).back(), -kFits);
+        EXPECT_GE(*std::min_element(x.begin(), x.end()), 0);
+        EXPECT_LE(*std::max_element(x.begin(), x.end()), 2 * kFits);
+        EXPECT_GT(*std::max_element(x.begin(), x.end()), 2 * kFits - (1 << 17));  // it passes the far side
+        EXPECT_EQ(commands().front(), kCheckDone);
+        EXPECT_EQ(commands().back(), kTableStart);
+    }
+}
+
+}  // namespace MH_TEST_UNIT
+}  // namespace

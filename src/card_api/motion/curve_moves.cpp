@@ -1,8 +1,8 @@
 // Curves the host computes and the card runs as trajectory tables: arcs, spirals and helices in a
 // plane or in space, sine and cosine paths, splines and ellipses on the older command set. Every
-// curve takes one road: the card number, the export's own checks, the busy test of its axes
-// (where the curve has one), the calculator, a complete table per axis in list order and one
-// start of all the tables together. The first failure ends the road; tables already loaded for
+// curve takes one road: the card number, the export's own checks, the calculator, the busy test
+// of its axes (where the curve has one), a complete table per axis in list order and one start of
+// all the tables together. The first failure ends the road; tables already loaded for
 // earlier axes stay on the card. No call log is written.
 #include <algorithm>
 #include <array>
@@ -86,13 +86,16 @@ uint16_t load_and_start(uint16_t card_no, uint16_t n, const uint16_t* axes, cons
     return models::q7216_PvtMove(card_no, n, axes);
 }
 
-// The road of the curves: busy test (when the curve has one), calculator, complete tables, start.
+// The road of the curves: calculator, busy test (when the curve has one), complete tables, start.
+// The curve is computed on the host before the busy test asks the card anything: every point
+// the tables carry is judged by then (a point beyond its i32 field, geometry that makes no arc),
+// so a refused curve sends nothing, whichever axes it names.
 template <class Calc>
 uint16_t run_curve(uint16_t card_no, uint16_t n, const uint16_t* axes, bool busy_test, Calc&& calc) {
     if (!axes_fit_bytes(n, axes)) return kBadArgument;
-    if (busy_test && !axes_idle(card_no, n, axes)) return kAxisBusy;
     PointTables tables;
     if (const uint16_t s = calc(tables); s != kOk) return s;
+    if (busy_test && !axes_idle(card_no, n, axes)) return kAxisBusy;
     const auto count = static_cast<uint32_t>(tables.count);
     return load_and_start(card_no, n, axes, tables, [&](uint16_t axis, const int32_t* positions) {
         return models::q7216_PvtTableComplete(card_no, axis, count, tables.t.data(), positions, 0.0, 0.0);
