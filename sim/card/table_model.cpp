@@ -9,6 +9,11 @@
 namespace mh::sim {
 namespace {
 
+// The card sums a PT table's steps in 32 bits and wraps as its registers do.
+int32_t pt_step_sum(int32_t a, int32_t b) {
+    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+
 // Command ids as the card knows them.
 constexpr uint16_t kCmdBeginPt = 120;
 constexpr uint16_t kCmdPtChunk = 121;
@@ -230,8 +235,8 @@ CardAnswer TableModel::chunk(std::span<const uint8_t> r) {
         const int32_t time = rd<int32_t>(r, form->time + 4u * k);
         const double pos = form->wide ? rd<double>(r, form->pos + 8u * k) : rd<int32_t>(r, form->pos + 4u * k);
         if (form->delta) {
-            pt_last_position_[axis] += static_cast<int32_t>(pos);
-            pt_last_time_[axis] += time;
+            pt_last_position_[axis] = pt_step_sum(pt_last_position_[axis], static_cast<int32_t>(pos));
+            pt_last_time_[axis] = pt_step_sum(pt_last_time_[axis], time);
             p.position = pt_last_position_[axis];
             p.time = pt_last_time_[axis];
         } else {
