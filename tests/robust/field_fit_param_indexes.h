@@ -148,50 +148,26 @@ MH_TEST_CHILD_ROLE(param_index_batch) {
     return end_width_batch(out, 0);
 }
 
-struct IndexOutcome {
-    bool returned = false;
-    std::string why;
-    std::vector<IndexRow> rows;
-};
+using IndexOutcome = BatchOutcome<IndexRow>;
 
-// Reads the child's lines into `outcomes`; the export it started last and did not finish, or -1.
 int64_t read_index_lines(const std::string& path, std::vector<IndexOutcome>& outcomes, size_t* lines_read) {
-    std::ifstream in(path);
-    std::string line, word;
-    int64_t open = -1;
-    size_t lines = 0;
-    while (std::getline(in, line)) {
-        ++lines;
-        std::istringstream l(line);
-        size_t k = 0;
-        if (!(l >> word >> k) || k >= outcomes.size()) continue;
-        if (word == "start") {
-            outcomes[k].rows.clear();
-            open = static_cast<int64_t>(k);
-        } else if (word == "done") {
-            outcomes[k].returned = true;
-            if (static_cast<int64_t>(k) == open) open = -1;
-        } else if (word == "row") {
-            IndexRow r;
-            int write = 0;
-            long long offset = 0, max_result = 0, max_index = 0, over_result = 0, over_index = 0, raw_result = 0,
-                      raw_index = 0;
-            if (l >> r.param >> r.id >> write >> offset >> max_result >> max_index >> over_result >> r.over_requests >>
-                over_index >> raw_result >> r.raw_requests >> raw_index) {
-                r.over_index = over_index;
-                r.raw_result = raw_result;
-                r.raw_index = raw_index;
-                r.write = write != 0;
-                r.offset = offset;
-                r.max_result = max_result;
-                r.max_index = max_index;
-                r.over_result = over_result;
-                outcomes[k].rows.push_back(r);
-            }
-        }
-    }
-    *lines_read = lines;
-    return open;
+    return read_batch_lines(path, outcomes, lines_read, [](std::istringstream& l, IndexRow& r) {
+        int write = 0;
+        long long offset = 0, max_result = 0, max_index = 0, over_result = 0, over_index = 0, raw_result = 0,
+                  raw_index = 0;
+        if (!(l >> r.param >> r.id >> write >> offset >> max_result >> max_index >> over_result >> r.over_requests >>
+              over_index >> raw_result >> r.raw_requests >> raw_index))
+            return false;
+        r.over_index = over_index;
+        r.raw_result = raw_result;
+        r.raw_index = raw_index;
+        r.write = write != 0;
+        r.offset = offset;
+        r.max_result = max_result;
+        r.max_index = max_index;
+        r.over_result = over_result;
+        return true;
+    });
 }
 
 // Exports whose header lets the index case go otherwise, with the header's words: one that answers

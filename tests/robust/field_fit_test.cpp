@@ -1608,14 +1608,20 @@ MH_TEST_CHILD_ROLE(param_width_batch) {
     return end_width_batch(out, 0);
 }
 
-struct WidthOutcome {
+// What a width or index batch's child wrote of one export: whether it returned, and its rows.
+template <class Row>
+struct BatchOutcome {
     bool returned = false;
     std::string why;
-    std::vector<WidthRow> rows;
+    std::vector<Row> rows;
 };
+using WidthOutcome = BatchOutcome<WidthRow>;
 
-// Reads the child's lines into `outcomes`; the export it started last and did not finish, or -1.
-int64_t read_width_lines(const std::string& path, std::vector<WidthOutcome>& outcomes, size_t* lines_read) {
+// Reads a width or index child's lines ("start k", "row k ..." read by `parse_row`, "done k")
+// into `outcomes`; the export it started last and did not finish, or -1.
+template <class Row, class ParseRow>
+int64_t read_batch_lines(const std::string& path, std::vector<BatchOutcome<Row>>& outcomes, size_t* lines_read,
+                         ParseRow parse_row) {
     std::ifstream in(path);
     std::string line, word;
     int64_t open = -1;
@@ -1631,23 +1637,28 @@ int64_t read_width_lines(const std::string& path, std::vector<WidthOutcome>& out
         } else if (word == "done") {
             outcomes[k].returned = true;
             if (static_cast<int64_t>(k) == open) open = -1;
-        } else if (word == "row") {
-            WidthRow r;
-            long long offset = 0, max_result = 0, max_sent = 0, over_result = 0, over_sent = 0, under_result = 0;
-            if (l >> r.param >> r.id >> offset >> max_result >> max_sent >> over_result >> r.over_requests >>
-                over_sent >> under_result >> r.under_requests) {
-                r.offset = offset;
-                r.max_result = max_result;
-                r.max_sent = max_sent;
-                r.over_result = over_result;
-                r.over_sent = over_sent;
-                r.under_result = under_result;
-                outcomes[k].rows.push_back(r);
-            }
+        } else if (Row r; word == "row" && parse_row(l, r)) {
+            outcomes[k].rows.push_back(r);
         }
     }
     *lines_read = lines;
     return open;
+}
+
+int64_t read_width_lines(const std::string& path, std::vector<WidthOutcome>& outcomes, size_t* lines_read) {
+    return read_batch_lines(path, outcomes, lines_read, [](std::istringstream& l, WidthRow& r) {
+        long long offset = 0, max_result = 0, max_sent = 0, over_result = 0, over_sent = 0, under_result = 0;
+        if (!(l >> r.param >> r.id >> offset >> max_result >> max_sent >> over_result >> r.over_requests >> over_sent >>
+              under_result >> r.under_requests))
+            return false;
+        r.offset = offset;
+        r.max_result = max_result;
+        r.max_sent = max_sent;
+        r.over_result = over_result;
+        r.over_sent = over_sent;
+        r.under_result = under_result;
+        return true;
+    });
 }
 
 class FieldFitParamWidths : public testing::TestWithParam<size_t> {};
